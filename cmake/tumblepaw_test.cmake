@@ -1,0 +1,20 @@
+# One helper declares a test executable for a folder of *_test.cpp files.
+# tumblepaw_test_dir(<name> <folder> LIBS <libs...>) makes the executable
+# test_<name> from every *_test.cpp below <folder> and registers its cases.
+include(GoogleTest)
+function(tumblepaw_test_dir name folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS ${folder}/*_support.cpp)
+  add_executable(test_${name} ${sources} ${support})
+  target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(test_${name} PRIVATE
+    TUMBLEPAW_DATA_DIR="${TUMBLEPAW_DATA_DIR}"
+    TUMBLEPAW_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    TUMBLEPAW_BINARY="$<TARGET_FILE:tumblepaw>")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+endfunction()
