@@ -1,0 +1,32 @@
+#!/bin/sh
+# Builds and runs the save fuzz targets with libFuzzer (not part of the normal
+# build). Usage: fuzz/run.sh [target] [seconds]
+#   target: store_text (default) or save_file; seconds: 600 by default.
+# Builds into build/fuzz, keeps the corpus in build/fuzz/corpus-<target> and
+# writes any crashing input there as crash-*.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+target=${1:-store_text}
+seconds=${2:-600}
+out="$root/build/fuzz"
+mkdir -p "$out/corpus-$target"
+flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root"
+sources="$root/apps/pux-vcsaves/pux_vcsaves.cpp $root/engine/core/log.cpp"
+case "$target" in
+store_text) ;;
+save_file)
+    # Reading bytes as the save file goes through the game's encrypted file.
+    sources="$sources $(ls $root/engine/servers/*.cpp | tr '\n' ' ')"
+    extra="-lcrypto"
+    ;;
+*) echo "unknown fuzz target: $target" >&2; exit 2 ;;
+esac
+# Seeds: a few real shapes of save text.
+if [ -z "$(ls -A "$out/corpus-$target")" ]; then
+    printf '%s' '{"vcs_timestamp":1,"locale":"ja_JP","slots":[1,2],"record":3}' >"$out/corpus-$target/seed1"
+    printf '%s\f%s' '{"vcs_timestamp":2,"slots":[5,1,7]}' '{"vcs_timestamp":2,"slots":[3,4]}' >"$out/corpus-$target/seed2"
+fi
+clang++ $flags "$here/${target}_fuzz.cpp" $sources ${extra:-} -o "$out/${target}_fuzz"
+cd "$out"
+exec "./${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$out/" "corpus-$target"
