@@ -1,0 +1,76 @@
+#include "engine/backend/headless/headless_audio.h"
+
+#include "engine/servers/audio_stream.h"
+
+#include <algorithm>
+
+namespace engine {
+
+VoiceId HeadlessAudioDriver::play(std::shared_ptr<const AudioStream> stream, double fromSeconds, double gain,
+                                  double pitchScale, bool paused) {
+    if (!stream)
+        return 0;
+    Voice v;
+    v.position = std::clamp(fromSeconds, 0.0, stream->length());
+    v.stream = std::move(stream);
+    v.gain = gain;
+    v.pitchScale = pitchScale;
+    v.paused = paused;
+    v.active = v.position < v.stream->length();
+    VoiceId id = nextId_++;
+    voices_.emplace(id, std::move(v));
+    return id;
+}
+
+void HeadlessAudioDriver::stop(VoiceId voice) {
+    if (auto it = voices_.find(voice); it != voices_.end())
+        it->second.active = false;
+}
+
+void HeadlessAudioDriver::setPaused(VoiceId voice, bool paused) {
+    if (auto it = voices_.find(voice); it != voices_.end() && it->second.active)
+        it->second.paused = paused;
+}
+
+void HeadlessAudioDriver::setGain(VoiceId voice, double gain) {
+    if (auto it = voices_.find(voice); it != voices_.end() && it->second.active)
+        it->second.gain = gain;
+}
+
+void HeadlessAudioDriver::setPitchScale(VoiceId voice, double pitchScale) {
+    if (auto it = voices_.find(voice); it != voices_.end() && it->second.active)
+        it->second.pitchScale = pitchScale;
+}
+
+double HeadlessAudioDriver::position(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it != voices_.end() && it->second.active ? it->second.position : 0.0;
+}
+
+bool HeadlessAudioDriver::isActive(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it != voices_.end() && it->second.active;
+}
+
+void HeadlessAudioDriver::update(double delta) {
+    for (auto& [id, v] : voices_) {
+        if (!v.active || v.paused)
+            continue;
+        v.position += delta * std::max(v.pitchScale, 0.0);
+        if (v.position >= v.stream->length()) {
+            v.position = v.stream->length();
+            v.active = false;
+        }
+    }
+}
+
+const HeadlessAudioDriver::Voice* HeadlessAudioDriver::voice(VoiceId id) const {
+    auto it = voices_.find(id);
+    return it == voices_.end() ? nullptr : &it->second;
+}
+
+int HeadlessAudioDriver::activeCount() const {
+    return int(std::count_if(voices_.begin(), voices_.end(), [](const auto& e) { return e.second.active; }));
+}
+
+} // namespace engine

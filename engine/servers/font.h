@@ -1,0 +1,37 @@
+#pragma once
+// A scalable font: a font file (shared FontData) with a size, an outline and
+// extra spacings. It is a plain value; the backend renders it, keeping its
+// own cache keyed by these fields. The headless backend measures text with
+// approximateTextSize.
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+#include "engine/servers/font_data.h"
+
+#include <memory>
+#include <string_view>
+
+namespace engine {
+
+struct Font {
+    std::shared_ptr<const FontData> data;
+    int size = 16;
+    int outlineSize = 0;
+    Color outlineColor{0, 0, 0, 1};
+    int extraSpacingTop = 0;
+    int extraSpacingBottom = 0;
+    int extraSpacingChar = 0;
+    int extraSpacingSpace = 0;
+    bool useFilter = false;
+    bool useMipmaps = false;
+
+    // Height of one line: the size plus the extra top and bottom spacing.
+    int lineHeight() const { return size + extraSpacingTop + extraSpacingBottom; }
+};
+
+// A rough size for text without a renderer: every code point is 0.55 of the
+// size wide (plus the character spacing, and the space spacing for spaces),
+// lines are lineHeight() apart, "\n" breaks a line.
+Vector2 approximateTextSize(const Font& font, std::string_view utf8);
+
+} // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/servers/input_server.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// The holder name of presses injected by actionPress.
+const std::string kInjected;
+} // namespace
+
+InputServer::InputServer() {
+    for (const char* key : {"A", "F", "Left"})
+        bindKey("player_left", key);
+    for (const char* key : {"D", "J", "Right"})
+        bindKey("player_right", key);
+    bindKey("ui_home", "Home");
+}
+
+void InputServer::addAction(std::string_view action) {
+    if (actions_.find(action) == actions_.end())
+        actions_.emplace(std::string(action), Action{});
+}
+
+bool InputServer::hasAction(std::string_view action) const {
+    return find(action) != nullptr;
+}
+
+void InputServer::bindKey(std::string_view action, std::string_view keyName) {
+    addAction(action);
+    auto& keys = actions_.find(action)->second.keys;
+    if (std::find(keys.begin(), keys.end(), keyName) == keys.end())
+        keys.emplace_back(keyName);
+}
+
+std::vector<std::string> InputServer::actionKeys(std::string_view action) const {
+    const Action* a = find(action);
+    return a ? a->keys : std::vector<std::string>{};
+}
+
+const InputServer::Action* InputServer::find(std::string_view action) const {
+    auto it = actions_.find(action);
+    return it == actions_.end() ? nullptr : &it->second;
+}
+
+bool InputServer::isActionPressed(std::string_view action) const {
+    const Action* a = find(action);
+    return a && a->pressed;
+}
+
+bool InputServer::isActionJustPressed(std::string_view action) const {
+    const Action* a = find(action);
+    return a && a->justPressed;
+}
+
+bool InputServer::isActionJustReleased(std::string_view action) const {
+    const Action* a = find(action);
+    return a && a->justReleased;
+}
+
+void InputServer::hold(Action& action, const std::string& holder, bool down) {
+    bool wasHeld = !action.holders.empty();
+    if (down)
+        action.holders.insert(holder);
+    else
+        action.holders.erase(holder);
+    bool held = !action.holders.empty();
+    if (held == wasHeld)
+        return;
+    // The queue alternates by construction: `held` flips on every edge. An
+    // edge that undoes the last queued one is still kept, so a tap between
+    // two steps is seen as a press and then a release.
+    action.pendingEdges.push_back(held);
+}
+
+void InputServer::actionPress(std::string_view action) {
+    addAction(action);
+    hold(actions_.find(action)->second, kInjected, true);
+}
+
+void InputServer::actionRelease(std::string_view action) {
+    auto it = actions_.find(action);
+    if (it != actions_.end())
+        hold(it->second, kInjected, false);
+}
+
+bool InputServer::keyDown(std::string_view keyName) {
+    bool bound = false;
+    for (auto& [name, action] : actions_) {
+        if (std::find(action.keys.begin(), action.keys.end(), keyName) == action.keys.end())
+            continue;
+        bound = true;
+        hold(action, std::string(keyName), true);
+    }
+    return bound;
+}
+
+bool InputServer::keyUp(std::string_view keyName) {
+    bool bound = false;
+    for (auto& [name, action] : actions_) {
+        if (std::find(action.keys.begin(), action.keys.end(), keyName) == action.keys.end())
+            continue;
+        bound = true;
+        hold(action, std::string(keyName), false);
+    }
+    return bound;
+}
+
+void InputServer::releaseAll() {
+    for (auto& [name, action] : actions_) {
+        if (!action.holders.empty()) {
+            action.holders.clear();
+            action.pendingEdges.push_back(false);
+        }
+    }
+}
+
+void InputServer::beginPhysicsStep() {
+    for (auto& [name, action] : actions_) {
+        action.justPressed = false;
+        action.justReleased = false;
+        if (action.pendingEdges.empty())
+            continue;
+        bool press = action.pendingEdges.front();
+        action.pendingEdges.pop_front();
+        action.pressed = press;
+        action.justPressed = press;
+        action.justReleased = !press;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// Named input actions ("player_left", "player_right", "ui_home") bound to keys
+// and pressed by injection (touch buttons, autoplay), read by the game inside
+// its fixed steps.
+//
+// Presses and releases arrive between fixed steps (from the tree's input
+// events or from actionPress/actionRelease) and are queued per action. The
+// tree calls beginPhysicsStep() before every fixed step; each call takes at
+// most one queued edge per action. So every press is "just pressed" in
+// exactly one fixed step and every release "just released" in exactly one,
+// in the order they happened. A tap shorter than a step (press and release
+// between the same two steps) still counts as one press: the action is
+// pressed and just pressed in the next step, and just released in the step
+// after it. Nothing is lost and isActionPressed() always agrees with the
+// edges the game saw.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class InputServer {
+public:
+    // Registers the game's default actions and keys:
+    // "player_left" = A, F, Left; "player_right" = D, J, Right; "ui_home" = Home.
+    InputServer();
+
+    // Adds an action with no bindings; adding an existing one changes nothing.
+    void addAction(std::string_view action);
+    bool hasAction(std::string_view action) const;
+    // Binds a key by its name ("A", "Left", "Home", "F11"); the action is
+    // created when missing.
+    void bindKey(std::string_view action, std::string_view keyName);
+    // The keys bound to an action, in binding order.
+    std::vector<std::string> actionKeys(std::string_view action) const;
+
+    // State as of the current fixed step. Unknown actions read as not pressed.
+    bool isActionPressed(std::string_view action) const;
+    bool isActionJustPressed(std::string_view action) const;
+    bool isActionJustReleased(std::string_view action) const;
+
+    // Injected presses (touch buttons, autoplay). The action is held while any
+    // of its keys or the injection holds it.
+    void actionPress(std::string_view action);
+    void actionRelease(std::string_view action);
+
+    // Key events, fed by the tree as it dispatches its input events. Returns
+    // true when the key is bound to at least one action.
+    bool keyDown(std::string_view keyName);
+    bool keyUp(std::string_view keyName);
+    // Releases everything (window lost focus): queued as ordinary releases.
+    void releaseAll();
+
+    // Called by the tree before each fixed step.
+    void beginPhysicsStep();
+
+    // When off, the backends deliver every pointer motion on its own instead
+    // of merging the motions of one frame. Key presses are never merged.
+    void setUseAccumulatedInput(bool on) { useAccumulatedInput_ = on; }
+    bool isUsingAccumulatedInput() const { return useAccumulatedInput_; }
+
+private:
+    struct Action {
+        std::vector<std::string> keys;
+        std::set<std::string> holders; // bound keys held down, "" for an injection
+        std::deque<bool> pendingEdges; // true = press, false = release, alternating
+        bool pressed = false;          // as of the current step
+        bool justPressed = false;
+        bool justReleased = false;
+    };
+
+    const Action* find(std::string_view action) const;
+    void hold(Action& action, const std::string& holder, bool down);
+
+    std::map<std::string, Action, std::less<>> actions_;
+    bool useAccumulatedInput_ = true;
+};
+
+} // namespace engine

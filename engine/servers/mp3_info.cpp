@@ -1,0 +1,223 @@
+#include "engine/servers/mp3_info.h"
+
+#include <array>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::uint32_t be32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+std::uint32_t le32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+std::uint16_t le16(const unsigned char* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
+
+enum class Version { MPEG1, MPEG2, MPEG25 };
+
+struct FrameHeader {
+    Version version = Version::MPEG1;
+    int layer = 3;
+    int sampleRate = 0;
+    int channels = 2;
+    int samplesPerFrame = 0;
+    std::size_t frameBytes = 0;
+    std::size_t sideInfoBytes = 0;
+};
+
+// Bit rates in kbit/s by [row][index]: rows are V1 L1, V1 L2, V1 L3, V2 L1, V2 L2/L3.
+constexpr int kBitrates[5][16] = {
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+};
+constexpr int kSampleRates[3] = {44100, 48000, 32000};
+
+// Decodes the four header bytes at `p`; false for anything that is not a
+// valid MPEG audio frame header (free-format bit rate included).
+bool decodeHeader(const unsigned char* p, FrameHeader& out) {
+    std::uint32_t h = be32(p);
+    if ((h & 0xFFE00000u) != 0xFFE00000u)
+        return false;
+    int versionBits = (h >> 19) & 3;
+    int layerBits = (h >> 17) & 3;
+    int bitrateIndex = (h >> 12) & 15;
+    int rateIndex = (h >> 10) & 3;
+    int padding = (h >> 9) & 1;
+    int channelMode = (h >> 6) & 3;
+    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+        return false;
+    out.version = versionBits == 3 ? Version::MPEG1 : versionBits == 2 ? Version::MPEG2 : Version::MPEG25;
+    out.layer = 4 - layerBits;
+    int divisor = out.version == Version::MPEG1 ? 1 : out.version == Version::MPEG2 ? 2 : 4;
+    out.sampleRate = kSampleRates[rateIndex] / divisor;
+    out.channels = channelMode == 3 ? 1 : 2;
+    bool v1 = out.version == Version::MPEG1;
+    int row = v1 ? out.layer - 1 : (out.layer == 1 ? 3 : 4);
+    long bitrate = kBitrates[row][bitrateIndex] * 1000L;
+    if (out.layer == 1) {
+        out.samplesPerFrame = 384;
+        out.frameBytes = std::size_t((12 * bitrate / out.sampleRate + padding) * 4);
+    } else if (out.layer == 2 || v1) {
+        out.samplesPerFrame = 1152;
+        out.frameBytes = std::size_t(144 * bitrate / out.sampleRate + padding);
+    } else {
+        out.samplesPerFrame = 576;
+        out.frameBytes = std::size_t(72 * bitrate / out.sampleRate + padding);
+    }
+    if (out.layer == 3)
+        out.sideInfoBytes = v1 ? (out.channels == 1 ? 17 : 32) : (out.channels == 1 ? 9 : 17);
+    return out.frameBytes >= 4;
+}
+
+// Skips ID3v2 tags (there may be several) at the start of the file.
+std::size_t skipId3v2(std::string_view bytes) {
+    std::size_t pos = 0;
+    while (bytes.size() >= pos + 10 && bytes.compare(pos, 3, "ID3") == 0) {
+        auto p = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
+        if ((p[6] | p[7] | p[8] | p[9]) & 0x80)
+            break;
+        std::size_t size =
+            (std::size_t(p[6]) << 21) | (std::size_t(p[7]) << 14) | (std::size_t(p[8]) << 7) | p[9];
+        bool footer = p[5] & 0x10;
+        pos += 10 + size + (footer ? 10 : 0);
+    }
+    return pos;
+}
+
+struct XingTag {
+    bool present = false;
+    bool hasLame = false;
+    int delay = 0;
+    int padding = 0;
+};
+
+// Reads a Xing/Info tag (and LAME's extension) from the first frame.
+XingTag readXing(const unsigned char* frame, const FrameHeader& h) {
+    XingTag tag;
+    if (h.layer != 3)
+        return tag;
+    std::size_t at = 4 + h.sideInfoBytes;
+    if (at + 8 > h.frameBytes)
+        return tag;
+    const unsigned char* x = frame + at;
+    if (std::memcmp(x, "Xing", 4) != 0 && std::memcmp(x, "Info", 4) != 0)
+        return tag;
+    tag.present = true;
+    std::uint32_t flags = be32(x + 4);
+    std::size_t off = 8;
+    if (flags & 1)
+        off += 4; // frame count
+    if (flags & 2)
+        off += 4; // byte count
+    if (flags & 4)
+        off += 100; // seek table
+    if (flags & 8)
+        off += 4; // quality
+    // LAME extension: 9 bytes of encoder version, then 12 bytes, then the
+    // 3 bytes of delay (12 bits) and padding (12 bits).
+    if (at + off + 24 <= h.frameBytes) {
+        const unsigned char* lame = x + off;
+        if (std::memcmp(lame, "LAME", 4) == 0 || std::memcmp(lame, "Lavc", 4) == 0 ||
+            std::memcmp(lame, "Lavf", 4) == 0) {
+            const unsigned char* d = lame + 21;
+            tag.hasLame = true;
+            tag.delay = (d[0] << 4) | (d[1] >> 4);
+            tag.padding = ((d[1] & 0x0F) << 8) | d[2];
+        }
+    }
+    return tag;
+}
+
+} // namespace
+
+std::optional<Mp3Info> parseMp3(std::string_view bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t size = bytes.size();
+    std::size_t pos = skipId3v2(bytes);
+
+    // Find the first header that is followed by a second consistent one (or
+    // by the end of the file), so stray 0xFF bytes in junk are not taken.
+    FrameHeader first;
+    bool found = false;
+    for (; pos + 4 <= size; ++pos) {
+        if (data[pos] != 0xFF || !decodeHeader(data + pos, first))
+            continue;
+        std::size_t next = pos + first.frameBytes;
+        FrameHeader second;
+        if (next + 4 > size || (decodeHeader(data + next, second) && second.sampleRate == first.sampleRate &&
+                                second.layer == first.layer)) {
+            found = true;
+            break;
+        }
+    }
+    if (!found || pos + first.frameBytes > size)
+        return std::nullopt;
+
+    Mp3Info info;
+    info.sampleRate = first.sampleRate;
+    info.channels = first.channels;
+    XingTag xing = readXing(data + pos, first);
+    if (xing.present) {
+        info.hasXingTag = true;
+        info.encoderDelay = xing.delay;
+        info.encoderPadding = xing.padding;
+        pos += first.frameBytes; // the tag frame holds no audio
+    }
+
+    std::uint64_t total = 0;
+    while (pos + 4 <= size) {
+        FrameHeader h;
+        if (!decodeHeader(data + pos, h) || h.sampleRate != first.sampleRate || h.layer != first.layer)
+            break; // an ID3v1 tag ("TAG") or trailing junk ends the audio
+        if (pos + h.frameBytes > size)
+            break; // a cut last frame is not counted
+        ++info.frames;
+        total += std::uint64_t(h.samplesPerFrame);
+        pos += h.frameBytes;
+    }
+    if (info.frames == 0)
+        return std::nullopt;
+    // The decoder's own delay (529 samples) shifts the start and the end
+    // alike, so the playable length is the frames' samples less the
+    // encoder's delay and padding.
+    std::uint64_t trim = std::uint64_t(info.encoderDelay) + std::uint64_t(info.encoderPadding);
+    info.samples = total > trim ? total - trim : 0;
+    return info;
+}
+
+std::optional<WavInfo> parseWav(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return std::nullopt;
+    WavInfo info;
+    bool haveFormat = false;
+    std::size_t pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        std::string_view id = bytes.substr(pos, 4);
+        std::size_t chunk = le32(p + pos + 4);
+        std::size_t body = pos + 8;
+        if (id == "fmt " && chunk >= 16 && body + 16 <= bytes.size()) {
+            info.channels = le16(p + body + 2);
+            info.sampleRate = int(le32(p + body + 4));
+            info.bitsPerSample = le16(p + body + 14);
+            haveFormat = info.channels > 0 && info.sampleRate > 0 && info.bitsPerSample > 0;
+        } else if (id == "data" && haveFormat) {
+            std::size_t available = std::min(chunk, bytes.size() - body);
+            std::size_t frameBytes = std::size_t(info.channels) * ((info.bitsPerSample + 7) / 8);
+            info.samples = available / frameBytes;
+            return info;
+        }
+        pos = body + chunk + (chunk & 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace engine

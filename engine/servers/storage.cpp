@@ -1,0 +1,75 @@
+#include "engine/servers/storage.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#ifndef TUMBLEPAW_DEFAULT_DATA_DIR
+#define TUMBLEPAW_DEFAULT_DATA_DIR "data"
+#endif
+
+namespace engine {
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(out).str();
+}
+
+Storage::Storage() : dataDir_(TUMBLEPAW_DEFAULT_DATA_DIR) {}
+
+std::filesystem::path Storage::dataPath(std::string_view rel) const {
+    std::filesystem::path p{std::string(rel)};
+    if (rel.empty() || p.is_absolute() || p.has_root_name())
+        return {};
+    for (const auto& part : p)
+        if (part == "..")
+            return {};
+    return dataDir_ / p;
+}
+
+bool Storage::dataFileExists(std::string_view rel) const {
+    std::filesystem::path p = dataPath(rel);
+    std::error_code ec;
+    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+std::optional<std::string> Storage::readDataFile(std::string_view rel) const {
+    std::filesystem::path p = dataPath(rel);
+    if (p.empty())
+        return std::nullopt;
+    return readWholeFile(p);
+}
+
+void Storage::setUserDir(std::filesystem::path dir, Override mode) {
+    if (mode == Override::IfUnset && !userDir_.empty())
+        return;
+    userDir_ = std::move(dir);
+}
+
+std::filesystem::path Storage::userDir() const {
+    std::filesystem::path dir = userDir_;
+    if (dir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg == '/')
+            dir = std::filesystem::path(xdg) / "tumblepaw";
+        else if (home && *home)
+            dir = std::filesystem::path(home) / ".local" / "share" / "tumblepaw";
+        else
+            dir = "tumblepaw-user";
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    }
+    return dir;
+}
+
+} // namespace engine

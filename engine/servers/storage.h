@@ -1,0 +1,50 @@
+#pragma once
+// Where the game's files are: the packaged data folder (read only) and the
+// per-user data folder (the save file). The data folder comes from the build
+// setting TUMBLEPAW_DATA_DIR or --data-dir; the user folder from the backend
+// (SDL's pref path) or --user-dir, else $XDG_DATA_HOME/tumblepaw or
+// ~/.local/share/tumblepaw.
+//
+// Data paths are relative to the data folder; an absolute path or one that
+// climbs out with ".." is refused (read as missing), since paths also come
+// from data files.
+
+#include "engine/servers/encrypted_file.h"
+#include "engine/servers/sha256.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Storage {
+public:
+    Storage();
+
+    void setDataDir(std::filesystem::path dir) { dataDir_ = std::move(dir); }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    // The full path of a packaged file; empty for a refused path.
+    std::filesystem::path dataPath(std::string_view rel) const;
+    bool dataFileExists(std::string_view rel) const;
+    // The whole file, or nothing when it is missing, unreadable or refused.
+    std::optional<std::string> readDataFile(std::string_view rel) const;
+
+    // The backend's pref path or --user-dir; --user-dir wins, so the backend
+    // sets with Override::IfUnset.
+    enum class Override { Always, IfUnset };
+    void setUserDir(std::filesystem::path dir, Override mode = Override::Always);
+    // Created (owner only) on first use.
+    std::filesystem::path userDir() const;
+    std::filesystem::path userPath(std::string_view name) const { return userDir() / std::string(name); }
+
+private:
+    std::filesystem::path dataDir_;
+    std::filesystem::path userDir_;
+};
+
+// Reads a whole file; nothing when it cannot be read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+
+} // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/servers/translation_server.h"
+
+#include "engine/core/log.h"
+#include "engine/servers/storage.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+struct NamePair {
+    const char* code;
+    const char* name;
+};
+
+// The languages and countries the game may meet; others show their code.
+constexpr NamePair kLanguages[] = {
+    {"en", "English"}, {"ja", "Japanese"},  {"ru", "Russian"}, {"zh", "Chinese"},    {"vi", "Vietnamese"},
+    {"de", "German"},  {"fr", "French"},    {"es", "Spanish"}, {"it", "Italian"},    {"pt", "Portuguese"},
+    {"ko", "Korean"},  {"uk", "Ukrainian"}, {"pl", "Polish"},  {"tr", "Turkish"},    {"nl", "Dutch"},
+    {"sv", "Swedish"}, {"ar", "Arabic"},    {"hi", "Hindi"},   {"id", "Indonesian"}, {"th", "Thai"},
+    {"cs", "Czech"},   {"fi", "Finnish"},   {"el", "Greek"},   {"he", "Hebrew"},     {"hu", "Hungarian"},
+};
+constexpr NamePair kCountries[] = {
+    {"US", "United States"}, {"GB", "United Kingdom"}, {"JP", "Japan"},       {"RU", "Russia"},
+    {"CN", "China"},         {"TW", "Taiwan"},         {"HK", "Hong Kong"},   {"VN", "Vietnam"},
+    {"UA", "Ukraine"},       {"BR", "Brazil"},         {"PT", "Portugal"},    {"DE", "Germany"},
+    {"FR", "France"},        {"ES", "Spain"},          {"MX", "Mexico"},      {"IT", "Italy"},
+    {"KR", "South Korea"},   {"CA", "Canada"},         {"AU", "Australia"},   {"IN", "India"},
+    {"PL", "Poland"},        {"TR", "Turkey"},         {"NL", "Netherlands"}, {"SE", "Sweden"},
+    {"BY", "Belarus"},       {"KZ", "Kazakhstan"},     {"SG", "Singapore"},   {"ID", "Indonesia"},
+};
+
+template <std::size_t N> const char* findName(const NamePair (&table)[N], std::string_view code) {
+    for (const auto& entry : table)
+        if (code == entry.code)
+            return entry.name;
+    return nullptr;
+}
+
+// "ja_JP" -> "ja"; the language is what comes before "_" or "-".
+std::string_view languageOf(std::string_view code) {
+    return code.substr(0, code.find_first_of("_-"));
+}
+
+} // namespace
+
+TranslationServer::TranslationServer() : locale_(systemLocale()) {}
+
+std::string TranslationServer::systemLocale() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (!value || !*value)
+            continue;
+        std::string code(value);
+        // "ru_UA.UTF-8@euro" -> "ru_UA"
+        code = code.substr(0, code.find_first_of(".@"));
+        if (code.empty() || code == "C" || code == "POSIX")
+            return "en_US";
+        std::replace(code.begin(), code.end(), '-', '_');
+        return code;
+    }
+    return "en_US";
+}
+
+void TranslationServer::setLocale(std::string_view code) {
+    locale_ = std::string(code);
+}
+
+const std::string* TranslationServer::lookup(std::string_view locale, std::string_view code) const {
+    auto cat = catalogues_.find(locale);
+    if (cat == catalogues_.end())
+        return nullptr;
+    auto text = cat->second.find(code);
+    return text == cat->second.end() ? nullptr : &text->second;
+}
+
+std::string TranslationServer::tr(std::string_view code) const {
+    if (const std::string* text = lookup(locale_, code))
+        return *text;
+    std::string_view language = languageOf(locale_);
+    if (const std::string* text = lookup(language, code))
+        return *text;
+    for (const auto& [locale, catalogue] : catalogues_) {
+        if (languageOf(locale) != language)
+            continue;
+        if (auto it = catalogue.find(code); it != catalogue.end())
+            return it->second;
+    }
+    if (const std::string* text = lookup(fallback_, code))
+        return *text;
+    return std::string(code);
+}
+
+std::string TranslationServer::localeName(std::string_view code) {
+    std::string_view language = languageOf(code);
+    const char* languageName = findName(kLanguages, language);
+    std::string name = languageName ? languageName : std::string(language);
+    if (language.size() < code.size()) {
+        std::string_view country = code.substr(language.size() + 1);
+        const char* countryName = findName(kCountries, country);
+        name += " (" + (countryName ? std::string(countryName) : std::string(country)) + ")";
+    }
+    return name;
+}
+
+int TranslationServer::loadCatalogues(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    if (ec) {
+        logError("translation: cannot list " + folder.string());
+        return 0;
+    }
+    std::sort(files.begin(), files.end());
+    int loaded = 0;
+    for (const auto& file : files) {
+        auto text = readWholeFile(file);
+        auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!json.is_object()) {
+            logError("translation: not a JSON object of texts: " + file.string());
+            continue;
+        }
+        std::string locale = file.stem().string();
+        for (const auto& [code, value] : json.items())
+            if (value.is_string())
+                addTranslation(locale, code, value.get<std::string>());
+        ++loaded;
+    }
+    return loaded;
+}
+
+void TranslationServer::addTranslation(std::string_view locale, std::string_view code,
+                                       std::string_view text) {
+    auto cat = catalogues_.find(locale);
+    if (cat == catalogues_.end())
+        cat = catalogues_.emplace(std::string(locale), Catalogue{}).first;
+    cat->second.insert_or_assign(std::string(code), std::string(text));
+}
+
+std::vector<std::string> TranslationServer::loadedLocales() const {
+    std::vector<std::string> out;
+    for (const auto& [locale, catalogue] : catalogues_)
+        out.push_back(locale);
+    return out;
+}
+
+} // namespace engine
