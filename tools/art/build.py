@@ -149,7 +149,8 @@ def check_resource(name, data, sprites):
             if icon not in sprites:
                 raise BuildError(f"resources/{name}: icon {key} = {icon} is not made by the build")
     elif kind == "stylebox":
-        check_stylebox(data, f"resources/{name}", sprites)
+        # A single style names its box's kind in stylebox_type, since its own type is "stylebox".
+        check_stylebox(dict(data, type=data.get("stylebox_type")), f"resources/{name}", sprites)
     else:
         raise BuildError(f"resources/{name}: type must be theme or stylebox")
 
