@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 
+#include <cstddef>
+
 #if __has_include("engine/core/random.h")
 #include "engine/core/random.h"
 #define TUMBLEPAW_HAVE_RANDOM 1

@@ -1,0 +1,96 @@
+// The MP3 length is read from frame headers and the LAME tag, without
+// decoding; the fixtures are sox tones of a known number of samples encoded
+// by lame (see tests/fixtures/audio/README.md).
+
+#include "engine/servers/audio_stream.h"
+#include "engine/servers/mp3_info.h"
+#include "engine/servers/storage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine {
+namespace {
+
+std::string fixture(const std::string& name) {
+    auto bytes = readWholeFile(std::string(TUMBLEPAW_FIXTURES_DIR) + "/audio/" + name);
+    EXPECT_TRUE(bytes) << name;
+    return bytes.value_or("");
+}
+
+struct Mp3Case {
+    const char* file;
+    int sampleRate;
+    int channels;
+    std::uint64_t samples; // the tone's exact length
+};
+
+class Mp3Length : public ::testing::TestWithParam<Mp3Case> {};
+
+TEST_P(Mp3Length, TaggedFileGivesTheEncodedSampleCountExactly) {
+    const Mp3Case& c = GetParam();
+    auto info = parseMp3(fixture(c.file));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->hasXingTag);
+    EXPECT_EQ(info->sampleRate, c.sampleRate);
+    EXPECT_EQ(info->channels, c.channels);
+    EXPECT_GT(info->encoderDelay, 0);
+    EXPECT_EQ(info->samples, c.samples);
+    EXPECT_DOUBLE_EQ(info->seconds(), double(c.samples) / c.sampleRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Mp3Length,
+                         ::testing::Values(Mp3Case{"tone_44k_mono.mp3", 44100, 1, 22050},
+                                           Mp3Case{"tone_44k_id3.mp3", 44100, 1, 22050},
+                                           Mp3Case{"tone_48k_stereo.mp3", 48000, 2, 14400},
+                                           Mp3Case{"tone_22k_mono.mp3", 22050, 1, 8820}));
+
+TEST(Mp3Info, WithoutTagCountsEveryFrameAndSoRunsLongerThanTheTone) {
+    auto info = parseMp3(fixture("tone_44k_notag.mp3"));
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->hasXingTag);
+    EXPECT_EQ(info->samples, info->frames * 1152);
+    // The encoder's delay and padding are inside, at most two frames more.
+    EXPECT_GT(info->seconds(), 0.5);
+    EXPECT_LT(info->seconds(), 0.5 + 2 * 1152.0 / 44100);
+}
+
+TEST(Mp3Info, CutFileCountsOnlyWholeFramesAndTrailingJunkIsIgnored) {
+    std::string whole = fixture("tone_44k_mono.mp3");
+    auto full = parseMp3(whole);
+    ASSERT_TRUE(full);
+    auto cut = parseMp3(std::string_view(whole).substr(0, whole.size() - 100));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->frames, full->frames - 1);
+    auto withJunk = parseMp3(whole + std::string(128, '\0') + "TAG" + std::string(125, 'x'));
+    ASSERT_TRUE(withJunk);
+    EXPECT_EQ(withJunk->samples, full->samples);
+}
+
+TEST(Mp3Info, NotAnMp3GivesNothing) {
+    for (std::string bytes :
+         {std::string(), std::string("hello world"), std::string(4096, '\xff'), fixture("click_22k.wav")})
+        EXPECT_FALSE(parseMp3(bytes));
+}
+
+TEST(WavInfo, LengthFromTheDataChunk) {
+    auto info = parseWav(fixture("click_22k.wav"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->sampleRate, 22050);
+    EXPECT_EQ(info->channels, 1);
+    EXPECT_EQ(info->samples, 2205u);
+}
+
+TEST(AudioStream, KeepsTheCompressedBytesAndKnowsItsLength) {
+    std::string bytes = fixture("tone_48k_stereo.mp3");
+    auto stream = AudioStream::fromBytes(bytes, "tone.mp3");
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->format(), AudioStream::Format::MP3);
+    EXPECT_EQ(stream->bytes(), bytes);
+    EXPECT_DOUBLE_EQ(stream->length(), 0.3);
+    EXPECT_FALSE(AudioStream::fromBytes("not a sound"));
+}
+
+} // namespace
+} // namespace engine
