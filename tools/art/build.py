@@ -186,7 +186,9 @@ def fonts_readme(table):
     for name, entry in table.items():
         face = f" (face {entry['face_index']})" if entry["source"].endswith(".ttc") else ""
         lines.append(f"| {name} | {entry['locale']} | {entry['family']}{face} | {entry['package']} | {entry['licence']} |")
-    lines += ["", "The SIL Open Font License 1.1 lets the fonts be bundled and redistributed with the game; its",
+    lines += ["", "A file's extension does not say its format: KarloCham.otf holds a TrueType font, and the two CJK",
+              "names hold the same OpenType collection (.ttc). Font loaders read the format from the file itself.",
+              "", "The SIL Open Font License 1.1 lets the fonts be bundled and redistributed with the game; its",
               "full text ships with each package under /usr/share/doc/<package>/copyright.", ""]
     return "\n".join(lines).encode()
 
