@@ -1,0 +1,56 @@
+#include "engine/backend/headless/null_render_driver.h"
+
+#include "engine/servers/font.h"
+
+namespace engine {
+
+void NullRenderDriver::beginFrame(Vector2 viewportSize, Color clearColor) {
+    stats_.commands = stats_.textures = stats_.rects = stats_.texts = 0;
+    stats_.viewport = viewportSize;
+    if (offscreen_) {
+        offscreen_->beginFrame(viewportSize, clearColor);
+    }
+}
+
+void NullRenderDriver::submit(const Canvas& canvas) {
+    for (const DrawCommand& c : canvas.commands()) {
+        ++stats_.commands;
+        switch (c.kind) {
+        case DrawCommand::Kind::TEXTURE:
+            ++stats_.textures;
+            break;
+        case DrawCommand::Kind::RECT:
+            ++stats_.rects;
+            break;
+        case DrawCommand::Kind::TEXT:
+            ++stats_.texts;
+            break;
+        default:
+            break;
+        }
+    }
+    if (keepCommands_) {
+        lastCommands_ = canvas.commands();
+    }
+    if (offscreen_) {
+        offscreen_->submit(canvas);
+    }
+}
+
+void NullRenderDriver::endFrame(const ScreenAdjustmentState& adjustment) {
+    ++stats_.frames;
+    stats_.adjustment = adjustment;
+    if (offscreen_) {
+        offscreen_->endFrame(adjustment);
+    }
+}
+
+std::optional<Image> NullRenderDriver::readPixels() {
+    return offscreen_ ? offscreen_->readPixels() : std::nullopt;
+}
+
+Vector2 NullRenderDriver::measureText(const Font& font, std::string_view utf8) {
+    return offscreen_ ? offscreen_->measureText(font, utf8) : approximateTextSize(font, utf8);
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// NullRenderDriver: the headless renderer. It draws nothing and counts what
+// it was asked to draw, which tests read. An offscreen renderer that keeps
+// real pixels (for screenshots) can be plugged in behind it: every call is
+// passed on to it as well.
+
+#include "engine/scene/canvas.h"
+
+#include <memory>
+
+namespace engine {
+
+class NullRenderDriver : public RenderDriver {
+public:
+    struct Stats {
+        uint64_t frames = 0;
+        // Of the last frame.
+        size_t commands = 0;
+        size_t textures = 0;
+        size_t rects = 0;
+        size_t texts = 0;
+        ScreenAdjustmentState adjustment;
+        Vector2 viewport;
+    };
+
+    void beginFrame(Vector2 viewportSize, Color clearColor) override;
+    void submit(const Canvas& canvas) override;
+    void endFrame(const ScreenAdjustmentState& adjustment) override;
+    std::optional<Image> readPixels() override;
+    Vector2 measureText(const Font& font, std::string_view utf8) override;
+
+    // Passes every frame on to a driver that draws offscreen (nullptr: none).
+    void setOffscreen(std::unique_ptr<RenderDriver> driver) { offscreen_ = std::move(driver); }
+    RenderDriver* offscreen() const { return offscreen_.get(); }
+
+    const Stats& stats() const { return stats_; }
+    // The commands of the last frame, kept for tests.
+    const std::vector<DrawCommand>& lastCommands() const { return lastCommands_; }
+    void setKeepCommands(bool keep) { keepCommands_ = keep; }
+
+private:
+    Stats stats_;
+    std::unique_ptr<RenderDriver> offscreen_;
+    std::vector<DrawCommand> lastCommands_;
+    bool keepCommands_ = false;
+};
+
+} // namespace engine

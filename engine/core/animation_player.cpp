@@ -1,0 +1,232 @@
+#include "engine/core/animation_player.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void AnimationPlayer::addAnimation(Animation animation) {
+    std::string key = animation.name;
+    animations_[key] = std::move(animation);
+}
+
+bool AnimationPlayer::hasAnimation(std::string_view name) const {
+    return animations_.find(name) != animations_.end();
+}
+
+const Animation* AnimationPlayer::getAnimation(std::string_view name) const {
+    auto it = animations_.find(name);
+    return it == animations_.end() ? nullptr : &it->second;
+}
+
+void AnimationPlayer::removeAnimation(std::string_view name) {
+    auto it = animations_.find(name);
+    if (it != animations_.end()) {
+        if (current_ == name) {
+            playing_ = false;
+            current_.clear();
+        }
+        animations_.erase(it);
+    }
+}
+
+double AnimationPlayer::currentAnimationLength() const {
+    const Animation* anim = getAnimation(current_);
+    return anim == nullptr ? 0 : anim->length;
+}
+
+void AnimationPlayer::start(const std::string& name) {
+    const Animation* anim = getAnimation(name);
+    current_ = name;
+    position_ = (playbackSpeed * customSpeed_ < 0 && anim != nullptr) ? anim->length : 0;
+    playing_ = true;
+    atStart_ = true;
+    if (anim != nullptr) {
+        applyAt(*anim, position_);
+    }
+}
+
+void AnimationPlayer::play(std::string_view name, double customSpeed) {
+    const Animation* anim = getAnimation(name);
+    ENGINE_ASSERT(anim != nullptr,
+                  "AnimationPlayer::play: no animation \"" + std::string(name) + "\" in " + this->name());
+    customSpeed_ = customSpeed;
+    if (current_ == name) {
+        if (playing_) {
+            return; // already playing: carry on
+        }
+        // Stopped without reset somewhere inside: resume from there.
+        bool atEnd = position_ >= anim->length || position_ < 0;
+        bool atBeginning = position_ == 0;
+        if (!atEnd && !atBeginning) {
+            playing_ = true;
+            return;
+        }
+    }
+    start(std::string(name));
+}
+
+void AnimationPlayer::queue(std::string_view name) {
+    if (!playing_) {
+        play(name);
+        return;
+    }
+    queue_.emplace_back(name);
+}
+
+void AnimationPlayer::stop(bool reset) {
+    playing_ = false;
+    queue_.clear();
+    if (reset) {
+        position_ = 0;
+        if (const Animation* anim = getAnimation(current_)) {
+            applyAt(*anim, 0);
+        }
+    }
+}
+
+void AnimationPlayer::seek(double time, bool update) {
+    const Animation* anim = getAnimation(current_);
+    if (anim == nullptr) {
+        return;
+    }
+    position_ = std::clamp(time, 0.0, anim->length);
+    atStart_ = false;
+    if (update) {
+        applyAt(*anim, position_);
+    }
+}
+
+void AnimationPlayer::ready() {
+    if (!autoplay.empty() && hasAnimation(autoplay)) {
+        play(autoplay);
+    }
+}
+
+void AnimationPlayer::process(double delta) {
+    if (processMode == ProcessMode::IDLE) {
+        advance(delta);
+    }
+}
+
+void AnimationPlayer::physicsProcess(double delta) {
+    if (processMode == ProcessMode::PHYSICS) {
+        advance(delta);
+    }
+}
+
+void AnimationPlayer::applyAt(const Animation& anim, double time) {
+    Node* base = getParent();
+    if (base == nullptr) {
+        return;
+    }
+    for (const auto& track : anim.tracks) {
+        Node* target = base->getNodeOrNull(track.path);
+        if (target == nullptr) {
+            continue;
+        }
+        if (std::optional<Value> v = anim.sample(track, time)) {
+            target->setProperty(track.property, *v);
+        }
+    }
+}
+
+void AnimationPlayer::fireMethodKeys(const Animation& anim, double from, double to, bool includeFrom) {
+    // Copied: a key's function may change this player's animations.
+    std::vector<std::function<void()>> due;
+    double lo = std::min(from, to);
+    double hi = std::max(from, to);
+    bool includeLo = from <= to ? includeFrom : true;
+    bool includeHi = from <= to ? true : includeFrom;
+    for (const auto& key : anim.methodKeys) {
+        bool afterLo = includeLo ? key.time >= lo : key.time > lo;
+        bool beforeHi = includeHi ? key.time <= hi : key.time < hi;
+        if (afterLo && beforeHi) {
+            due.push_back(key.call);
+        }
+    }
+    if (from > to) {
+        std::reverse(due.begin(), due.end());
+    }
+    for (auto& call : due) {
+        if (call) {
+            call();
+        }
+    }
+}
+
+void AnimationPlayer::advance(double delta) {
+    if (!playing_) {
+        return;
+    }
+    auto found = animations_.find(current_);
+    if (found == animations_.end()) {
+        playing_ = false;
+        return;
+    }
+    const Animation& anim = found->second;
+    NodeRef<Node> self(this);
+    std::string name = current_;
+    double speed = playbackSpeed * customSpeed_;
+    double from = position_;
+    double to = from + delta * speed;
+    bool includeFrom = atStart_;
+    atStart_ = false;
+    double length = anim.length;
+
+    if (anim.loop && length > 0) {
+        // Wrap, firing the keys of each lap crossed.
+        while (to >= length || to < 0) {
+            if (to >= length) {
+                fireMethodKeys(anim, from, length, includeFrom);
+                if (!self || current_ != name || !playing_) {
+                    return;
+                }
+                from = 0;
+                to -= length;
+                includeFrom = true;
+            } else {
+                fireMethodKeys(anim, from, 0, includeFrom);
+                if (!self || current_ != name || !playing_) {
+                    return;
+                }
+                from = length;
+                to += length;
+                includeFrom = true;
+            }
+        }
+        fireMethodKeys(anim, from, to, includeFrom);
+        if (!self || current_ != name || !playing_) {
+            return;
+        }
+        position_ = to;
+        applyAt(anim, position_);
+        return;
+    }
+
+    bool ended = to >= length || (to <= 0 && speed < 0);
+    to = std::clamp(to, 0.0, length);
+    fireMethodKeys(anim, from, to, includeFrom);
+    if (!self || current_ != name || !playing_) {
+        return;
+    }
+    position_ = to;
+    applyAt(anim, position_);
+    if (!ended) {
+        return;
+    }
+    playing_ = false;
+    animationFinished.emit(name);
+    if (!self || playing_) {
+        return; // a handler started something
+    }
+    if (!queue_.empty()) {
+        std::string next = queue_.front();
+        queue_.pop_front();
+        animationChanged.emit(name, next);
+        if (self && !playing_ && hasAnimation(next)) {
+            start(next);
+        }
+    }
+}
+
+} // namespace engine

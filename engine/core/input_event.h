@@ -1,0 +1,89 @@
+#pragma once
+// One input event as the platform reports it: a key, a pointer (mouse or
+// finger), the wheel, or a request from the system (close the window, go
+// back). Keys are named as the input actions bind them ("A", "Left",
+// "Home", "F11", "Escape", "Space", "Return").
+
+#include "engine/core/math.h"
+
+#include <string>
+#include <utility>
+
+namespace engine {
+
+struct InputEvent {
+    enum class Type {
+        KEY_DOWN,
+        KEY_UP,
+        POINTER_DOWN,
+        POINTER_UP,
+        POINTER_MOTION,
+        WHEEL,
+        CLOSE_REQUEST,
+        GO_BACK,
+    };
+
+    Type type = Type::KEY_DOWN;
+    // KEY_DOWN / KEY_UP: the key's name; `echo` for auto-repeat.
+    std::string key;
+    bool echo = false;
+    // Pointer events: 0 for the mouse, the finger's id otherwise; the
+    // position is in viewport coordinates (1920 px tall).
+    int finger = 0;
+    Vector2 position;
+    // POINTER_MOTION: the move since the last event.
+    Vector2 relative;
+    // WHEEL: notches scrolled (+y away from the user).
+    Vector2 wheel;
+
+    static InputEvent make(Type type) {
+        InputEvent e;
+        e.type = type;
+        return e;
+    }
+    static InputEvent keyDown(std::string keyName) {
+        InputEvent e = make(Type::KEY_DOWN);
+        e.key = std::move(keyName);
+        return e;
+    }
+    static InputEvent keyUp(std::string keyName) {
+        InputEvent e = make(Type::KEY_UP);
+        e.key = std::move(keyName);
+        return e;
+    }
+    static InputEvent pointerDown(Vector2 at, int fingerId = 0) {
+        InputEvent e = make(Type::POINTER_DOWN);
+        e.position = at;
+        e.finger = fingerId;
+        return e;
+    }
+    static InputEvent pointerUp(Vector2 at, int fingerId = 0) {
+        InputEvent e = make(Type::POINTER_UP);
+        e.position = at;
+        e.finger = fingerId;
+        return e;
+    }
+    static InputEvent pointerMotion(Vector2 at, Vector2 moved = {}, int fingerId = 0) {
+        InputEvent e = make(Type::POINTER_MOTION);
+        e.position = at;
+        e.relative = moved;
+        e.finger = fingerId;
+        return e;
+    }
+    static InputEvent wheelScroll(Vector2 at, Vector2 notches) {
+        InputEvent e = make(Type::WHEEL);
+        e.position = at;
+        e.wheel = notches;
+        return e;
+    }
+    static InputEvent closeRequest() { return make(Type::CLOSE_REQUEST); }
+    static InputEvent goBack() { return make(Type::GO_BACK); }
+
+    bool isKey() const { return type == Type::KEY_DOWN || type == Type::KEY_UP; }
+    bool isPointer() const {
+        return type == Type::POINTER_DOWN || type == Type::POINTER_UP || type == Type::POINTER_MOTION ||
+               type == Type::WHEEL;
+    }
+};
+
+} // namespace engine

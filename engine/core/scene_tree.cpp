@@ -1,0 +1,253 @@
+#include "engine/core/scene_tree.h"
+
+#include "engine/core/timer.h"
+#include "engine/scene/camera2d.h"
+#include "engine/scene/canvas.h"
+#include "engine/scene/scene_renderer.h"
+#include "engine/servers/servers.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Nodes whose queueFree() has run and that are not freed yet, in order.
+std::vector<NodeRef<Node>>& deletionQueue() {
+    static std::vector<NodeRef<Node>> queue;
+    return queue;
+}
+
+void collect(Node* node, std::vector<NodeRef<Node>>& out) {
+    out.emplace_back(node);
+    for (Node* child : node->getChildren()) {
+        collect(child, out);
+    }
+}
+
+void collectGroup(Node* node, std::string_view group, std::vector<Node*>& out) {
+    if (node->isInGroup(group)) {
+        out.push_back(node);
+    }
+    for (int i = 0; i < node->getChildCount(); ++i) {
+        collectGroup(node->getChild(i), group, out);
+    }
+}
+
+// Input goes to the deepest, last nodes first (those drawn on top).
+bool dispatchToNode(Node* node, const InputEvent& event, SceneTree& tree) {
+    for (int i = node->getChildCount() - 1; i >= 0; --i) {
+        Node* child = node->getChild(i);
+        if (child != nullptr && dispatchToNode(child, event, tree)) {
+            return true;
+        }
+    }
+    if (node->isProcessingInput() && node->getTree() == &tree) {
+        node->input(event);
+    }
+    return tree.isInputHandled();
+}
+
+} // namespace
+
+void queueFreeOutsideTree(Node* node) {
+    deletionQueue().emplace_back(node);
+}
+
+SceneTree::SceneTree() : root_(std::make_unique<Node>("root")), canvas_(std::make_unique<Canvas>()) {
+    root_->propagateEnterTree(this);
+    root_->propagateReady();
+}
+
+SceneTree::~SceneTree() {
+    if (root_->tree_ != nullptr) {
+        root_->propagateExitTree();
+    }
+    flushDeletions();
+    root_.reset();
+}
+
+Camera2D* SceneTree::currentCamera() const {
+    return currentCamera_.get();
+}
+
+void SceneTree::setCurrentCamera(Camera2D* camera) {
+    currentCamera_ = camera;
+}
+
+void SceneTree::setStepClock(std::function<double(double)> clock) {
+    stepClock_ = std::move(clock);
+}
+
+void SceneTree::quit(int exitCode) {
+    quitting_ = true;
+    exitCode_ = exitCode;
+}
+
+void SceneTree::pushInputEvent(const InputEvent& event) {
+    pendingInput_.push_back(event);
+}
+
+void SceneTree::setViewportSize(Vector2 size) {
+    if (size == viewport_) {
+        return;
+    }
+    viewport_ = size;
+    viewportResized.emit();
+}
+
+std::vector<Node*> SceneTree::getNodesInGroup(std::string_view group) const {
+    std::vector<Node*> out;
+    collectGroup(root_.get(), group, out);
+    return out;
+}
+
+void SceneTree::callGroup(std::string_view group, const std::function<void(Node*)>& fn) {
+    std::vector<NodeRef<Node>> members;
+    for (Node* n : getNodesInGroup(group)) {
+        members.emplace_back(n);
+    }
+    for (const auto& ref : members) {
+        if (Node* n = ref.get()) {
+            fn(n);
+        }
+    }
+}
+
+Timer* SceneTree::createTimer(double seconds) {
+    auto timer = std::make_unique<Timer>("SceneTreeTimer");
+    timer->oneShot = true;
+    timer->waitTime = seconds;
+    Timer* raw = root_->addChild(std::move(timer));
+    raw->timeout.connect(raw, [raw] { raw->queueFree(); });
+    raw->start();
+    return raw;
+}
+
+const std::vector<NodeRef<Node>>& SceneTree::orderedNodes() {
+    if (orderedVersion_ != shapeVersion_) {
+        ordered_.clear();
+        collect(root_.get(), ordered_);
+        orderedVersion_ = shapeVersion_;
+    }
+    return ordered_;
+}
+
+void SceneTree::dispatchInput(const InputEvent& event) {
+    InputServer& input = servers().input;
+    switch (event.type) {
+    case InputEvent::Type::KEY_DOWN:
+        if (!event.echo) {
+            input.keyDown(event.key);
+        }
+        break;
+    case InputEvent::Type::KEY_UP:
+        input.keyUp(event.key);
+        break;
+    case InputEvent::Type::CLOSE_REQUEST:
+        closeRequested.emit();
+        if (quitOnCloseRequest_) {
+            quit();
+        }
+        return;
+    case InputEvent::Type::GO_BACK:
+        goBackRequested.emit();
+        if (quitOnGoBack_) {
+            quit();
+        }
+        return;
+    default:
+        break;
+    }
+    inputHandled_ = false;
+    dispatchToNode(root_.get(), event, *this);
+    inputHandled_ = false;
+}
+
+void SceneTree::runPhysicsStep() {
+    servers().input.beginPhysicsStep();
+    // Copied: a handler may add nodes, which shifts the cached order.
+    std::vector<NodeRef<Node>> nodes = orderedNodes();
+    for (const auto& ref : nodes) {
+        Node* n = ref.get();
+        if (n != nullptr && n->tree_ == this && n->physicsProcessing_) {
+            n->physicsProcess(PHYSICS_STEP);
+        }
+    }
+    ++physicsTicks_;
+}
+
+void SceneTree::runProcess(double delta) {
+    std::vector<NodeRef<Node>> nodes = orderedNodes();
+    for (const auto& ref : nodes) {
+        Node* n = ref.get();
+        if (n != nullptr && n->tree_ == this && n->processing_) {
+            n->process(delta);
+        }
+    }
+}
+
+void SceneTree::flushDeletions() {
+    auto& queue = deletionQueue();
+    // Freeing runs exitTree handlers, which may queue more nodes.
+    while (!queue.empty()) {
+        std::vector<NodeRef<Node>> batch;
+        batch.swap(queue);
+        for (const auto& ref : batch) {
+            Node* n = ref.get();
+            if (n == nullptr || n == root_.get()) {
+                continue;
+            }
+            Node* parent = n->getParent();
+            if (parent == nullptr) {
+                // Owned by whoever holds it; it is freed with its owner.
+                continue;
+            }
+            std::unique_ptr<Node> owned = parent->removeChild(n);
+            owned.reset();
+        }
+    }
+}
+
+void SceneTree::iterate(double realDelta) {
+    if (realDelta < 0) {
+        realDelta = 0;
+    }
+    std::vector<InputEvent> events;
+    events.swap(pendingInput_);
+    for (const InputEvent& e : events) {
+        dispatchInput(e);
+    }
+
+    double feed = stepClock_ ? stepClock_(realDelta) : realDelta * timeScale;
+    accumulator_ += std::max(0.0, feed);
+    // A step is due once the accumulator is within a hair of a full step, so
+    // frame times that add up to 1/60 s in floating point still count.
+    constexpr double EPSILON = 1e-9;
+    int steps = 0;
+    while (accumulator_ + EPSILON >= PHYSICS_STEP && steps < MAX_STEPS_PER_FRAME) {
+        accumulator_ -= PHYSICS_STEP;
+        ++steps;
+        runPhysicsStep();
+    }
+    if (steps == MAX_STEPS_PER_FRAME && accumulator_ + EPSILON >= PHYSICS_STEP) {
+        // A stall longer than the cap: drop the rest instead of spiralling.
+        accumulator_ = std::fmod(accumulator_, PHYSICS_STEP);
+    }
+    if (accumulator_ < 0) {
+        accumulator_ = 0;
+    }
+
+    double delta = realDelta * timeScale;
+    time_ += delta;
+    runProcess(delta);
+
+    if (renderDriver_ != nullptr) {
+        SceneRenderer::renderFrame(*this, *renderDriver_, *canvas_);
+    }
+
+    flushDeletions();
+    ++frameCount_;
+}
+
+} // namespace engine

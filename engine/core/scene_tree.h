@@ -1,0 +1,150 @@
+#pragma once
+// SceneTree: owns the root node ("root") and runs the frame.
+//
+// One iterate(realDelta) is one rendered frame:
+//   1. the queued input events go to the input server and to the nodes;
+//   2. as many fixed steps of exactly 1/60 s as the accumulated time asks
+//      for (at most MAX_STEPS_PER_FRAME; a longer stall is dropped so it
+//      cannot spiral), each preceded by the input server's
+//      beginPhysicsStep() and calling physicsProcess in tree order;
+//   3. process(delta) of every node in tree order (timers, tweens,
+//      animation players and particles are nodes and run here);
+//   4. drawing, when a render driver is set;
+//   5. the nodes queued for freeing are freed.
+//
+// Time: the fixed steps are fed by the step clock (by default the real
+// delta times timeScale), which the level can replace to keep its steps in
+// line with the music. process() gets realDelta * timeScale.
+
+#include "engine/core/color.h"
+#include "engine/core/input_event.h"
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+#include "engine/core/node_ref.h"
+#include "engine/core/signal.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class RenderDriver;
+class Timer;
+class Camera2D;
+class Canvas;
+
+class SceneTree {
+public:
+    static constexpr double PHYSICS_STEP = 1.0 / 60.0;
+    static constexpr int MAX_STEPS_PER_FRAME = 8;
+    // Default logical viewport: 1920 px tall, 9:16.
+    static constexpr Vector2 DEFAULT_VIEWPORT{1080, 1920};
+
+    SceneTree();
+    // The nodes leave the tree (exitTree runs) before they are destroyed.
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    Node* root() const { return root_.get(); }
+
+    // Runs one frame (see above).
+    void iterate(double realDelta);
+
+    // Members of a group, in tree order.
+    std::vector<Node*> getNodesInGroup(std::string_view group) const;
+    // Calls `fn` for each member (the list is taken before the first call).
+    void callGroup(std::string_view group, const std::function<void(Node*)>& fn);
+
+    uint64_t physicsTicks() const { return physicsTicks_; }
+    uint64_t frameCount() const { return frameCount_; }
+    // Game time so far: the sum of the process deltas.
+    double time() const { return time_; }
+    // Scales the frame delta and, with the default step clock, the fixed steps.
+    double timeScale = 1.0;
+
+    // Replaces the feed of the fixed-step accumulator: given the frame's real
+    // delta it returns the seconds to add. An empty function restores the
+    // default (realDelta * timeScale).
+    void setStepClock(std::function<double(double realDelta)> clock);
+    // Seconds accumulated towards the next fixed step.
+    double stepAccumulator() const { return accumulator_; }
+
+    // Ends the main loop after the current frame.
+    void quit(int exitCode = 0);
+    bool isQuitting() const { return quitting_; }
+    int exitCode() const { return exitCode_; }
+    // Whether a close request (window closed) or the back button quits. Both
+    // are on at start; either way closeRequested / goBackRequested are emitted.
+    void setQuitOnCloseRequest(bool on) { quitOnCloseRequest_ = on; }
+    bool isQuitOnCloseRequest() const { return quitOnCloseRequest_; }
+    void setQuitOnGoBack(bool on) { quitOnGoBack_ = on; }
+    bool isQuitOnGoBack() const { return quitOnGoBack_; }
+    Signal<> closeRequested;
+    Signal<> goBackRequested;
+
+    // Queues an event for the start of the next frame.
+    void pushInputEvent(const InputEvent& event);
+    // Stops the event being dispatched from going to further nodes.
+    void setInputAsHandled() { inputHandled_ = true; }
+    bool isInputHandled() const { return inputHandled_; }
+
+    // The logical viewport (1920 px tall; the width follows the window).
+    Vector2 viewportSize() const { return viewport_; }
+    void setViewportSize(Vector2 size);
+    Signal<> viewportResized;
+
+    // The colour behind everything drawn.
+    Color clearColor{0, 0, 0, 1};
+
+    // The driver the frame is drawn with; nullptr draws nothing.
+    void setRenderDriver(RenderDriver* driver) { renderDriver_ = driver; }
+    RenderDriver* renderDriver() const { return renderDriver_; }
+
+    // The camera whose view the world is drawn with (nullptr: none).
+    Camera2D* currentCamera() const;
+    void setCurrentCamera(Camera2D* camera);
+
+    // A one-shot timer child of the root that frees itself after `timeout`.
+    Timer* createTimer(double seconds);
+
+private:
+    friend class Node;
+
+    void dispatchInput(const InputEvent& event);
+    void runPhysicsStep();
+    void runProcess(double delta);
+    void flushDeletions();
+    // Nodes in tree order, rebuilt when the tree's shape has changed.
+    const std::vector<NodeRef<Node>>& orderedNodes();
+    void treeChanged() { ++shapeVersion_; }
+
+    std::unique_ptr<Node> root_;
+    std::vector<InputEvent> pendingInput_;
+    std::function<double(double)> stepClock_;
+    double accumulator_ = 0;
+    double time_ = 0;
+    uint64_t physicsTicks_ = 0;
+    uint64_t frameCount_ = 0;
+    bool quitting_ = false;
+    int exitCode_ = 0;
+    bool quitOnCloseRequest_ = true;
+    bool quitOnGoBack_ = true;
+    bool inputHandled_ = false;
+    Vector2 viewport_ = DEFAULT_VIEWPORT;
+    RenderDriver* renderDriver_ = nullptr;
+    NodeRef<Camera2D> currentCamera_;
+    uint64_t shapeVersion_ = 1;
+    uint64_t orderedVersion_ = 0;
+    std::vector<NodeRef<Node>> ordered_;
+    std::unique_ptr<Canvas> canvas_;
+};
+
+// Queues a node for freeing at the end of the next frame of any tree (what
+// queueFree does for a node outside a tree).
+void queueFreeOutsideTree(Node* node);
+
+} // namespace engine

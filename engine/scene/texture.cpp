@@ -1,0 +1,87 @@
+#include "engine/scene/texture.h"
+
+#include "engine/core/log.h"
+#include "engine/servers/servers.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+
+const std::string& emptyString() {
+    static const std::string empty;
+    return empty;
+}
+
+} // namespace
+
+const std::string& Texture::path() const {
+    return data_ ? data_->path : emptyString();
+}
+
+bool readPngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    // Signature, then the IHDR chunk: length, "IHDR", width, height (big-endian).
+    if (bytes.size() < 24 || !std::equal(signature, signature + 8, bytes.begin()) ||
+        !std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR")) {
+        return false;
+    }
+    auto be32 = [&](size_t at) {
+        return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
+               static_cast<uint32_t>(bytes[at + 2]) << 8 | static_cast<uint32_t>(bytes[at + 3]);
+    };
+    uint32_t w = be32(16);
+    uint32_t h = be32(20);
+    if (w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+void TextureCache::setDataDir(std::string dir) {
+    dataDir_ = std::move(dir);
+    cache_.clear();
+}
+
+Texture TextureCache::load(std::string_view path) {
+    auto found = cache_.find(path);
+    if (found != cache_.end()) {
+        return found->second;
+    }
+    auto data = std::make_shared<TextureData>();
+    data->path = std::string(path);
+    std::filesystem::path file(data->path);
+    if (!file.is_absolute()) {
+        file = dataDir_.empty() ? servers().storage.dataPath(path) : std::filesystem::path(dataDir_) / file;
+    }
+    data->filePath = file.string();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> head;
+    if (in) {
+        head.resize(32);
+        in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(in.gcount()));
+    }
+    if (!readPngSize(head, data->width, data->height)) {
+        logError("Texture not loaded, drawing a placeholder: " + data->filePath);
+        data->placeholder = true;
+        data->width = 64;
+        data->height = 64;
+    }
+    Texture texture(std::move(data));
+    cache_.emplace(std::string(path), texture);
+    return texture;
+}
+
+} // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Texture: a shared handle to an image under the data folder, with its size
+// in pixels. TextureCache::load reads each path once; the backend uploads
+// the pixels on first use and keeps its own handle in `backendData`.
+
+#include "engine/core/math.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct TextureData {
+    std::string path; // as asked for, under the data folder
+    std::string filePath;
+    int width = 0;
+    int height = 0;
+    // A missing or unreadable file gives a visible placeholder.
+    bool placeholder = false;
+    // The backend's GPU texture or decoded pixels.
+    mutable std::shared_ptr<void> backendData;
+};
+
+class Texture {
+public:
+    Texture() = default;
+    explicit Texture(std::shared_ptr<const TextureData> data) : data_(std::move(data)) {}
+
+    bool isValid() const { return data_ != nullptr; }
+    explicit operator bool() const { return isValid(); }
+    const std::string& path() const;
+    int width() const { return data_ ? data_->width : 0; }
+    int height() const { return data_ ? data_->height : 0; }
+    Vector2 size() const { return {static_cast<float>(width()), static_cast<float>(height())}; }
+    bool isPlaceholder() const { return data_ && data_->placeholder; }
+    const std::shared_ptr<const TextureData>& data() const { return data_; }
+    bool operator==(const Texture& o) const { return data_ == o.data_; }
+
+private:
+    std::shared_ptr<const TextureData> data_;
+};
+
+// Loads images under the data folder. The size comes from the PNG header,
+// so the headless backend knows every sprite's size without decoding.
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // Loaded once and shared. A missing file logs one line on standard
+    // error and gives a 64x64 placeholder.
+    Texture load(std::string_view path);
+    // Where relative paths are looked up (the packaged data folder).
+    void setDataDir(std::string dir);
+    const std::string& dataDir() const { return dataDir_; }
+    void clear() { cache_.clear(); }
+    size_t size() const { return cache_.size(); }
+
+private:
+    std::string dataDir_;
+    std::map<std::string, Texture, std::less<>> cache_;
+};
+
+// Width and height from the header of a PNG file's bytes, if it is one.
+bool readPngSize(const std::vector<uint8_t>& bytes, int& width, int& height);
+
+} // namespace engine

@@ -1,0 +1,79 @@
+// The tumblepaw program: parses the command line, sets the engine up on the
+// headless or the windowed platform, boots the game and runs the main loop.
+
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/headless/headless_servers.h"
+#include "engine/core/log.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/scene_tree.h"
+#include "engine/servers/servers.h"
+#include "program/game_main.h"
+#include "program/options.h"
+#include "program/platform_factory.h"
+#include "program/screenshots.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+engine::HeadlessPlatform* headless = nullptr;
+
+} // namespace
+
+engine::HeadlessPlatform* tumblepaw::headlessPlatform() {
+    return headless;
+}
+
+int main(int argc, char** argv) {
+    tumblepaw::Options options;
+    std::string error;
+    if (!tumblepaw::parseOptions(argc, argv, options, error)) {
+        engine::logError("tumblepaw: " + error + " (see --help)");
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(tumblepaw::usageText().c_str(), stdout);
+        return 0;
+    }
+
+    engine::Servers& servers = engine::servers();
+    servers.storage.setDataDir(options.dataDir.empty() ? TUMBLEPAW_DATA_DIR : options.dataDir);
+    if (!options.userDir.empty()) {
+        servers.storage.setUserDir(options.userDir);
+    }
+
+    std::unique_ptr<engine::Platform> platform;
+    if (!options.headless) {
+        std::string why;
+        platform = tumblepaw::createWindowPlatform(options, why);
+        if (!platform) {
+            engine::logError("tumblepaw: no window (" + why + "); running headless");
+        }
+    }
+    if (!platform) {
+        engine::installHeadlessServers(servers);
+        auto virtualPlatform = std::make_unique<engine::HeadlessPlatform>(options.fps);
+        headless = virtualPlatform.get();
+        platform = std::move(virtualPlatform);
+    }
+
+    int code;
+    {
+        engine::SceneTree tree;
+        tree.setViewportSize(platform->viewportSize());
+        code = tumblepaw::bootGame(tree, options);
+        if (code < 0) {
+            engine::MainLoop loop(tree, *platform);
+            loop.maxSeconds = options.seconds;
+            tumblepaw::ScreenshotTaker screenshots(options.screenshots);
+            loop.afterFrame = [&screenshots](engine::SceneTree& t) { screenshots.afterFrame(t); };
+            code = loop.run();
+            if (!screenshots.allTaken() && code == 0) {
+                code = 1;
+            }
+        }
+    }
+    headless = nullptr;
+    return code;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The command line of the tumblepaw program, parsed. The game reads the
+// options it acts on (the level to play, autoplay, the input script) from
+// this struct once it has booted.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tumblepaw {
+
+struct Options {
+    struct Play {
+        std::string pack;   // "vanilla", "hell", ...
+        int track = 0;      // counted from 0, as createLevel takes it
+        int difficulty = 0; // 0 easy, 1 medium, 2 hard
+    };
+    struct Screenshot {
+        std::string file;
+        double atSeconds = 0;
+    };
+
+    bool help = false;
+    bool headless = false;
+    // Stop after this much game time (< 0: run until the game quits).
+    double seconds = -1;
+    std::string userDir;
+    std::string dataDir;
+    std::optional<Play> play;
+    bool tutorial = false;
+    bool autoplay = false;
+    std::string inputFile;
+    std::vector<Screenshot> screenshots;
+    bool dumpSave = false;
+    bool demoControls = false;
+    // Frames per second of the virtual clock (headless) or the frame cap.
+    double fps = 60;
+};
+
+// Parses argv[1..]. On a bad option returns false and sets `error` to one
+// sentence naming it.
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+
+// The --help text.
+std::string usageText();
+
+} // namespace tumblepaw
