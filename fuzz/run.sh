@@ -12,12 +12,14 @@ seconds=${2:-600}
 out="$root/build/fuzz"
 mkdir -p "$out/corpus-$target"
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root"
-sources="$root/apps/pux-vcsaves/pux_vcsaves.cpp $root/engine/core/log.cpp"
+# The store is a node, so it takes the engine's core; the save file takes the
+# servers' encrypted file too.
+sources="$root/apps/pux-vcsaves/pux_vcsaves.cpp $(ls "$root"/engine/core/*.cpp | tr '\n' ' ')"
+extra=""
 case "$target" in
 store_text) ;;
 save_file)
-    # Reading bytes as the save file goes through the game's encrypted file.
-    sources="$sources $(ls $root/engine/servers/*.cpp | tr '\n' ' ')"
+    sources="$sources $(ls "$root"/engine/servers/*.cpp | tr '\n' ' ')"
     extra="-lcrypto"
     ;;
 *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
@@ -27,6 +29,6 @@ if [ -z "$(ls -A "$out/corpus-$target")" ]; then
     printf '%s' '{"vcs_timestamp":1,"locale":"ja_JP","slots":[1,2],"record":3}' >"$out/corpus-$target/seed1"
     printf '%s\f%s' '{"vcs_timestamp":2,"slots":[5,1,7]}' '{"vcs_timestamp":2,"slots":[3,4]}' >"$out/corpus-$target/seed2"
 fi
-clang++ $flags "$here/${target}_fuzz.cpp" $sources ${extra:-} -o "$out/${target}_fuzz"
+clang++ $flags "$here/${target}_fuzz.cpp" $sources $extra -o "$out/${target}_fuzz"
 cd "$out"
 exec "./${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$out/" "corpus-$target"

@@ -115,10 +115,10 @@ std::int64_t systemUnixTime() {
 
 } // namespace
 
-PUXVCSaves::PUXVCSaves() : timeSource_(systemUnixTime) {}
+PUXVCSaves::PUXVCSaves() : engine::Node(NODE_NAME), timeSource_(systemUnixTime) {}
 
 void PUXVCSaves::log(std::string_view format, std::vector<std::string> args) const {
-    args.insert(args.begin(), name_);
+    args.insert(args.begin(), name());
     engine::logLine(engine::formatLine(format, args));
 }
 
@@ -186,6 +186,11 @@ std::string PUXVCSaves::formJsonSave() {
     // Texts set by callers may hold broken UTF-8; write them repaired rather
     // than failing the save.
     return dictionary.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool PUXVCSaves::isUsableCopy(std::string_view json) {
+    const Json parsed = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+    return parsed.is_object() && parsed.contains(TIMESTAMP_KEY);
 }
 
 Dictionary PUXVCSaves::_jsonToDictionary(std::string_view json) const {

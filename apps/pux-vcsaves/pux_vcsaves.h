@@ -11,6 +11,7 @@
 // object, no timestamp) is logged and read as no data.
 
 #include "apps/pux-vcsaves/vcs_entry.h"
+#include "engine/core/node.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,14 +23,13 @@ namespace pux {
 
 using Dictionary = nlohmann::json; // always a JSON object
 
-class PUXVCSaves {
+class PUXVCSaves : public engine::Node {
 public:
+    static constexpr const char* NODE_NAME = "PUXVCSaves";
     using enum VCSRule;
     static constexpr const char* TIMESTAMP_KEY = "vcs_timestamp";
 
     PUXVCSaves();
-
-    const std::string& getName() const { return name_; }
 
     // Appends an entry; checks nothing and leaves the live values untouched.
     void registerEntry(std::string key, nlohmann::json defaultValue, VCSRule rule = RECENT);
@@ -54,6 +54,10 @@ public:
     // Merges two saved copies, entry by entry, into a new live dictionary.
     void resolveAndLoad(std::string_view jsonOne, std::string_view jsonTwo);
 
+    // Whether a text is a saved copy a load can use: a JSON object with its
+    // stamp. Logs nothing.
+    static bool isUsableCopy(std::string_view json);
+
     // Reads one saved copy: its timestamp and registered keys, or an empty
     // dictionary when the copy is unusable.
     Dictionary _jsonToDictionary(std::string_view json) const;
@@ -72,7 +76,6 @@ private:
     Dictionary mergeCopies(const Dictionary& one, const Dictionary& two) const;
     Dictionary rebuildFromSingle(const Dictionary& copy) const;
 
-    std::string name_ = "PUXVCSaves";
     std::vector<VCSEntry> database;
     Dictionary dictionary = Dictionary::object();
     std::function<std::int64_t()> timeSource_;

@@ -1,0 +1,110 @@
+// The director: its scenes, its boot and the levels it builds.
+
+#include "classes/global/resource_loader.h"
+
+#include "classes/global/beatmap_parser.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/servers/servers.h"
+#include "engine/servers/sha256.h"
+
+namespace tumblepaw {
+
+ResourceLoader::ResourceLoader(std::string_view savePassphrase)
+    : engine::Node(NODE_NAME), CYPHER(engine::sha256(savePassphrase)),
+      SAVEFILE_PATH(engine::servers().storage.userPath(SAVEFILE_NAME)) {
+    // The director's scene: the screen colour adjustment, which outlives the levels.
+    screenAdjustment = addChild(std::make_unique<engine::ScreenAdjustment>());
+    screenAdjustment->setName("ScreenAdjustment");
+    loadSceneTable();
+}
+
+void ResourceLoader::loadSceneTable() {
+    const SceneTable& table = SceneTable::global();
+    CLS_HITEMITTER = table.find("classes/oneshot_particles/HitEmitter");
+    CLS_HITEMITTER_HELL = table.find("classes/oneshot_particles/HitEmitterHell");
+    CLS_LEVEL_CONTROLLER = table.find("classes/level_controller/LevelController");
+    CLS_VANILLA_PLATFORM = table.find("classes/content_packs/vanilla/Platform");
+    CLS_VANILLA_ANTAGONIST = table.find("classes/content_packs/vanilla/AntagonistVanilla");
+    CLS_VANILLA_BACKGROUND = table.find("classes/content_packs/vanilla/BGVanilla");
+    CLS_VANILLA_LONGPLATFORM = table.find("classes/content_packs/vanilla/LongPlatform");
+    CLS_VANILLA_LEVELBUTTON = table.find("classes/content_packs/vanilla/LevelButton");
+    CLS_HELL_PLATFORM = table.find("classes/content_packs/hell/Platform");
+    CLS_HELL_ANTAGONIST = table.find("classes/content_packs/hell/AntagonistHell");
+    CLS_HELL_BACKGROUND = table.find("classes/content_packs/hell/BGHell");
+    CLS_HELL_LONGPLATFORM = table.find("classes/content_packs/hell/LongPlatform");
+    CLS_HELL_LEVELBUTTON = table.find("classes/content_packs/hell/LevelButton");
+}
+
+pux::PUXVCSaves& ResourceLoader::saves() const {
+    return *getNode<pux::PUXVCSaves>("/root/PUXVCSaves");
+}
+
+void ResourceLoader::ready() {
+    engine::SceneTree* tree = getTree();
+    engine::Node* root = tree->root();
+
+    // Every input event is handled on its own, and neither a close request
+    // nor the back button ends the game.
+    engine::servers().input.setUseAccumulatedInput(false);
+    tree->setQuitOnCloseRequest(false);
+    tree->setQuitOnGoBack(false);
+
+    tween = addChild(std::make_unique<engine::Tween>("Tween"));
+
+    settingsStartUp();
+
+    advertisingService = root->addChild(std::make_unique<AdvertisingService>());
+
+    // The main menu; built by its scene once that is registered.
+    if (const PackedScene menu = SceneTable::global().find("classes/main_menu/MainMenu")) {
+        mainMenu = root->addChildNode(menu.instantiate());
+    }
+
+    if (!saves().getBoolValue("age_consent_asked", false)) {
+        engine::logLine(engine::formatLine("%s: asking for data consent and age confirmation", {name()}));
+        // Added after the menu, so it lies over it.
+        if (const PackedScene consent = SceneTable::global().find("classes/consent_screen/ConsentScreen")) {
+            root->addChildNode(consent.instantiate());
+        }
+    } else {
+        engine::logLine(
+            engine::formatLine("%s: data consent found, confirmed age is %s", {name(), ageText()}));
+        applyLegalFrameworks();
+    }
+
+    // TODO(fonts): PUXFontManager's pushFontToGroup("pux-font") once the font manager lands.
+}
+
+void ResourceLoader::applyLegalFrameworks() {
+    AdvertisingService* service = advertisingService.get();
+    if (service == nullptr) {
+        return;
+    }
+    const double age = saves().getNumberValue("user_age", 16);
+    const bool consent = saves().getBoolValue("data_consent", false);
+    // Always in this order, and always before the initialisation.
+    service->setChildDirected(age < 13);
+    service->setGdprConsent(age >= 16 && consent);
+    service->setCcpaOptOut(!consent);
+    service->initialize();
+}
+
+void ResourceLoader::createLevel(const std::string& contentPack, int mapNumber, int difficulty) {
+    // TODO(level): wire the level controller once classes/level_controller lands.
+    (void)contentPack;
+    (void)mapNumber;
+    (void)difficulty;
+}
+
+std::vector<std::string> ResourceLoader::trackIds() const {
+    const BeatmapParser* parser = findBeatmapParser(this);
+    if (parser == nullptr) {
+        return {};
+    }
+    std::vector<std::string> ids = parser->vanilla_ids;
+    ids.insert(ids.end(), parser->hell_ids.begin(), parser->hell_ids.end());
+    return ids;
+}
+
+} // namespace tumblepaw

@@ -1,0 +1,131 @@
+#pragma once
+// The game director, the root's child "ResourceLoader": it boots the game
+// (input and quit settings, the saved settings, the advertising service, the
+// main menu, the consent screen or the privacy flags, the fonts), then builds
+// the levels on request. It keeps the scene templates the game instantiates
+// over and over, hosts the save file and the volume settings, and owns the
+// screen colour adjustment, which outlives every level.
+//
+// The save file is encrypted with a key derived from a pass phrase that is a
+// build setting; neither is ever written to the save file or the log.
+
+#include "classes/global/advertising_service.h"
+#include "classes/global/scene_table.h"
+
+#include "apps/pux-vcsaves/pux_vcsaves.h"
+#include "engine/core/node.h"
+#include "engine/core/node_ref.h"
+#include "engine/core/tween.h"
+#include "engine/scene/screen_adjustment.h"
+#include "engine/servers/encrypted_file.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tumblepaw {
+
+class ResourceLoader : public engine::Node {
+public:
+    static constexpr const char* NODE_NAME = "ResourceLoader";
+    static constexpr const char* SAVEFILE_NAME = "tumblepaw_data.save";
+    // Where an unreadable save file is kept before a new one replaces it.
+    static constexpr const char* SAVEFILE_BACKUP_NAME = "tumblepaw_data.save.bak";
+    // The span of the volume settings: 1 plays at 0 dB, near 0 at nearly -15 dB.
+    static constexpr double VOLUME_RANGE_DB = 15.0;
+
+    enum class VolumeKind { MUSIC, EFFECTS };
+
+    // The save key comes from the build's pass phrase.
+    ResourceLoader();
+    // For tests that need a save written under another pass phrase.
+    explicit ResourceLoader(std::string_view savePassphrase);
+
+    // The boot, in its fixed order.
+    void ready() override;
+
+    // ---- Levels -----------------------------------------------------------
+    // Replaces the current level by a new rhythm level of `contentPack`
+    // ("vanilla", "hell" or the developers' "test"), track index `mapNumber`
+    // from 0, difficulty 0 to 2.
+    void createLevel(const std::string& contentPack, int mapNumber, int difficulty);
+    // Sets the advertising service's privacy flags from the save and asks it
+    // to initialise.
+    void applyLegalFrameworks();
+
+    // ---- Save file and settings ------------------------------------------
+    // Language, entries, the save file, the saved language, a save, volumes.
+    void settingsStartUp();
+    void _fillVCSEntries();
+    // The decrypted save text, or empty text when there is none or it cannot
+    // be read.
+    std::string readSavefile();
+    void writeSavefile(std::string_view data);
+    // The store's stamped text written to the save file.
+    void saveNow();
+    // 0 mutes the bus and keeps its volume; anything else unmutes it at
+    // volumeDb(fraction). Fractions are taken within 0..1.
+    void applyBusVolume(std::string_view bus, double fraction);
+    // A volume slider moved: store, apply, save.
+    void volumeChange(VolumeKind kind, double fraction);
+
+    // The supported locale the system's code maps to.
+    static std::string normaliseLocale(std::string_view code);
+    static double volumeDb(double fraction);
+    // Whether a saved locale reads as a locale code at all.
+    static bool isLocaleCode(std::string_view code);
+
+    const std::filesystem::path& savefilePath() const { return SAVEFILE_PATH; }
+    // The global save store at the root.
+    pux::PUXVCSaves& saves() const;
+    // The record keys of every track, vanilla then hell, in the order they
+    // are registered.
+    static std::vector<std::string> recordKeys(const std::vector<std::string>& trackIds);
+
+    // The decrypted save text of a user folder, for --dump-save: nothing when
+    // there is no save file or it does not decrypt with the build's key.
+    static std::optional<std::string> dumpSavefile(const std::filesystem::path& userDir);
+
+    // ---- Scenes kept for the whole run -----------------------------------
+    PackedScene CLS_HITEMITTER;
+    PackedScene CLS_HITEMITTER_HELL;
+    PackedScene CLS_LEVEL_CONTROLLER;
+    PackedScene CLS_VANILLA_PLATFORM;
+    PackedScene CLS_VANILLA_ANTAGONIST;
+    PackedScene CLS_VANILLA_BACKGROUND;
+    PackedScene CLS_VANILLA_LONGPLATFORM;
+    PackedScene CLS_VANILLA_LEVELBUTTON;
+    PackedScene CLS_HELL_PLATFORM;
+    PackedScene CLS_HELL_ANTAGONIST;
+    PackedScene CLS_HELL_BACKGROUND;
+    PackedScene CLS_HELL_LONGPLATFORM;
+    PackedScene CLS_HELL_LEVELBUTTON;
+
+    // ---- Nodes the director holds ------------------------------------------
+    engine::NodeRef<engine::Node> mainMenu;
+    // The level or tutorial that exists now; the level's return to the menu
+    // resets it.
+    engine::NodeRef<engine::Node> lvlController;
+    engine::NodeRef<AdvertisingService> advertisingService;
+    // The director's own tween (the screen fades run on it); a child for the
+    // whole run.
+    engine::Tween* tween = nullptr;
+    // The screen colour adjustment; a child for the whole run.
+    engine::ScreenAdjustment* screenAdjustment = nullptr;
+
+private:
+    void loadSceneTable();
+    // The ids of the content packs' tracks, vanilla then hell.
+    std::vector<std::string> trackIds() const;
+    // Moves an unreadable save file aside so the next save does not destroy it.
+    void keepUnreadableSavefileAside();
+    // The saved age as the log shows it.
+    std::string ageText() const;
+
+    engine::EncryptionKey CYPHER{};
+    std::filesystem::path SAVEFILE_PATH;
+};
+
+} // namespace tumblepaw

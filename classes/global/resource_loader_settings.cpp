@@ -1,0 +1,148 @@
+// The director's settings: the save entries, the settings start-up, the
+// volume mapping and the language.
+
+#include "classes/global/resource_loader.h"
+
+#include "engine/core/log.h"
+#include "engine/servers/servers.h"
+
+#include <cmath>
+
+namespace tumblepaw {
+
+namespace {
+
+const char* const SETTINGS_LOCALE = "locale";
+const char* const RECORD_SUFFIXES[] = {"_rating_ez",   "_rating_md",   "_rating_hd",
+                                       "_accuracy_ez", "_accuracy_md", "_accuracy_hd"};
+
+// A number as the log shows it: whole numbers without a decimal part.
+std::string numberText(double value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    return nlohmann::json(value).dump();
+}
+
+} // namespace
+
+std::string ResourceLoader::normaliseLocale(std::string_view code) {
+    const std::string_view language = code.substr(0, 2);
+    if (language == "ru") {
+        return "ru_RU";
+    }
+    if (language == "zh") {
+        return "zh_CN";
+    }
+    if (language == "ja") {
+        return "ja_JP";
+    }
+    return "en_US";
+}
+
+bool ResourceLoader::isLocaleCode(std::string_view code) {
+    // Language, country and variant letters, digits and separators; this
+    // keeps a damaged or edited save from putting arbitrary text in the log.
+    if (code.size() < 2 || code.size() > 16) {
+        return false;
+    }
+    for (char c : code) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-' || c == '@';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double ResourceLoader::volumeDb(double fraction) {
+    return -(VOLUME_RANGE_DB - VOLUME_RANGE_DB * fraction);
+}
+
+std::vector<std::string> ResourceLoader::recordKeys(const std::vector<std::string>& ids) {
+    std::vector<std::string> keys;
+    keys.reserve(ids.size() * std::size(RECORD_SUFFIXES));
+    for (const std::string& id : ids) {
+        for (const char* suffix : RECORD_SUFFIXES) {
+            keys.push_back(id + suffix);
+        }
+    }
+    return keys;
+}
+
+void ResourceLoader::_fillVCSEntries() {
+    pux::PUXVCSaves& store = saves();
+    store.registerEntry(SETTINGS_LOCALE, engine::servers().translation.getLocale());
+    store.registerEntry("bgm_volume", 1);
+    store.registerEntry("sfx_volume", 1);
+    store.registerEntry("scrollspeed", 0.4);
+    store.registerEntry("age_consent_asked", false);
+    store.registerEntry("user_age", 16);
+    store.registerEntry("data_consent", false);
+    store.registerEntry("passed_tutorial", false);
+    for (const std::string& key : recordKeys(trackIds())) {
+        store.registerEntry(key, 0, pux::HIGHEST);
+    }
+}
+
+void ResourceLoader::settingsStartUp() {
+    engine::TranslationServer& translation = engine::servers().translation;
+    pux::PUXVCSaves& store = saves();
+
+    translation.setLocale(normaliseLocale(translation.getLocale()));
+    _fillVCSEntries();
+
+    const bool fileExisted = std::filesystem::exists(SAVEFILE_PATH);
+    const std::string text = readSavefile();
+    if (fileExisted && !pux::PUXVCSaves::isUsableCopy(text)) {
+        keepUnreadableSavefileAside();
+    }
+    store.loadGameData(text);
+
+    // A saved locale that is no locale code at all reads as the default.
+    std::string locale = store.getTextValue(SETTINGS_LOCALE, translation.getLocale());
+    if (!isLocaleCode(locale)) {
+        locale = translation.getLocale();
+    }
+    translation.setLocale(locale);
+    engine::logLine(
+        engine::formatLine("%s: locale is %s", {name(), engine::TranslationServer::localeName(locale)}));
+
+    saveNow();
+
+    applyBusVolume("MUS", store.getNumberValue("bgm_volume", 1.0));
+    applyBusVolume("SFX", store.getNumberValue("sfx_volume", 1.0));
+}
+
+void ResourceLoader::saveNow() {
+    writeSavefile(saves().formJsonSave());
+}
+
+void ResourceLoader::applyBusVolume(std::string_view bus, double fraction) {
+    engine::AudioServer& audio = engine::servers().audio;
+    const int index = audio.busIndex(bus);
+    if (index < 0) {
+        return;
+    }
+    // A volume outside 0..1 (an edited save) must not amplify past 0 dB.
+    if (!(fraction > 0.0)) {
+        audio.setBusMute(index, true);
+        return;
+    }
+    audio.setBusMute(index, false);
+    audio.setBusVolumeDb(index, volumeDb(std::min(fraction, 1.0)));
+}
+
+void ResourceLoader::volumeChange(VolumeKind kind, double fraction) {
+    const bool music = kind == VolumeKind::MUSIC;
+    saves().setKeyValue(music ? "bgm_volume" : "sfx_volume", fraction);
+    applyBusVolume(music ? "MUS" : "SFX", fraction);
+    saveNow();
+}
+
+std::string ResourceLoader::ageText() const {
+    return numberText(saves().getNumberValue("user_age", 16));
+}
+
+} // namespace tumblepaw

@@ -1,0 +1,31 @@
+#include "classes/global/scene_table.h"
+
+#include "classes/global/resource_loader.h"
+
+namespace tumblepaw {
+
+SceneTable& SceneTable::global() {
+    static SceneTable table = [] {
+        SceneTable filled;
+        registerGameScenes(filled);
+        return filled;
+    }();
+    return table;
+}
+
+void SceneTable::add(std::string name, PackedScene::Factory factory) {
+    PackedScene scene(name, std::move(factory));
+    scenes_.insert_or_assign(std::move(name), std::move(scene));
+}
+
+PackedScene SceneTable::find(std::string_view name) const {
+    const auto it = scenes_.find(name);
+    return it == scenes_.end() ? PackedScene() : it->second;
+}
+
+void registerGameScenes(SceneTable& table) {
+    // One line per scene of the game; keep them grouped by folder.
+    table.add("classes/global/ResourceLoader", [] { return std::make_unique<ResourceLoader>(); });
+}
+
+} // namespace tumblepaw
