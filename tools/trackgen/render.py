@@ -168,7 +168,8 @@ def master(raw_wav, out_mp3, workdir, name, lead_in_s, first_cue_s, length_s, fa
 
 
 def effect(raw_wav, out_mp3, workdir, name, lead_in_s, length_s, peak_db=-3.0, fade_s=0.05):
-    """A short sound: its first sound at sample 0, its peak at peak_db."""
+    """A short sound: its first sound at sample 0, its peak at peak_db, the
+    same in both channels (some General MIDI samples lean to one side)."""
     final = os.path.join(workdir, name + ".final.wav")
     expect = int(round(lead_in_s * RATE))
     probe = read_floats(raw_wav, 0, expect + RATE // 2, 2)
@@ -179,7 +180,7 @@ def effect(raw_wav, out_mp3, workdir, name, lead_in_s, length_s, peak_db=-3.0, f
     start = max(0, got - 32)
     frames = int(round(length_s * RATE))
     run(["sox", "-R", raw_wav, "-b", "16", final, "trim", f"{start}s", f"{frames}s",
-         "gain", "-n", f"{peak_db - 0.5:.2f}", "fade", "t", "0", f"{frames}s",
+         "remix", "1v0.5,2v0.5", "1v0.5,2v0.5", "gain", "-n", f"{peak_db - 0.5:.2f}", "fade", "t", "0", f"{frames}s",
          f"{int(fade_s * RATE)}s"])
     run(["lame", *LAME_ARGS, final, out_mp3 + ".tmp"])
     rate, ch, pcm = mp3decode.decode(out_mp3 + ".tmp")
