@@ -380,7 +380,7 @@ class Song:
             root = low + (chord.root - low) % 12
             power = [root, root + 7, root + 12]
             bass = root - 12
-            if e <= 1 or sec.kind in ("chorus", "solo") and b % 2 == 1 and False:
+            if e <= 1:
                 for g in ("gtr_l", "gtr_r"):
                     for p in power:
                         self.parts[g].add(t0, 15, p, self.vel(96, t0))

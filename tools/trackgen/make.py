@@ -36,7 +36,6 @@ def _spec(key):
 def compose_track(key):
     """The composition and its three charts {level: [lane0, lane1]}."""
     spec = _spec(key)
-    last = None
     if key == special.TEST["path"]:
         song = special.TestSong(spec).compose()
         chart = song.chart()

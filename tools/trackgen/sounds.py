@@ -3,7 +3,6 @@ events and rendered like the tracks. Output: sounds/<name>.mp3."""
 import os
 import shutil
 
-import compose
 import render
 from compose import BAR, Part
 from theory import Chord, Key

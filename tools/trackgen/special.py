@@ -1,7 +1,8 @@
 """The tutorial track and the short test-pack track, whose charts are written
 by hand around what they have to teach or check."""
 import compose
-from compose import BAR, CRASH, HAT, KICK, SNARE, Part, Song
+from compose import BAR, CRASH, HAT, KICK, SNARE, Song
+from theory import Chord
 
 # The first eight notes of the tutorial chart (tick, lane, length); the
 # tutorial's script stops are timed against them (see TUTORIAL.md).
@@ -31,7 +32,6 @@ class TutorialSong(Song):
         self._setup_parts("vanilla")
         key = self.key
         chords = ["I", "vi", "IV", "V", "I", "vi", "IV", "V", "IV"]
-        from theory import Chord
         for b, tok in enumerate(chords):
             t0 = b * BAR
             ch = Chord(key, tok)
@@ -39,7 +39,6 @@ class TutorialSong(Song):
                 self.parts["pad"].add(t0, 16, p, 58)
             self.parts["bass"].add(t0, 15, ch.bass_pitch(36), 70)
         for tick, lane, length in TUTORIAL_OPENING[:7]:
-            ch = self._chord_at_opening(tick, chords)
             pitch = key.pitch(7 + (2 if lane else 0))
             if length == 16:
                 self.parts["sparkle"].add(tick, 4, pitch, 112)
@@ -50,6 +49,10 @@ class TutorialSong(Song):
                 self.parts["drums"].add(tick, 1, KICK, 96)
         self.parts["drums"].add(0, 8, CRASH, 110)
         self.parts["drums"].add(128, 8, CRASH, 112)
+        # Bar 8: the band comes in with note 7 and fills into the song.
+        for k, key in ((0, KICK), (4, SNARE), (8, KICK), (10, KICK), (12, SNARE), (13, SNARE),
+                       (14, compose.TOMS[1]), (15, compose.TOMS[3])):
+            self.parts["drums"].add(128 + k, 1, key, 96 + (k >= 12) * 10)
         # Soft time-keeping between the taught notes, with nothing to press on.
         for b in range(self.OPENING_BARS - 1):
             for k in (4, 8, 12):
@@ -67,10 +70,6 @@ class TutorialSong(Song):
         self.cues = [c for c in self.cues if c.tick >= shift * BAR]
         return self
 
-    def _chord_at_opening(self, tick, chords):
-        from theory import Chord
-        return Chord(self.key, chords[min(tick // BAR, len(chords) - 1)])
-
 
 class TestSong(Song):
     """Thirty seconds at 120 BPM: kick and snare on the beats under a simple
@@ -86,7 +85,6 @@ class TestSong(Song):
 
     def compose(self):
         self._setup_parts("vanilla")
-        from theory import Chord
         prog = ["I", "V", "vi", "IV"]
         for b in range(self.BARS):
             t0 = b * BAR
