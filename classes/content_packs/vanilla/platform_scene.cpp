@@ -1,0 +1,21 @@
+#include "classes/content_packs/vanilla/platform_scene.h"
+
+#include "classes/platform/platform_scene_builder.h"
+
+namespace tumblepaw {
+
+std::unique_ptr<Platform> buildVanillaPlatform() {
+    PlatformLook look;
+    look.vanilla = true;
+    look.body = "sprites/content_packs/vanilla/platform/body.png";
+    look.sideLeft = "sprites/content_packs/vanilla/platform/side_left.png";
+    look.sideRight = "sprites/content_packs/vanilla/platform/side_right.png";
+    look.circle = "sprites/content_packs/vanilla/platform/circle.png";
+    look.light = "sprites/content_packs/vanilla/platform/light.png";
+    // A lilac glow and white-hot gems on the purple world.
+    look.lightTint = engine::Color::fromHtml("#d9ccff");
+    look.studTint = engine::Color(1, 1, 1);
+    return buildPlatformScene(look);
+}
+
+} // namespace tumblepaw
