@@ -46,9 +46,15 @@ public:
     // Seconds into the stream being heard; 0 when not playing.
     double getPlaybackPosition() const;
 
+    // "volume_db" and "pitch_scale", for tweens and animations (fades).
+    bool setProperty(std::string_view name, const Value& value) override;
+    std::optional<Value> getProperty(std::string_view name) const override;
+
     Signal<> finished;
 
     void ready() override;
+    // Advances the audio driver once per frame (the first player of a frame
+    // does it) and emits `finished` when the stream has ended.
     void process(double delta) override;
     void exitTree() override;
     void busesChanged() override;

@@ -1,29 +1,15 @@
 #include "engine/servers/os_server.h"
 
 #include "engine/core/log.h"
-
-#include <cstddef>
-
-#if __has_include("engine/core/random.h")
 #include "engine/core/random.h"
-#define TUMBLEPAW_HAVE_RANDOM 1
-#else
-namespace engine {
-class Random {};
-} // namespace engine
-#endif
 
 #include <chrono>
-#include <cstdlib>
 
 namespace engine {
 
-OsServer::OsServer() {
-#ifdef TUMBLEPAW_HAVE_RANDOM
-    auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    rng_ = std::make_unique<Random>(std::uint64_t(now));
-#endif
-}
+OsServer::OsServer()
+    : rng_(std::make_unique<Random>(
+          std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()))) {}
 
 OsServer::~OsServer() = default;
 
@@ -34,10 +20,6 @@ std::int64_t OsServer::unixTime() const {
 }
 
 Random& OsServer::rng() {
-    if (!rng_) {
-        logError("os: no random generator in this build");
-        std::abort();
-    }
     return *rng_;
 }
 

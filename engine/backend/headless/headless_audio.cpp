@@ -19,6 +19,7 @@ VoiceId HeadlessAudioDriver::play(std::shared_ptr<const AudioStream> stream, dou
     v.active = v.position < v.stream->length();
     VoiceId id = nextId_++;
     voices_.emplace(id, std::move(v));
+    pruneEnded();
     return id;
 }
 
@@ -57,11 +58,25 @@ void HeadlessAudioDriver::update(double delta) {
         if (!v.active || v.paused)
             continue;
         v.position += delta * std::max(v.pitchScale, 0.0);
-        if (v.position >= v.stream->length()) {
+        // Frame times summed in floating point fall a hair short of an exact
+        // end (30 x 1/60 < 0.5); that must not cost a whole extra frame.
+        constexpr double EPSILON = 1e-9;
+        if (v.position + EPSILON >= v.stream->length()) {
             v.position = v.stream->length();
             v.active = false;
         }
     }
+}
+
+void HeadlessAudioDriver::pruneEnded() {
+    // Ended voices are kept for inspection, but a long run plays thousands
+    // of effects: drop the oldest ended ones past a bound.
+    constexpr std::size_t KEEP = 256;
+    constexpr std::size_t LIMIT = 1024;
+    if (voices_.size() <= LIMIT)
+        return;
+    for (auto it = voices_.begin(); it != voices_.end() && voices_.size() > KEEP;)
+        it = it->second.active ? std::next(it) : voices_.erase(it);
 }
 
 const HeadlessAudioDriver::Voice* HeadlessAudioDriver::voice(VoiceId id) const {

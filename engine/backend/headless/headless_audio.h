@@ -32,12 +32,15 @@ public:
     bool isActive(VoiceId voice) const override;
     void update(double delta) override;
 
-    // The voice as last told, also after it ended; nullptr for an id never made.
+    // The voice as last told, also after it ended (the oldest ended voices
+    // are dropped past a thousand); nullptr for an id never made.
     const Voice* voice(VoiceId id) const;
     // Voices alive now.
     int activeCount() const;
 
 private:
+    void pruneEnded();
+
     std::map<VoiceId, Voice> voices_;
     VoiceId nextId_ = 1;
 };

@@ -1,0 +1,205 @@
+// Players on the headless driver: bus volumes and mutes reach what plays,
+// a stream ends at its real length with one `finished`, pause holds the
+// position. Frames are 1/60 s of virtual time.
+
+#include "engine/backend/headless/headless_audio.h"
+#include "engine/backend/headless/headless_servers.h"
+#include "engine/core/scene_tree.h"
+#include "engine/scene/audio_stream_player.h"
+#include "engine/servers/audio_stream.h"
+#include "engine/servers/servers.h"
+#include "engine/servers/storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class AudioPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetServers();
+        driver = &installHeadlessServers(servers());
+        tree = std::make_unique<SceneTree>();
+        auto bytes = readWholeFile(std::string(TUMBLEPAW_FIXTURES_DIR) + "/audio/tone_44k_mono.mp3");
+        ASSERT_TRUE(bytes);
+        tone = AudioStream::fromBytes(*bytes, "tone.mp3"); // exactly 0.5 s
+        ASSERT_TRUE(tone);
+    }
+    void TearDown() override {
+        tree.reset();
+        resetServers();
+    }
+
+    AudioStreamPlayer* addPlayer(const std::string& bus = "Master") {
+        auto player = std::make_unique<AudioStreamPlayer>();
+        player->setStream(tone);
+        player->setBus(bus);
+        return tree->root()->addChild(std::move(player));
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            tree->iterate(kFrame);
+    }
+    double voiceGain(const AudioStreamPlayer*) const {
+        // The latest voice is the one the player plays.
+        const HeadlessAudioDriver::Voice* v = nullptr;
+        for (VoiceId id = 1; driver->voice(id); ++id)
+            v = driver->voice(id);
+        return v ? v->gain : -1;
+    }
+
+    HeadlessAudioDriver* driver = nullptr;
+    std::unique_ptr<SceneTree> tree;
+    std::shared_ptr<const AudioStream> tone;
+};
+
+TEST_F(AudioPlayerTest, BusVolumeAndMuteReachThePlayingVoiceAtOnce) {
+    AudioServer& audio = servers().audio;
+    AudioStreamPlayer* music = addPlayer("MUS");
+    music->setVolumeDb(-3);
+    music->play();
+    const int mus = audio.busIndex("MUS");
+    const int master = audio.busIndex("Master");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        double gain;
+    };
+    for (const Step& s : {
+             Step{"player volume only", [] {}, std::pow(10.0, -3 / 20.0)},
+             Step{"bus at -7.5 dB", [&] { audio.setBusVolumeDb(mus, -7.5); }, std::pow(10.0, -10.5 / 20.0)},
+             Step{"master at -2 dB", [&] { audio.setBusVolumeDb(master, -2); }, std::pow(10.0, -12.5 / 20.0)},
+             Step{"bus muted", [&] { audio.setBusMute(mus, true); }, 0.0},
+             Step{"bus unmuted keeps its volume", [&] { audio.setBusMute(mus, false); },
+                  std::pow(10.0, -12.5 / 20.0)},
+             Step{"master muted", [&] { audio.setBusMute(master, true); }, 0.0},
+         }) {
+        s.change();
+        EXPECT_NEAR(voiceGain(music), s.gain, 1e-9) << s.what;
+    }
+}
+
+TEST_F(AudioPlayerTest, MutingOneBusLeavesTheOtherPlaying) {
+    AudioStreamPlayer* music = addPlayer("MUS");
+    music->play();
+    VoiceId musicVoice = 1;
+    AudioStreamPlayer* effect = addPlayer("SFX");
+    effect->play();
+    VoiceId effectVoice = 2;
+    servers().audio.setBusMute(servers().audio.busIndex("SFX"), true);
+    EXPECT_DOUBLE_EQ(driver->voice(musicVoice)->gain, 1.0);
+    EXPECT_DOUBLE_EQ(driver->voice(effectVoice)->gain, 0.0);
+    // A sound started on a muted bus starts silent.
+    effect->play();
+    EXPECT_DOUBLE_EQ(driver->voice(3)->gain, 0.0);
+}
+
+TEST_F(AudioPlayerTest, FinishesAtTheStreamsRealLengthWithOneFinished) {
+    AudioStreamPlayer* player = addPlayer();
+    int finishedCount = 0;
+    player->finished.connect(nullptr, [&] { ++finishedCount; });
+    player->play();
+    // 0.5 s is 30 frames: still playing after 29, done after 30.
+    frames(29);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_NEAR(player->getPlaybackPosition(), 29 * kFrame, 1e-9);
+    EXPECT_EQ(finishedCount, 0);
+    frames(1);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(finishedCount, 1);
+    frames(60);
+    EXPECT_EQ(finishedCount, 1);
+}
+
+TEST_F(AudioPlayerTest, PitchScaleSpeedsThePlayback) {
+    AudioStreamPlayer* player = addPlayer();
+    int finishedCount = 0;
+    player->finished.connect(nullptr, [&] { ++finishedCount; });
+    player->setPitchScale(2.0);
+    player->play();
+    frames(14);
+    EXPECT_NEAR(player->getPlaybackPosition(), 28 * kFrame, 1e-9);
+    frames(1);
+    EXPECT_EQ(finishedCount, 1);
+}
+
+TEST_F(AudioPlayerTest, PauseHoldsThePositionAndResumeGoesOnFromIt) {
+    AudioStreamPlayer* player = addPlayer();
+    int finishedCount = 0;
+    player->finished.connect(nullptr, [&] { ++finishedCount; });
+    player->play();
+    frames(12);
+    player->setStreamPaused(true);
+    double held = player->getPlaybackPosition();
+    EXPECT_NEAR(held, 12 * kFrame, 1e-9);
+    frames(120);
+    EXPECT_TRUE(player->isPlaying()); // paused is still playing
+    EXPECT_DOUBLE_EQ(player->getPlaybackPosition(), held);
+    EXPECT_EQ(finishedCount, 0);
+    player->setStreamPaused(false);
+    frames(17);
+    EXPECT_EQ(finishedCount, 0);
+    frames(1);
+    EXPECT_EQ(finishedCount, 1);
+}
+
+TEST_F(AudioPlayerTest, StopAndNewStreamEndWithoutFinished) {
+    AudioStreamPlayer* player = addPlayer();
+    int finishedCount = 0;
+    player->finished.connect(nullptr, [&] { ++finishedCount; });
+    player->play();
+    frames(5);
+    player->stop();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_DOUBLE_EQ(player->getPlaybackPosition(), 0.0);
+    player->play(0.25);
+    frames(2);
+    player->setStream(tone);
+    frames(60);
+    EXPECT_EQ(finishedCount, 0);
+    EXPECT_EQ(driver->activeCount(), 0);
+}
+
+TEST_F(AudioPlayerTest, FinishedHandlerMayPlayAgainLikeAPlaylist) {
+    AudioStreamPlayer* player = addPlayer();
+    int finishedCount = 0;
+    player->finished.connect(nullptr, [&] {
+        ++finishedCount;
+        player->play();
+    });
+    player->play();
+    frames(30);
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_TRUE(player->isPlaying());
+    frames(30);
+    EXPECT_EQ(finishedCount, 2);
+    EXPECT_EQ(driver->activeCount(), 1);
+}
+
+TEST_F(AudioPlayerTest, AutoplayStartsOnReadyAndLeavingTheTreeStops) {
+    auto made = std::make_unique<AudioStreamPlayer>();
+    made->setStream(tone);
+    made->autoplay = true;
+    AudioStreamPlayer* player = tree->root()->addChild(std::move(made));
+    EXPECT_TRUE(player->isPlaying());
+    std::unique_ptr<Node> kept = tree->root()->removeChild(player);
+    EXPECT_EQ(driver->activeCount(), 0);
+    EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(AudioPlayerTest, AFreedPlayerStopsItsVoice) {
+    AudioStreamPlayer* player = addPlayer();
+    player->play();
+    player->queueFree();
+    frames(1);
+    EXPECT_EQ(driver->activeCount(), 0);
+    servers().audio.setBusVolumeDb(0, -6); // no listener left behind
+}
+
+} // namespace
+} // namespace engine
