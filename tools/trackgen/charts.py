@@ -4,19 +4,22 @@ A chart note is [position in ticks, length as a note value]: 16 is a short
 platform, 8/4/2/1 a long one held for 16 / length ticks. Every note sits on a
 cue, that is on a sound of the track.
 """
+import math
 import random
 
 LONG_LENGTH = {2: 8, 4: 4, 8: 2, 16: 1}  # hold ticks -> note value
 
 # Per difficulty: grid in ticks, smallest gap, notes per second, hold choices,
 # share of eligible cues made long, longest run at the smallest gap, longest
-# run in one lane.
+# run in one lane, and how far above the average a two-second stretch may go.
 LEVELS = {
-    "ez": dict(grid=4, gap=4, nps=1.0, holds=(), long_share=0.0, run=99, same=3),
-    "md": dict(grid=2, gap=2, nps=2.0, holds=(8, 4), long_share=0.35, run=4, same=4),
-    "hd": dict(grid=1, gap=1, nps=3.6, holds=(16, 8, 4, 2), long_share=0.4, run=8, same=5),
+    "ez": dict(grid=4, gap=4, nps=1.0, holds=(), long_share=0.0, run=99, same=3, spread=1.25),
+    "md": dict(grid=2, gap=2, nps=2.0, holds=(8, 4), long_share=0.35, run=4, same=4, spread=1.3),
+    "hd": dict(grid=1, gap=1, nps=3.6, holds=(16, 8, 4, 2), long_share=0.4, run=8, same=5,
+               spread=1.7),
     # The tutorial's chart: easy, with a few long notes since the tutorial teaches them.
-    "tut": dict(grid=4, gap=4, nps=0.9, holds=(8,), long_share=0.12, run=99, same=3),
+    "tut": dict(grid=4, gap=4, nps=0.9, holds=(8,), long_share=0.12, run=99, same=3,
+                spread=1.25),
 }
 
 
@@ -49,6 +52,17 @@ class Chart:
                 return False
         return True
 
+    def dense_ok(self, tick, window, cap):
+        """No stretch of `window` ticks holds more than `cap` notes, so the
+        notes spread over the track instead of crowding into the choruses."""
+        ticks = sorted([t for t, _, _ in self.notes] + [tick])
+        i = ticks.index(tick)
+        for start in range(max(0, i - cap), i + 1):
+            end = start + cap
+            if end < len(ticks) and ticks[end] - ticks[start] < window:
+                return False
+        return True
+
     def runs_ok(self, tick):
         """Keeps runs at the smallest gap to the level's longest run."""
         gap = self.cfg["gap"]
@@ -66,6 +80,8 @@ def make_chart(cues, level, bpm, seconds, seed, forced=()):
     cfg = chart.cfg
     rng = random.Random(f"{seed}-{level}")
     target = int(cfg["nps"] * seconds)
+    window = int(round(2.0 * bpm * 4 / 60.0))  # two seconds in ticks
+    cap = max(2, math.ceil(cfg["nps"] * 2 * cfg["spread"]))
     for tick, length in forced:
         chart.notes.append([tick, length, None])
     pool = [c for c in cues if c.tick % cfg["grid"] == 0]
@@ -87,6 +103,8 @@ def make_chart(cues, level, bpm, seconds, seed, forced=()):
         if not chart.fits(c.tick, length):
             continue
         if cfg["run"] < 99 and not chart.runs_ok(c.tick):
+            continue
+        if not chart.dense_ok(c.tick, window, cap):
             continue
         chart.notes.append([c.tick, length, c])
         seen.add(c.tick)
