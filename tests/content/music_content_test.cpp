@@ -242,10 +242,10 @@ TEST_F(MusicContent, TracksDecodeToTheirLengthAreHeardAndStartOnTime) {
             EXPECT_GE(seconds, 90.0);
             EXPECT_LE(seconds, 180.0);
         }
-        const double level = rmsDb(pcm);
-        EXPECT_GT(level, -30.0);
+        const double rms = rmsDb(pcm);
+        EXPECT_GT(rms, -30.0);
         if (t.pack == "vanilla" || t.pack == "hell") {
-            worldLoudness.push_back(level);
+            worldLoudness.push_back(rms);
         }
         float peak = 0;
         for (float x : pcm.samples) {
