@@ -92,7 +92,7 @@ void AudioStreamPlayer::ready() {
 
 void AudioStreamPlayer::process(double delta) {
     if (SceneTree* tree = getTree())
-        servers().audio.update(tree->frameCount(), delta);
+        servers().audio.update(tree->frameCount(), delta, tree);
     checkFinished();
 }
 

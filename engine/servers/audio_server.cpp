@@ -73,10 +73,11 @@ void AudioServer::setDriver(std::unique_ptr<AudioDriver> driver) {
     driver_ = driver ? std::move(driver) : std::make_unique<HeadlessAudioDriver>();
 }
 
-void AudioServer::update(std::uint64_t frame, double delta) {
-    if (frame == lastFrame_)
+void AudioServer::update(std::uint64_t frame, double delta, const void* clock) {
+    if (frame == lastFrame_ && clock == lastClock_)
         return;
     lastFrame_ = frame;
+    lastClock_ = clock;
     driver_->update(delta);
 }
 

@@ -45,10 +45,11 @@ public:
     // former driver are gone.
     void setDriver(std::unique_ptr<AudioDriver> driver);
 
-    // Once per frame by the main loop, before the nodes' per-frame update.
-    // Advances the driver (headless: virtual time). A frame number makes a
-    // second call in the same frame do nothing, so players may also call it.
-    void update(std::uint64_t frame, double delta);
+    // Advances the driver (headless: virtual time) once per frame of a
+    // clock (a scene tree): a second call with the same clock and frame
+    // number does nothing. Every AudioStreamPlayer in a tree calls it from its
+    // per-frame update, so the main loop need not.
+    void update(std::uint64_t frame, double delta, const void* clock = nullptr);
 
     void addListener(AudioBusListener* listener);
     void removeListener(AudioBusListener* listener);
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<AudioDriver> driver_;
     std::vector<AudioBusListener*> listeners_;
     std::uint64_t lastFrame_ = UINT64_MAX;
+    const void* lastClock_ = nullptr;
 };
 
 double dbToLinear(double db);

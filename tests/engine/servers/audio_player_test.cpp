@@ -100,7 +100,10 @@ TEST_F(AudioPlayerTest, MutingOneBusLeavesTheOtherPlaying) {
 }
 
 TEST_F(AudioPlayerTest, FinishesAtTheStreamsRealLengthWithOneFinished) {
+    // Several players in the tree: time still advances once per frame.
+    addPlayer("SFX");
     AudioStreamPlayer* player = addPlayer();
+    addPlayer("MUS")->play();
     int finishedCount = 0;
     player->finished.connect(nullptr, [&] { ++finishedCount; });
     player->play();
@@ -189,6 +192,20 @@ TEST_F(AudioPlayerTest, AutoplayStartsOnReadyAndLeavingTheTreeStops) {
     EXPECT_TRUE(player->isPlaying());
     std::unique_ptr<Node> kept = tree->root()->removeChild(player);
     EXPECT_EQ(driver->activeCount(), 0);
+    EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(AudioPlayerTest, StreamsFromTheDataFolderAreSharedAndMissingOnesAreNull) {
+    servers().storage.setDataDir(TUMBLEPAW_FIXTURES_DIR);
+    auto first = AudioStream::fromFile("audio/tone_22k_mono.mp3");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(AudioStream::fromFile("audio/tone_22k_mono.mp3"), first);
+    EXPECT_DOUBLE_EQ(first->length(), 0.4);
+    EXPECT_FALSE(AudioStream::fromFile("audio/missing.mp3"));
+    EXPECT_FALSE(AudioStream::fromFile("audio/README.md"));
+    AudioStreamPlayer* player = addPlayer();
+    player->setStream(nullptr);
+    player->play();
     EXPECT_FALSE(player->isPlaying());
 }
 
