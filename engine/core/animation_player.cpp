@@ -137,9 +137,12 @@ void AnimationPlayer::fireMethodKeys(const Animation& anim, double from, double 
     double hi = std::max(from, to);
     bool includeLo = from <= to ? includeFrom : true;
     bool includeHi = from <= to ? true : includeFrom;
+    // Frame times rarely add up exactly; a key within a hair of a bound
+    // belongs to the interval that reaches it, and only to that one.
+    constexpr double EPS = 1e-9;
     for (const auto& key : anim.methodKeys) {
-        bool afterLo = includeLo ? key.time >= lo : key.time > lo;
-        bool beforeHi = includeHi ? key.time <= hi : key.time < hi;
+        bool afterLo = includeLo ? key.time >= lo - EPS : key.time > lo + EPS;
+        bool beforeHi = includeHi ? key.time <= hi + EPS : key.time < hi - EPS;
         if (afterLo && beforeHi) {
             due.push_back(key.call);
         }
@@ -175,14 +178,14 @@ void AnimationPlayer::advance(double delta) {
 
     if (anim.loop && length > 0) {
         // Wrap, firing the keys of each lap crossed.
-        while (to >= length || to < 0) {
-            if (to >= length) {
+        while (to >= length - 1e-9 || to < 0) {
+            if (to >= length - 1e-9) {
                 fireMethodKeys(anim, from, length, includeFrom);
                 if (!self || current_ != name || !playing_) {
                     return;
                 }
                 from = 0;
-                to -= length;
+                to = std::max(0.0, to - length);
                 includeFrom = true;
             } else {
                 fireMethodKeys(anim, from, 0, includeFrom);
@@ -203,7 +206,7 @@ void AnimationPlayer::advance(double delta) {
         return;
     }
 
-    bool ended = to >= length || (to <= 0 && speed < 0);
+    bool ended = to >= length - 1e-9 || (to <= 1e-9 && speed < 0);
     to = std::clamp(to, 0.0, length);
     fireMethodKeys(anim, from, to, includeFrom);
     if (!self || current_ != name || !playing_) {

@@ -154,10 +154,14 @@ void Tween::advance(double delta) {
             continue;
         }
         it->elapsed += delta;
-        if (it->elapsed < it->delay) {
+        if (it->elapsed < it->delay - 1e-9) {
             continue;
         }
         double t = it->duration > 0 ? (it->elapsed - it->delay) / it->duration : 1.0;
+        // Frame times that add up to the duration finish it on that frame.
+        if (t >= 1 - 1e-9) {
+            t = 1;
+        }
         NodeRef<Node> target = it->target;
         std::string key = it->key;
         if (!it->callback || t >= 1) {
