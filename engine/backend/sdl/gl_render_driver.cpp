@@ -1,0 +1,591 @@
+#include "engine/backend/sdl/gl_render_driver.h"
+
+#include "engine/backend/sdl/gl_window.h"
+#include "engine/core/log.h"
+#include "engine/servers/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* QUAD_VERTEX = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScale;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPos * uScale + vec2(-1.0, 1.0), 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+constexpr const char* QUAD_FRAGMENT = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// A triangle that covers the screen, from the vertex index alone.
+constexpr const char* FULLSCREEN_VERTEX = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Brightness, then saturation around the Rec. 709 luminance, then the
+// gradient's colour at the luminance, added as its difference from neutral
+// grey: a neutral gradient adds exactly nothing.
+constexpr const char* ADJUST_FRAGMENT = R"(
+uniform sampler2D uScene;
+uniform sampler2D uGradient;
+uniform float uSaturation;
+uniform float uBrightness;
+uniform int uUseGradient;
+out vec4 outColor;
+const vec3 LUMA = vec3(0.2126, 0.7152, 0.0722);
+void main() {
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb * uBrightness;
+    float l = dot(c, LUMA);
+    c = mix(vec3(l), c, uSaturation);
+    if (uUseGradient != 0) {
+        float at = clamp(dot(c, LUMA), 0.0, 1.0);
+        vec3 grade = texture(uGradient, vec2((at * 255.0 + 0.5) / 256.0, 0.5)).rgb;
+        c += grade - vec3(0.5);
+    }
+    outColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+constexpr int GRADIENT_TEXELS = 256;
+
+GLuint compile(const GlFunctions& gl, GLenum type, const std::string& source, std::string& error) {
+    GLuint s = gl.CreateShader(type);
+    const char* text = source.c_str();
+    gl.ShaderSource(s, 1, &text, nullptr);
+    gl.CompileShader(s);
+    GLint ok = 0;
+    gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char log[1024] = {};
+        gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        gl.DeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const GlFunctions& gl, const std::string& header, const char* vertex, const char* fragment,
+            std::string& error) {
+    GLuint vs = compile(gl, GL_VERTEX_SHADER, header + vertex, error);
+    GLuint fs = vs != 0 ? compile(gl, GL_FRAGMENT_SHADER, header + fragment, error) : 0;
+    if (fs == 0) {
+        if (vs != 0) {
+            gl.DeleteShader(vs);
+        }
+        return 0;
+    }
+    GLuint p = gl.CreateProgram();
+    gl.AttachShader(p, vs);
+    gl.AttachShader(p, fs);
+    gl.LinkProgram(p);
+    gl.DeleteShader(vs);
+    gl.DeleteShader(fs);
+    GLint ok = 0;
+    gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        char log[1024] = {};
+        gl.GetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader link: ") + log;
+        gl.DeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// The gradient's colour at `t`: linear between the points, held beyond the
+// first and last. No points is neutral grey.
+Color sampleGradient(std::vector<GradientPoint> points, double t) {
+    if (points.empty()) {
+        return {0.5f, 0.5f, 0.5f, 1};
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const GradientPoint& a, const GradientPoint& b) { return a.offset < b.offset; });
+    if (t <= points.front().offset) {
+        return points.front().color;
+    }
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (t <= points[i].offset) {
+            double span = points[i].offset - points[i - 1].offset;
+            double k = span > 0 ? (t - points[i - 1].offset) / span : 1.0;
+            return points[i - 1].color.lerp(points[i].color, float(k));
+        }
+    }
+    return points.back().color;
+}
+
+// Half-float bits of a value in 0..1 (exact for 0.5 and every multiple of 2^-10).
+uint16_t toHalf(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    uint32_t sign = (bits >> 16) & 0x8000;
+    int exponent = int((bits >> 23) & 0xFF) - 127 + 15;
+    uint32_t mantissa = bits & 0x7FFFFF;
+    if (exponent <= 0) {
+        return uint16_t(sign);
+    }
+    if (exponent >= 31) {
+        return uint16_t(sign | 0x7C00);
+    }
+    return uint16_t(sign | (uint32_t(exponent) << 10) | (mantissa >> 13));
+}
+
+} // namespace
+
+GlRenderDriver::GlRenderDriver(GlWindow& window, TargetSize mode)
+    : window_(window), gl_(window.gl()), mode_(mode) {}
+
+std::unique_ptr<GlRenderDriver> GlRenderDriver::create(GlWindow& window, TargetSize mode,
+                                                       std::string& error) {
+    std::unique_ptr<GlRenderDriver> d(new GlRenderDriver(window, mode));
+    window.makeCurrent();
+    if (!d->init(error)) {
+        return nullptr;
+    }
+    return d;
+}
+
+bool GlRenderDriver::init(std::string& error) {
+    std::string header = window_.api() == GlWindow::Api::GL_CORE_33
+                             ? "#version 330 core\n"
+                             : "#version 300 es\nprecision highp float;\n";
+    quadProgram_ = link(gl_, header, QUAD_VERTEX, QUAD_FRAGMENT, error);
+    adjustProgram_ = quadProgram_ != 0 ? link(gl_, header, FULLSCREEN_VERTEX, ADJUST_FRAGMENT, error) : 0;
+    if (adjustProgram_ == 0) {
+        return false;
+    }
+    gl_.UseProgram(quadProgram_);
+    quadScale_ = gl_.GetUniformLocation(quadProgram_, "uScale");
+    gl_.Uniform1i(gl_.GetUniformLocation(quadProgram_, "uTexture"), 0);
+    gl_.UseProgram(adjustProgram_);
+    gl_.Uniform1i(gl_.GetUniformLocation(adjustProgram_, "uScene"), 0);
+    gl_.Uniform1i(gl_.GetUniformLocation(adjustProgram_, "uGradient"), 1);
+    adjustSaturation_ = gl_.GetUniformLocation(adjustProgram_, "uSaturation");
+    adjustBrightness_ = gl_.GetUniformLocation(adjustProgram_, "uBrightness");
+    adjustUseGradient_ = gl_.GetUniformLocation(adjustProgram_, "uUseGradient");
+
+    gl_.GenVertexArrays(1, &vao_);
+    gl_.GenVertexArrays(1, &emptyVao_);
+    gl_.GenBuffers(1, &vertexBuffer_);
+    gl_.GenBuffers(1, &indexBuffer_);
+    gl_.BindVertexArray(vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, x)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, u)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, r)));
+    gl_.BindVertexArray(0);
+
+    gl_.GenSamplers(1, &linearSampler_);
+    gl_.GenSamplers(1, &nearestSampler_);
+    for (GLuint s : {linearSampler_, nearestSampler_}) {
+        GLint filter = s == linearSampler_ ? GL_LINEAR : GL_NEAREST;
+        gl_.SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filter);
+        gl_.SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter);
+        gl_.SamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.SamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    textures_ = std::make_unique<GlTextureStore>(gl_, window_.id());
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    white_ = textures_->create(1, 1, whitePixel);
+    glyphs_ = std::make_unique<GlyphCache>(gl_, *textures_);
+
+    gl_.GenTextures(1, &gradientTexture_);
+    gl_.BindTexture(GL_TEXTURE_2D, gradientTexture_);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    uploadGradient({});
+    if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+GlRenderDriver::~GlRenderDriver() {
+    window_.makeCurrent();
+    // The glyph atlas and the textures go with their stores.
+    glyphs_.reset();
+    textures_.reset();
+    deleteTargets();
+    gl_.DeleteTextures(1, &gradientTexture_);
+    gl_.DeleteSamplers(1, &linearSampler_);
+    gl_.DeleteSamplers(1, &nearestSampler_);
+    gl_.DeleteBuffers(1, &vertexBuffer_);
+    gl_.DeleteBuffers(1, &indexBuffer_);
+    gl_.DeleteVertexArrays(1, &vao_);
+    gl_.DeleteVertexArrays(1, &emptyVao_);
+    gl_.DeleteProgram(quadProgram_);
+    gl_.DeleteProgram(adjustProgram_);
+}
+
+void GlRenderDriver::deleteTargets() {
+    for (Target* t : {&scene_, &final_}) {
+        if (t->framebuffer != 0) {
+            gl_.DeleteFramebuffers(1, &t->framebuffer);
+            gl_.DeleteTextures(1, &t->texture);
+        }
+        *t = Target{};
+    }
+    targetWidth_ = targetHeight_ = 0;
+}
+
+void GlRenderDriver::resizeTargets(int width, int height) {
+    if (width == targetWidth_ && height == targetHeight_) {
+        return;
+    }
+    deleteTargets();
+    for (Target* t : {&scene_, &final_}) {
+        gl_.GenTextures(1, &t->texture);
+        gl_.BindTexture(GL_TEXTURE_2D, t->texture);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl_.GenFramebuffers(1, &t->framebuffer);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->texture, 0);
+        if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            logError("renderer: the off-screen target is incomplete");
+        }
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+    haveFrame_ = false;
+}
+
+void GlRenderDriver::beginFrame(Vector2 viewportSize, Color clearColor) {
+    window_.makeCurrent();
+    textures_->collect();
+    viewport_ = Vector2(std::max(1.0f, viewportSize.x), std::max(1.0f, viewportSize.y));
+    int w = 0, h = 0;
+    if (mode_ == TargetSize::WINDOW_DRAWABLE) {
+        window_.drawableSize(w, h);
+    } else {
+        w = int(std::lround(viewport_.x));
+        h = int(std::lround(viewport_.y));
+    }
+    resizeTargets(std::max(1, w), std::max(1, h));
+    viewScale_ = Vector2(float(targetWidth_) / viewport_.x, float(targetHeight_) / viewport_.y);
+
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+    gl_.Viewport(0, 0, targetWidth_, targetHeight_);
+    gl_.Disable(GL_SCISSOR_TEST);
+    float a = std::clamp(clearColor.a, 0.0f, 1.0f);
+    gl_.ClearColor(clearColor.r * a, clearColor.g * a, clearColor.b * a, a);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    clipStack_.clear();
+    stats_ = Stats{0, 0, targetWidth_, targetHeight_};
+    inFrame_ = true;
+}
+
+void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv,
+                             const Color& c) {
+    bool clipped = !clipStack_.empty();
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().sampler != sampler ||
+        batches_.back().clipped != clipped ||
+        (clipped && std::memcmp(batches_.back().clip, clipStack_.back().data(), sizeof(int) * 4) != 0)) {
+        Batch b;
+        b.texture = texture;
+        b.sampler = sampler;
+        b.firstQuad = vertices_.size() / 4;
+        b.clipped = clipped;
+        if (clipped) {
+            std::memcpy(b.clip, clipStack_.back().data(), sizeof(int) * 4);
+        }
+        batches_.push_back(b);
+    }
+    float a = c.a;
+    float r = c.r * a, g = c.g * a, bl = c.b * a;
+    float u0 = uv.position.x, v0 = uv.position.y, u1 = uv.position.x + uv.size.x,
+          v1 = uv.position.y + uv.size.y;
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+        vertices_.push_back(
+            {corners[i].x * viewScale_.x, corners[i].y * viewScale_.y, us[i], vs[i], r, g, bl, a});
+    }
+    ++batches_.back().quadCount;
+}
+
+void GlRenderDriver::submit(const Canvas& canvas) {
+    if (!inFrame_) {
+        return;
+    }
+    auto quadOf = [](const Transform2D& t, Rect2 r, Vector2 out[4]) {
+        Vector2 p0 = r.position, p1 = r.position + r.size;
+        out[0] = t.xform(p0);
+        out[1] = t.xform({p1.x, p0.y});
+        out[2] = t.xform(p1);
+        out[3] = t.xform({p0.x, p1.y});
+    };
+    const Rect2 fullUv(0, 0, 1, 1);
+    Vector2 corners[4];
+    for (const DrawCommand& c : canvas.commands()) {
+        switch (c.kind) {
+        case DrawCommand::Kind::TEXTURE: {
+            GLuint tex = textures_->get(c.texture);
+            if (tex == 0 || c.texture.width() <= 0 || c.texture.height() <= 0) {
+                break;
+            }
+            Rect2 uv = fullUv;
+            if (c.src) {
+                Vector2 size = c.texture.size();
+                uv = Rect2(c.src->position / size, c.src->size / size);
+            }
+            quadOf(c.transform, c.dest, corners);
+            addQuad(tex, linearSampler_, corners, uv, c.color);
+            break;
+        }
+        case DrawCommand::Kind::RECT: {
+            if (c.filled) {
+                quadOf(c.transform, c.dest, corners);
+                addQuad(white_, nearestSampler_, corners, fullUv, c.color);
+                break;
+            }
+            // An outline: four bars of lineWidth inside the rectangle's edges.
+            float w = c.lineWidth, x0 = c.dest.position.x, y0 = c.dest.position.y;
+            float x1 = x0 + c.dest.size.x, y1 = y0 + c.dest.size.y;
+            const Rect2 bars[4] = {Rect2(x0, y0, x1 - x0, w), Rect2(x0, y1 - w, x1 - x0, w),
+                                   Rect2(x0, y0 + w, w, y1 - y0 - 2 * w),
+                                   Rect2(x1 - w, y0 + w, w, y1 - y0 - 2 * w)};
+            for (const Rect2& bar : bars) {
+                quadOf(c.transform, bar, corners);
+                addQuad(white_, nearestSampler_, corners, fullUv, c.color);
+            }
+            break;
+        }
+        case DrawCommand::Kind::TEXT: {
+            if (c.font == nullptr || c.text.empty()) {
+                break;
+            }
+            const Font& font = *c.font;
+            GLuint sampler = font.useFilter ? linearSampler_ : nearestSampler_;
+            Color outline = font.outlineColor * Color(1, 1, 1, c.color.a);
+            glyphs_->layout(font, c.text, c.position, [&](const GlyphCache::Quad& q) {
+                Vector2 qc[4];
+                quadOf(c.transform, q.dest, qc);
+                addQuad(q.page, sampler, qc, q.uv, q.outline ? outline : c.color);
+            });
+            break;
+        }
+        case DrawCommand::Kind::PUSH_CLIP: {
+            int x = int(std::floor(c.dest.position.x * viewScale_.x));
+            int y = int(std::floor(c.dest.position.y * viewScale_.y));
+            int x1 = int(std::ceil((c.dest.position.x + c.dest.size.x) * viewScale_.x));
+            int y1 = int(std::ceil((c.dest.position.y + c.dest.size.y) * viewScale_.y));
+            if (!clipStack_.empty()) {
+                const auto& o = clipStack_.back();
+                x = std::max(x, o[0]);
+                y = std::max(y, o[1]);
+                x1 = std::min(x1, o[0] + o[2]);
+                y1 = std::min(y1, o[1] + o[3]);
+            }
+            clipStack_.push_back({x, y, std::max(0, x1 - x), std::max(0, y1 - y)});
+            break;
+        }
+        case DrawCommand::Kind::POP_CLIP:
+            if (!clipStack_.empty()) {
+                clipStack_.pop_back();
+            }
+            break;
+        }
+    }
+    flush();
+}
+
+void GlRenderDriver::flush() {
+    if (vertices_.empty()) {
+        batches_.clear();
+        return;
+    }
+    size_t quads = vertices_.size() / 4;
+    gl_.BindVertexArray(vao_);
+    if (quads > indexCapacityQuads_) {
+        size_t capacity = std::max<size_t>(quads, indexCapacityQuads_ * 2);
+        capacity = std::max<size_t>(capacity, 1024);
+        std::vector<uint32_t> indices(capacity * 6);
+        for (size_t q = 0; q < capacity; ++q) {
+            auto base = uint32_t(q * 4);
+            const uint32_t pattern[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
+            std::copy(pattern, pattern + 6, indices.begin() + ptrdiff_t(q * 6));
+        }
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                       GL_STATIC_DRAW);
+        indexCapacityQuads_ = capacity;
+    }
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    size_t bytes = vertices_.size() * sizeof(Vertex);
+    // A fresh store each time lets the driver keep drawing from the old one.
+    vertexCapacityBytes_ = std::max(vertexCapacityBytes_, bytes);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacityBytes_), nullptr, GL_STREAM_DRAW);
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+    gl_.Viewport(0, 0, targetWidth_, targetHeight_);
+    gl_.UseProgram(quadProgram_);
+    gl_.Uniform2f(quadScale_, 2.0f / float(targetWidth_), -2.0f / float(targetHeight_));
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches_) {
+        if (b.clipped) {
+            if (b.clip[2] <= 0 || b.clip[3] <= 0) {
+                continue;
+            }
+            gl_.Enable(GL_SCISSOR_TEST);
+            // GL counts rows from the bottom.
+            gl_.Scissor(b.clip[0], targetHeight_ - (b.clip[1] + b.clip[3]), b.clip[2], b.clip[3]);
+        } else {
+            gl_.Disable(GL_SCISSOR_TEST);
+        }
+        gl_.BindTexture(GL_TEXTURE_2D, b.texture);
+        gl_.BindSampler(0, b.sampler);
+        gl_.DrawElements(GL_TRIANGLES, GLsizei(b.quadCount * 6), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(b.firstQuad * 6 * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+    }
+    stats_.quads += quads;
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.BindSampler(0, 0);
+    gl_.BindVertexArray(0);
+    vertices_.clear();
+    batches_.clear();
+}
+
+void GlRenderDriver::uploadGradient(const std::vector<GradientPoint>& gradient) {
+    if (gradientUploaded_ && gradient.size() == lastGradient_.size() &&
+        std::equal(gradient.begin(), gradient.end(), lastGradient_.begin(),
+                   [](const GradientPoint& a, const GradientPoint& b) {
+                       return a.offset == b.offset && a.color == b.color;
+                   })) {
+        return;
+    }
+    std::vector<uint16_t> texels(GRADIENT_TEXELS * 4);
+    for (int i = 0; i < GRADIENT_TEXELS; ++i) {
+        Color c = sampleGradient(gradient, double(i) / (GRADIENT_TEXELS - 1));
+        const float channels[4] = {c.r, c.g, c.b, 1.0f};
+        for (int k = 0; k < 4; ++k) {
+            texels[size_t(i) * 4 + size_t(k)] = toHalf(std::clamp(channels[k], 0.0f, 1.0f));
+        }
+    }
+    gl_.BindTexture(GL_TEXTURE_2D, gradientTexture_);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, GRADIENT_TEXELS, 1, 0, GL_RGBA, GL_HALF_FLOAT,
+                   texels.data());
+    lastGradient_ = gradient;
+    gradientUploaded_ = true;
+}
+
+void GlRenderDriver::endFrame(const ScreenAdjustmentState& adjustment) {
+    if (!inFrame_) {
+        return;
+    }
+    flush();
+    bool on = adjustment.enabled;
+    // The gradient runs whenever the adjustment is on, neutral or not: a
+    // neutral one adds exactly zero (0.5 is exact in half floats).
+    bool useGradient = on && !adjustment.gradient.empty();
+    if (useGradient) {
+        uploadGradient(adjustment.gradient);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
+    gl_.Viewport(0, 0, targetWidth_, targetHeight_);
+    gl_.Disable(GL_BLEND);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.UseProgram(adjustProgram_);
+    gl_.Uniform1f(adjustSaturation_, on ? float(adjustment.saturation) : 1.0f);
+    gl_.Uniform1f(adjustBrightness_, on ? float(adjustment.brightness) : 1.0f);
+    gl_.Uniform1i(adjustUseGradient_, useGradient ? 1 : 0);
+    gl_.ActiveTexture(GL_TEXTURE1);
+    gl_.BindTexture(GL_TEXTURE_2D, gradientTexture_);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, scene_.texture);
+    gl_.BindVertexArray(emptyVao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.BindVertexArray(0);
+    ++stats_.drawCalls;
+    inFrame_ = false;
+    haveFrame_ = true;
+}
+
+std::optional<Image> GlRenderDriver::readPixels() {
+    if (!haveFrame_) {
+        return std::nullopt;
+    }
+    window_.makeCurrent();
+    Image image;
+    image.width = targetWidth_;
+    image.height = targetHeight_;
+    image.rgba.resize(size_t(targetWidth_) * size_t(targetHeight_) * 4);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl_.ReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // GL's first row is the bottom one.
+    size_t row = size_t(targetWidth_) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < targetHeight_ / 2; ++y) {
+        uint8_t* a = image.rgba.data() + size_t(y) * row;
+        uint8_t* b = image.rgba.data() + size_t(targetHeight_ - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return image;
+}
+
+Vector2 GlRenderDriver::measureText(const Font& font, std::string_view utf8) {
+    window_.makeCurrent();
+    return glyphs_->measure(font, utf8);
+}
+
+void GlRenderDriver::present() {
+    if (!haveFrame_) {
+        window_.swap();
+        return;
+    }
+    int w = 0, h = 0;
+    window_.drawableSize(w, h);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.BlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                        w == targetWidth_ && h == targetHeight_ ? GL_NEAREST : GL_LINEAR);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    window_.swap();
+}
+
+void GlRenderDriver::finish() {
+    gl_.Finish();
+}
+
+} // namespace engine

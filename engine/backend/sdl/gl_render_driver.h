@@ -1,0 +1,130 @@
+#pragma once
+// GlRenderDriver: draws the frame's canvas with OpenGL 3.3 core (or GLES 3).
+//
+// Every command becomes textured quads (rectangles use a white texel, text
+// the glyph atlas), transformed on the CPU and batched: one draw call per run
+// of quads that share a texture, a filter and a clip. Colours are
+// premultiplied by their opacity, textures too, so tint and opacity are a
+// single multiply and filtered edges stay clean.
+//
+// The frame is drawn into an off-screen target; endFrame then runs one
+// full-screen pass that applies the screen adjustment (brightness,
+// saturation, then the colour-correction gradient looked up by luminance,
+// added as an offset from neutral grey so that a neutral gradient leaves the
+// picture exactly as it is) into a second target, which screenshots read and
+// present() copies to the window.
+
+#include "engine/backend/sdl/gl_functions.h"
+#include "engine/backend/sdl/gl_texture_store.h"
+#include "engine/backend/sdl/glyph_cache.h"
+#include "engine/scene/canvas.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class GlWindow;
+
+class GlRenderDriver : public RenderDriver {
+public:
+    // How big the off-screen target is: the window's drawable pixels (the
+    // game window; the logical viewport is scaled to it), or one pixel per
+    // viewport pixel (screenshots and benchmarks at 1080x1920).
+    enum class TargetSize { WINDOW_DRAWABLE, VIEWPORT };
+
+    struct Stats {
+        size_t drawCalls = 0;
+        size_t quads = 0;
+        int targetWidth = 0;
+        int targetHeight = 0;
+    };
+
+    // Draws with `window`'s context, which must outlive the driver. Fails
+    // (nullptr, `error` set) when the shaders or targets cannot be made.
+    static std::unique_ptr<GlRenderDriver> create(GlWindow& window, TargetSize mode, std::string& error);
+    ~GlRenderDriver() override;
+
+    void beginFrame(Vector2 viewportSize, Color clearColor) override;
+    void submit(const Canvas& canvas) override;
+    void endFrame(const ScreenAdjustmentState& adjustment) override;
+    std::optional<Image> readPixels() override;
+    Vector2 measureText(const Font& font, std::string_view utf8) override;
+
+    // Copies the last complete frame to the window and swaps.
+    void present();
+    // Waits for the GPU to finish the frame (benchmarks).
+    void finish();
+
+    const Stats& stats() const { return stats_; }
+    GlTextureStore& textures() { return *textures_; }
+    GlyphCache& glyphs() { return *glyphs_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+    };
+    struct Batch {
+        GLuint texture = 0;
+        GLuint sampler = 0;
+        size_t firstQuad = 0;
+        size_t quadCount = 0;
+        bool clipped = false;
+        int clip[4] = {0, 0, 0, 0};
+    };
+    struct Target {
+        GLuint framebuffer = 0;
+        GLuint texture = 0;
+    };
+
+    GlRenderDriver(GlWindow& window, TargetSize mode);
+    bool init(std::string& error);
+    void resizeTargets(int width, int height);
+    void deleteTargets();
+    void addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv, const Color& color);
+    void flush();
+    void uploadGradient(const std::vector<GradientPoint>& gradient);
+
+    GlWindow& window_;
+    const GlFunctions& gl_;
+    TargetSize mode_;
+    std::unique_ptr<GlTextureStore> textures_;
+    std::unique_ptr<GlyphCache> glyphs_;
+
+    GLuint quadProgram_ = 0;
+    GLint quadScale_ = -1;
+    GLuint adjustProgram_ = 0;
+    GLint adjustSaturation_ = -1;
+    GLint adjustBrightness_ = -1;
+    GLint adjustUseGradient_ = -1;
+    GLuint vao_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    size_t indexCapacityQuads_ = 0;
+    size_t vertexCapacityBytes_ = 0;
+    GLuint white_ = 0;
+    GLuint linearSampler_ = 0;
+    GLuint nearestSampler_ = 0;
+    GLuint gradientTexture_ = 0;
+    std::vector<GradientPoint> lastGradient_;
+    bool gradientUploaded_ = false;
+
+    Target scene_;
+    Target final_;
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
+    Vector2 viewport_;
+    Vector2 viewScale_{1, 1};
+    bool inFrame_ = false;
+    bool haveFrame_ = false;
+
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<std::array<int, 4>> clipStack_;
+    Stats stats_;
+};
+
+} // namespace engine

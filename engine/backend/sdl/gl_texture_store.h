@@ -1,0 +1,47 @@
+#pragma once
+// GlTextureStore: the GPU side of the texture cache. An image is decoded
+// through SDL_image and uploaded the first time it is drawn, premultiplied
+// by its alpha (so filtered edges never darken), and the GPU texture hangs
+// off the shared TextureData, so every sprite using the image shares it.
+// A missing or unreadable image is drawn as a magenta checker, and said once
+// on standard error.
+
+#include "engine/backend/sdl/gl_functions.h"
+#include "engine/scene/canvas.h"
+#include "engine/scene/texture.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class GlTextureStore {
+public:
+    GlTextureStore(const GlFunctions& gl, unsigned contextId);
+    // Deletes every texture this store made; textures still referenced by
+    // the cache are uploaded again by the next store that draws them.
+    ~GlTextureStore();
+    GlTextureStore(const GlTextureStore&) = delete;
+    GlTextureStore& operator=(const GlTextureStore&) = delete;
+
+    // The GL texture of `texture`, uploading it on first use (0: nothing to draw).
+    GLuint get(const Texture& texture);
+    // Makes a texture from premultiplied RGBA pixels (may be empty to fill later).
+    GLuint create(int width, int height, const uint8_t* premultipliedRgba);
+    // Textures released since the last call are deleted (the context is current).
+    void collect();
+    size_t uploadedCount() const { return uploaded_; }
+
+private:
+    struct Shared;
+
+    const GlFunctions& gl_;
+    unsigned contextId_ = 0;
+    std::shared_ptr<Shared> shared_;
+    size_t uploaded_ = 0;
+};
+
+// Multiplies each pixel's colour by its alpha, in place.
+void premultiplyAlpha(Image& image);
+
+} // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// GlyphCache: text through SDL_ttf. Faces are opened from the shared bytes
+// of a FontData (TTF_OpenFontIndexRW on memory, never a copy), one per size
+// and outline; each glyph is rendered once, in white, into an atlas texture
+// and then drawn as a tinted quad, so a label redrawn every frame costs no
+// new rendering and all text of a frame batches into few draws. Glyphs a
+// font lacks come from fallback faces (DejaVu Sans, then Droid Sans
+// Fallback) when those are installed.
+
+#include "engine/backend/sdl/gl_functions.h"
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+#include "engine/servers/font.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class GlTextureStore;
+
+class GlyphCache {
+public:
+    static constexpr int PAGE_SIZE = 1024;
+
+    // One glyph quad: where (local coordinates), from which atlas page.
+    struct Quad {
+        GLuint page = 0;
+        Rect2 dest;
+        Rect2 uv;
+        bool outline = false;
+    };
+
+    GlyphCache(const GlFunctions& gl, GlTextureStore& textures);
+    ~GlyphCache();
+    GlyphCache(const GlyphCache&) = delete;
+    GlyphCache& operator=(const GlyphCache&) = delete;
+
+    // Lays out `utf8` with its top-left at `pos` and calls `emit` for each
+    // quad: all outline quads first, then the fill quads, so outlines never
+    // cover neighbouring letters.
+    void layout(const Font& font, std::string_view utf8, Vector2 pos,
+                const std::function<void(const Quad&)>& emit);
+    // The size layout would cover: the widest line's advance, and the lines' height.
+    Vector2 measure(const Font& font, std::string_view utf8);
+
+    size_t glyphCount() const { return glyphsRendered_; }
+    size_t pageCount() const { return pages_.size(); }
+    size_t faceCount() const { return faces_.size(); }
+
+private:
+    struct Glyph {
+        bool valid = false;
+        GLuint page = 0;
+        Rect2 uv;
+        // Offset of the bitmap from the pen position on the line's top.
+        Vector2 offset;
+        Vector2 size;
+        int advance = 0;
+    };
+    struct Face {
+        std::shared_ptr<const FontData> data; // keeps the bytes the faces read from alive
+        TTF_Font* fill = nullptr;
+        TTF_Font* outline = nullptr;
+        int ascent = 0;
+        int height = 0;
+        std::unordered_map<char32_t, Glyph> glyphs;
+        std::unordered_map<char32_t, Glyph> outlineGlyphs;
+    };
+    struct Page {
+        GLuint texture = 0;
+        int shelfX = 0;
+        int shelfY = 0;
+        int shelfHeight = 0;
+    };
+    using FaceKey = std::tuple<const FontData*, int, int>;
+
+    Face* face(const std::shared_ptr<const FontData>& data, int size, int outline);
+    const std::shared_ptr<const FontData>& effectiveData(const Font& font);
+    const Glyph& glyph(Face& face, int size, int outline, char32_t cp, bool outlinePass);
+    // Renders `cp` from whichever face provides it; the result is placed
+    // relative to `face`'s baseline.
+    Glyph render(Face& face, int size, int outline, char32_t cp, bool outlinePass);
+    bool pack(int w, int h, GLuint& page, int& x, int& y);
+
+    const GlFunctions& gl_;
+    GlTextureStore& textures_;
+    std::map<FaceKey, std::unique_ptr<Face>> faces_;
+    std::vector<std::shared_ptr<const FontData>> fallbacks_;
+    std::vector<Page> pages_;
+    size_t glyphsRendered_ = 0;
+    bool ttfHeld_ = false;
+};
+
+// Code points of UTF-8 text; a malformed byte reads as U+FFFD.
+std::u32string decodeUtf8(std::string_view utf8);
+
+} // namespace engine

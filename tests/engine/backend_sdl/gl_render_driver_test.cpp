@@ -1,0 +1,391 @@
+// Drawing on SDL's offscreen video driver: the screen adjustment pass,
+// tint and opacity down the tree, mirroring, camera and layers, images,
+// clipping and text, checked on the pixels read back.
+
+#include "offscreen_support.h"
+
+#include "engine/core/scene_tree.h"
+#include "engine/scene/camera2d.h"
+#include "engine/scene/canvas_layer.h"
+#include "engine/scene/node2d.h"
+#include "engine/scene/screen_adjustment.h"
+#include "engine/scene/sprite.h"
+#include "engine/servers/font.h"
+#include "engine/servers/servers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace engine::test {
+namespace {
+
+constexpr const char* DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Four stripes of 16 px: red, green, a blue and a grey.
+const Color STRIPES[4] = {{1, 0, 0}, {0, 1, 0}, {0.2f, 0.4f, 0.9f}, {0.3f, 0.3f, 0.3f}};
+
+Image drawStripes(GlRenderDriver& d, const ScreenAdjustmentState& adjustment) {
+    Canvas canvas(&d);
+    for (int i = 0; i < 4; ++i) {
+        canvas.drawRect(Rect2(float(i * 16), 0, 16, 16), STRIPES[i], Transform2D());
+    }
+    d.beginFrame({64, 16}, Color(0, 0, 0, 1));
+    d.submit(canvas);
+    d.endFrame(adjustment);
+    return *d.readPixels();
+}
+
+ScreenAdjustmentState adjusted(double saturation, double brightness, Color grade) {
+    ScreenAdjustmentState s;
+    s.enabled = true;
+    s.saturation = saturation;
+    s.brightness = brightness;
+    s.gradient = {{0, ScreenAdjustment::NEUTRAL}, {1, grade}};
+    return s;
+}
+
+TEST(GlRenderDriver, ScreenAdjustmentPass) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    const Color neutral = ScreenAdjustment::NEUTRAL;
+    Image plain = drawStripes(*d, ScreenAdjustmentState{});
+    for (int i = 0; i < 4; ++i) {
+        Rgba p = pixelAt(plain, i * 16 + 8, 8);
+        EXPECT_NEAR(p.r, STRIPES[i].r * 255, 1);
+        EXPECT_NEAR(p.g, STRIPES[i].g * 255, 1);
+        EXPECT_NEAR(p.b, STRIPES[i].b * 255, 1);
+    }
+
+    struct Case {
+        const char* name;
+        ScreenAdjustmentState state;
+        // Expected colour of a stripe from its plain colour (0..255).
+        Rgba (*expect)(Rgba plain);
+    };
+    const Case cases[] = {
+        {"neutral leaves the picture as it is", adjusted(1, 1, neutral), [](Rgba p) { return p; }},
+        {"brightness scales", adjusted(1, 0.5, neutral),
+         [](Rgba p) {
+             return Rgba{int(p.r * 0.5 + 0.5), int(p.g * 0.5 + 0.5), int(p.b * 0.5 + 0.5), 255};
+         }},
+        // The grade at full luminance is (0.7, 0.5, 0.3); at luminance l the
+        // offset is l * (grade - neutral), added to the colour.
+        {"colour grade offsets by luminance", adjusted(1, 1, Color(0.7f, 0.5f, 0.3f)),
+         [](Rgba p) {
+             double l = (0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b) / 255.0;
+             auto add = [](int v, double by) { return std::clamp(int(std::lround(v + by * 255)), 0, 255); };
+             return Rgba{add(p.r, 0.2 * l), p.g, add(p.b, -0.2 * l), 255};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image out = drawStripes(*d, c.state);
+        for (int i = 0; i < 4; ++i) {
+            Rgba want = c.expect(pixelAt(plain, i * 16 + 8, 8));
+            Rgba got = pixelAt(out, i * 16 + 8, 8);
+            EXPECT_NEAR(got.r, want.r, 1) << "stripe " << i;
+            EXPECT_NEAR(got.g, want.g, 1) << "stripe " << i;
+            EXPECT_NEAR(got.b, want.b, 1) << "stripe " << i;
+        }
+    }
+}
+
+TEST(GlRenderDriver, SaturationZeroIsGreyAndAboveOneIsMoreVivid) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    Image grey = drawStripes(*d, adjusted(0, 1, ScreenAdjustment::NEUTRAL));
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            Rgba p = pixelAt(grey, x, y);
+            ASSERT_EQ(p.r, p.g) << x << "," << y;
+            ASSERT_EQ(p.g, p.b) << x << "," << y;
+        }
+    }
+    // Grey by luminance, not black: green is the brightest, red darker.
+    EXPECT_NEAR(pixelAt(grey, 8, 8).r, 0.2126 * 255, 1);
+    EXPECT_NEAR(pixelAt(grey, 24, 8).r, 0.7152 * 255, 1);
+
+    Image plain = drawStripes(*d, ScreenAdjustmentState{});
+    Image vivid = drawStripes(*d, adjusted(1.5, 1, ScreenAdjustment::NEUTRAL));
+    Rgba before = pixelAt(plain, 40, 8), after = pixelAt(vivid, 40, 8);
+    EXPECT_GT(after.b - after.r, before.b - before.r);
+}
+
+// A white 4x4 image, and one whose left half is red and right half blue.
+Rgba white(int, int) {
+    return {255, 255, 255, 255};
+}
+Rgba redBlue(int x, int) {
+    return x < 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+}
+
+struct TreeFixture : ::testing::Test {
+    void SetUp() override {
+        driver = offscreenDriver();
+        ASSERT_NE(driver, nullptr);
+        tree.setViewportSize({64, 64});
+        tree.setRenderDriver(driver);
+    }
+    Image frame() {
+        tree.iterate(1.0 / 60);
+        return *driver->readPixels();
+    }
+    GlRenderDriver* driver = nullptr;
+    SceneTree tree;
+};
+
+TEST_F(TreeFixture, TintAndOpacityMultiplyDownTheTree) {
+    std::string path = writePng("white.png", 4, 4, white);
+    struct Case {
+        const char* name;
+        Color parentModulate;
+        Color parentSelf;
+        Color childModulate;
+        Rgba expect; // over the black background
+    };
+    const Case cases[] = {
+        {"child alone", Color(), Color(), Color(0.5f, 1, 1, 1), {128, 255, 255, 255}},
+        {"parent tint and opacity reach the child",
+         Color(1, 0.5f, 1, 0.5f),
+         Color(),
+         Color(0.5f, 1, 1, 1),
+         {64, 64, 128, 255}},
+        {"self tint stays with the parent",
+         Color(),
+         Color(0, 0, 0, 0),
+         Color(1, 1, 0, 1),
+         {255, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parent = std::make_unique<Node2D>("Parent");
+        parent->modulate = c.parentModulate;
+        parent->selfModulate = c.parentSelf;
+        auto child = std::make_unique<Sprite>("Child");
+        child->texture = TextureCache::instance().load(path);
+        child->position = {32, 32};
+        child->scale = {8, 8};
+        child->modulate = c.childModulate;
+        parent->addChild(std::move(child));
+        Node* added = tree.root()->addChild(std::move(parent));
+        Rgba p = pixelAt(frame(), 32, 32);
+        EXPECT_NEAR(p.r, c.expect.r, 1);
+        EXPECT_NEAR(p.g, c.expect.g, 1);
+        EXPECT_NEAR(p.b, c.expect.b, 1);
+        added->queueFree();
+        tree.iterate(1.0 / 60);
+    }
+}
+
+TEST_F(TreeFixture, MirroringAndRotationTurnTheImage) {
+    std::string path = writePng("red_blue.png", 4, 4, redBlue);
+    struct Case {
+        const char* name;
+        Vector2 scale;
+        bool flipH;
+        float rotation;
+        bool leftIsRed;
+    };
+    const Case cases[] = {
+        {"as drawn", {8, 8}, false, 0, true},
+        {"negative scale mirrors", {-8, 8}, false, 0, false},
+        {"flipH mirrors", {8, 8}, true, 0, false},
+        {"both mirror back", {-8, 8}, true, 0, true},
+        {"half a turn", {8, 8}, false, float(PI), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = std::make_unique<Sprite>("S");
+        s->texture = TextureCache::instance().load(path);
+        s->position = {32, 32};
+        s->scale = c.scale;
+        s->flipH = c.flipH;
+        s->rotation = c.rotation;
+        Node* added = tree.root()->addChild(std::move(s));
+        Image img = frame();
+        Rgba left = pixelAt(img, 24, 32), right = pixelAt(img, 40, 32);
+        EXPECT_EQ(left.r > 200, c.leftIsRed);
+        EXPECT_EQ(right.b > 200, c.leftIsRed);
+        added->queueFree();
+        tree.iterate(1.0 / 60);
+    }
+}
+
+// Width in pixels of the non-black run through row y.
+int litWidth(const Image& img, int y) {
+    int n = 0;
+    for (int x = 0; x < img.width; ++x) {
+        Rgba p = pixelAt(img, x, y);
+        n += (p.r + p.g + p.b) > 60 ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(TreeFixture, CameraZoomScalesTheWorldButNotCanvasLayers) {
+    std::string path = writePng("white.png", 4, 4, white);
+    auto camera = std::make_unique<Camera2D>("Camera");
+    camera->position = {32, 32};
+    camera->zoom = {0.5f, 0.5f};
+    camera->current = true;
+    tree.root()->addChild(std::move(camera));
+    auto world = std::make_unique<Sprite>("World");
+    world->texture = TextureCache::instance().load(path);
+    world->position = {32, 16};
+    world->scale = {8, 2}; // 32 px wide in the world
+    tree.root()->addChild(std::move(world));
+    auto layer = std::make_unique<CanvasLayer>("Layer", 1);
+    auto hud = std::make_unique<Sprite>("Hud");
+    hud->texture = TextureCache::instance().load(path);
+    hud->position = {32, 56};
+    hud->scale = {8, 2};
+    layer->addChild(std::move(hud));
+    tree.root()->addChild(std::move(layer));
+
+    Image img = frame();
+    // World point (32, 16) is 16 px above the centre, drawn 8 px above it.
+    EXPECT_NEAR(litWidth(img, 24), 16, 1);
+    EXPECT_NEAR(litWidth(img, 56), 32, 1);
+}
+
+TEST_F(TreeFixture, MissingImageDrawsAMagentaCheckerAndImagesAreShared) {
+    auto missing = std::make_unique<Sprite>("Missing");
+    missing->texture = TextureCache::instance().load("no/such/image.png");
+    missing->centered = false;
+    tree.root()->addChild(std::move(missing));
+    std::string path = writePng("shared.png", 4, 4, white);
+    size_t before = driver->textures().uploadedCount();
+    for (int i = 0; i < 3; ++i) {
+        auto s = std::make_unique<Sprite>("Shared" + std::to_string(i));
+        s->texture = TextureCache::instance().load(path);
+        s->position = {float(40 + 8 * i), 60};
+        tree.root()->addChild(std::move(s));
+    }
+    Image img = frame();
+    Rgba a = pixelAt(img, 2, 2), b = pixelAt(img, 10, 2);
+    EXPECT_EQ(a.r, 255);
+    EXPECT_EQ(a.g, 0);
+    EXPECT_EQ(a.b, 255);
+    EXPECT_EQ(b.r + b.g + b.b, 0);
+    // One upload for the placeholder, one for the three sprites' image.
+    EXPECT_EQ(driver->textures().uploadedCount() - before, 2u);
+}
+
+TEST(GlRenderDriver, ClipKeepsDrawingInsideItsRectangle) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    Canvas canvas(d);
+    canvas.pushClip(Rect2(8, 8, 16, 16));
+    canvas.drawRect(Rect2(0, 0, 64, 64), Color(1, 1, 1), Transform2D());
+    canvas.popClip();
+    canvas.drawRect(Rect2(40, 40, 8, 8), Color(0, 1, 0), Transform2D());
+    d->beginFrame({64, 64}, Color(0, 0, 0, 1));
+    d->submit(canvas);
+    d->endFrame({});
+    Image img = *d->readPixels();
+    EXPECT_EQ(pixelAt(img, 16, 16).r, 255);
+    EXPECT_EQ(pixelAt(img, 4, 4).r, 0);
+    EXPECT_EQ(pixelAt(img, 30, 16).r, 0);
+    EXPECT_EQ(pixelAt(img, 44, 44).g, 255);
+}
+
+struct Ink {
+    int count = 0;
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    int red = 0; // pixels clearly red (the outline colour)
+};
+
+Ink inkOf(const Image& img) {
+    Ink ink;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            Rgba p = pixelAt(img, x, y);
+            if (p.r + p.g + p.b > 100) {
+                ++ink.count;
+                ink.x0 = std::min(ink.x0, x);
+                ink.y0 = std::min(ink.y0, y);
+                ink.x1 = std::max(ink.x1, x);
+                ink.y1 = std::max(ink.y1, y);
+            }
+            ink.red += p.r > 150 && p.g < 60 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+Image drawText(GlRenderDriver& d, const Font& font, const std::string& text, Vector2 at) {
+    Canvas canvas(&d);
+    canvas.drawText(font, text, at, Color(1, 1, 1), Transform2D());
+    d.beginFrame({256, 96}, Color(0, 0, 0, 1));
+    d.submit(canvas);
+    d.endFrame({});
+    return *d.readPixels();
+}
+
+TEST(GlRenderDriver, TextDrawsInsideItsMeasureWithOutlineAndSpacing) {
+    if (!std::filesystem::exists(DEJAVU)) {
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    Font font;
+    font.data = FontData::load(DEJAVU);
+    font.size = 32;
+    const Vector2 at{20, 20};
+
+    Image plain = drawText(*d, font, "Hello", at);
+    Ink ink = inkOf(plain);
+    Vector2 size = d->measureText(font, "Hello");
+    ASSERT_GT(ink.count, 100);
+    EXPECT_GE(ink.x0, at.x - 2);
+    EXPECT_GE(ink.y0, at.y);
+    EXPECT_LE(ink.x1, at.x + size.x + 2);
+    EXPECT_LE(ink.y1, at.y + size.y);
+    EXPECT_EQ(ink.red, 0);
+
+    // Drawing the same text again renders no new glyph.
+    size_t glyphs = d->glyphs().glyphCount();
+    drawText(*d, font, "Hello", at);
+    EXPECT_EQ(d->glyphs().glyphCount(), glyphs);
+
+    Font spaced = font;
+    spaced.extraSpacingChar = 10;
+    spaced.extraSpacingSpace = 7;
+    EXPECT_FLOAT_EQ(d->measureText(spaced, "Hello").x, size.x + 50);
+    EXPECT_FLOAT_EQ(d->measureText(spaced, "He llo").x - d->measureText(font, "He llo").x, 67);
+    Font tall = font;
+    tall.extraSpacingTop = 5;
+    tall.extraSpacingBottom = 3;
+    EXPECT_FLOAT_EQ(d->measureText(tall, "a\nb").y, d->measureText(font, "a\nb").y + 16);
+
+    Font outlined = font;
+    outlined.outlineSize = 3;
+    outlined.outlineColor = Color(1, 0, 0);
+    Ink withOutline = inkOf(drawText(*d, outlined, "Hello", at));
+    EXPECT_GT(withOutline.red, 100);
+    EXPECT_LT(withOutline.x0, ink.x0);
+    EXPECT_GT(withOutline.y1, ink.y1);
+}
+
+TEST(GlRenderDriver, TextInEveryLanguageOfTheGame) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    // A Latin font lacks kana and hanzi: those come from the fallback faces.
+    Font font;
+    font.data = FontData::load(DEJAVU);
+    font.size = 24;
+    for (const char* text : {"Play", "プレイ", "Играть", "开始", "Chơi"}) {
+        SCOPED_TRACE(text);
+        EXPECT_GT(inkOf(drawText(*d, font, text, {10, 10})).count, 40);
+    }
+    // A font file that could not be read still draws, with the fallback.
+    Font broken;
+    broken.data = FontData::load("fonts/does_not_exist.ttf");
+    broken.size = 24;
+    EXPECT_GT(inkOf(drawText(*d, broken, "Play", {10, 10})).count, 40);
+}
+
+} // namespace
+} // namespace engine::test
