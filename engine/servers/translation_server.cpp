@@ -1,6 +1,7 @@
 #include "engine/servers/translation_server.h"
 
 #include "engine/core/log.h"
+#include "engine/servers/servers.h"
 #include "engine/servers/storage.h"
 
 #include <nlohmann/json.hpp>
@@ -79,7 +80,18 @@ const std::string* TranslationServer::lookup(std::string_view locale, std::strin
     return text == cat->second.end() ? nullptr : &text->second;
 }
 
+void TranslationServer::ensureLoaded() const {
+    if (cataloguesTried_)
+        return;
+    cataloguesTried_ = true;
+    std::filesystem::path folder = servers().storage.dataPath("translations");
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec))
+        loadFolder(folder);
+}
+
 std::string TranslationServer::tr(std::string_view code) const {
+    ensureLoaded();
     if (const std::string* text = lookup(locale_, code))
         return *text;
     std::string_view language = languageOf(locale_);
@@ -109,6 +121,11 @@ std::string TranslationServer::localeName(std::string_view code) {
 }
 
 int TranslationServer::loadCatalogues(const std::filesystem::path& folder) {
+    return loadFolder(folder);
+}
+
+int TranslationServer::loadFolder(const std::filesystem::path& folder) const {
+    cataloguesTried_ = true;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
@@ -130,7 +147,7 @@ int TranslationServer::loadCatalogues(const std::filesystem::path& folder) {
         std::string locale = file.stem().string();
         for (const auto& [code, value] : json.items())
             if (value.is_string())
-                addTranslation(locale, code, value.get<std::string>());
+                add(locale, code, value.get<std::string>());
         ++loaded;
     }
     return loaded;
@@ -138,6 +155,11 @@ int TranslationServer::loadCatalogues(const std::filesystem::path& folder) {
 
 void TranslationServer::addTranslation(std::string_view locale, std::string_view code,
                                        std::string_view text) {
+    add(locale, code, text);
+}
+
+void TranslationServer::add(std::string_view locale, std::string_view code, std::string_view text) const {
+    cataloguesTried_ = true;
     auto cat = catalogues_.find(locale);
     if (cat == catalogues_.end())
         cat = catalogues_.emplace(std::string(locale), Catalogue{}).first;
@@ -145,6 +167,7 @@ void TranslationServer::addTranslation(std::string_view locale, std::string_view
 }
 
 std::vector<std::string> TranslationServer::loadedLocales() const {
+    ensureLoaded();
     std::vector<std::string> out;
     for (const auto& [locale, catalogue] : catalogues_)
         out.push_back(locale);

@@ -2,6 +2,9 @@
 // Texts of the game in the current language. Catalogues are JSON files, one
 // per locale ("translations/en_US.json"), each an object code -> text.
 //
+// The packaged catalogues (data folder, "translations/") are loaded on first
+// use unless loadCatalogues or addTranslation came first.
+//
 // tr() looks a code up in the current locale's catalogue, then in a
 // catalogue of the same language ("ja" for "ja_JP"), then in the fallback
 // locale's ("en_US"), and gives the code itself when none has it.
@@ -44,12 +47,18 @@ public:
     static std::string systemLocale();
 
 private:
+    void ensureLoaded() const;
+    // Loading is not a visible change of state, so the look-ups that load
+    // on first use stay const.
+    int loadFolder(const std::filesystem::path& folder) const;
+    void add(std::string_view locale, std::string_view code, std::string_view text) const;
     const std::string* lookup(std::string_view locale, std::string_view code) const;
 
     using Catalogue = std::map<std::string, std::string, std::less<>>;
-    std::map<std::string, Catalogue, std::less<>> catalogues_;
+    mutable std::map<std::string, Catalogue, std::less<>> catalogues_;
     std::string locale_;
     std::string fallback_ = "en_US";
+    mutable bool cataloguesTried_ = false;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // read from a folder of <locale>.json files.
 
 #include "engine/core/log.h"
+#include "engine/servers/servers.h"
 #include "engine/servers/translation_server.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,19 @@ TEST(TranslationServer, LoadsCataloguesFromAFolderAndSkipsBadFiles) {
     EXPECT_EQ(t.tr("COUNT"), "COUNT"); // not a text
     EXPECT_EQ(t.loadCatalogues(dir / "missing"), 0);
     fs::remove_all(dir);
+}
+
+TEST(TranslationServer, PackagedCataloguesLoadOnFirstUse) {
+    resetServers();
+    fs::path data = fs::temp_directory_path() / ("tumblepaw_trdata_" + std::to_string(::getpid()));
+    fs::create_directories(data / "translations");
+    std::ofstream(data / "translations" / "ja_JP.json") << R"({"BTN_PLAY": "プレイ"})";
+    servers().storage.setDataDir(data);
+    servers().translation.setLocale("ja_JP");
+    EXPECT_EQ(servers().translation.tr("BTN_PLAY"), "プレイ");
+    EXPECT_EQ(servers().translation.loadedLocales(), (std::vector<std::string>{"ja_JP"}));
+    fs::remove_all(data);
+    resetServers();
 }
 
 } // namespace
