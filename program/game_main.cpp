@@ -1,13 +1,35 @@
 #include "program/game_main.h"
 
+#include "classes/global/resource_loader.h"
+#include "classes/initializer/game_start.h"
+#include "engine/core/log.h"
+#include "engine/servers/servers.h"
 #include "engine/core/scene_tree.h"
+
+#include <cstdio>
 
 namespace tumblepaw {
 
 int bootGame(engine::SceneTree& tree, const Options& options) {
-    // The game's boot is added here; until then the tree stays empty.
-    (void)tree;
-    (void)options;
+    if (options.dumpSave) {
+        // The decrypted save text of the user folder, and nothing else.
+        const std::filesystem::path userDir = engine::servers().storage.userDir();
+        const std::optional<std::string> text = ResourceLoader::dumpSavefile(userDir);
+        if (!text) {
+            engine::logError("tumblepaw: no readable save file in " + userDir.string());
+            return 1;
+        }
+        std::fwrite(text->data(), 1, text->size(), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    }
+    GameStart start;
+    if (options.play) {
+        start.play = GameStart::Play{options.play->pack, options.play->track, options.play->difficulty};
+    }
+    start.tutorial = options.tutorial;
+    start.autoplay = options.autoplay;
+    startGame(tree, start);
     return -1;
 }
 

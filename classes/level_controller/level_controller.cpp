@@ -1,0 +1,269 @@
+#include "classes/level_controller/level_controller.h"
+
+#include "classes/cat/cat.h"
+#include "classes/global/resource_loader.h"
+#include "classes/level_controller/game_camera.h"
+#include "classes/level_controller/level_clock_sync.h"
+#include "classes/level_controller/level_effects.h"
+#include "classes/platform/platform_base.h"
+#include "engine/core/assert.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/timer.h"
+#include "engine/scene/audio_stream_player.h"
+#include "engine/servers/servers.h"
+
+#include <algorithm>
+
+namespace tumblepaw {
+
+namespace {
+
+const std::vector<Note>& noNotes() {
+    static const std::vector<Note> empty;
+    return empty;
+}
+
+// Where the hit line lies when the scene has none (the portrait layout's).
+constexpr double DEFAULT_HIT_LINE_Y = 1600.0;
+// The tempo a level falls back to when its track has none (no usable resource).
+constexpr int FALLBACK_BPM = 120;
+
+} // namespace
+
+LevelController::LevelController()
+    : engine::Node2D("LevelController"), effects_(std::make_unique<LevelEffects>()),
+      clockSync_(std::make_unique<LevelClockSync>([this] { return playtime; },
+                                                  [this]() -> std::optional<double> {
+                                                      engine::AudioStreamPlayer* player = trackPlayer();
+                                                      if (player == nullptr || !player->isPlaying() ||
+                                                          player->isStreamPaused()) {
+                                                          return std::nullopt;
+                                                      }
+                                                      return player->getPlaybackPosition();
+                                                  })) {}
+
+LevelController::~LevelController() = default;
+
+// ---- Scene parts -----------------------------------------------------------
+
+Cat* LevelController::cat() const {
+    return getNodeOrNull<Cat>(Paths::CAT);
+}
+
+GameCamera* LevelController::camera() const {
+    return getNodeOrNull<GameCamera>(Paths::CAMERA);
+}
+
+engine::AudioStreamPlayer* LevelController::trackPlayer() const {
+    return getNodeOrNull<engine::AudioStreamPlayer>(Paths::TRACK_PLAYER);
+}
+
+void LevelController::setEffects(std::unique_ptr<LevelEffects> effects) {
+    ENGINE_ASSERT(effects != nullptr, "LevelController::setEffects: no effects");
+    effects_ = std::move(effects);
+}
+
+void LevelController::setAudioClockSync(bool on) {
+    audioClockSync_ = on;
+    if (!on) {
+        clockSync_->stop();
+    }
+}
+
+double LevelController::hitLineY() const {
+    if (auto* line = getNodeOrNull<engine::Node2D>(Paths::HIT_LINE)) {
+        return line->globalPosition().y;
+    }
+    return DEFAULT_HIT_LINE_Y;
+}
+
+int LevelController::noteCount() const {
+    return beatmapData == nullptr ? 0 : static_cast<int>(beatmapData->size());
+}
+
+void LevelController::adoptScenery() {
+    if (levelBackground) {
+        background_ = addChildNode(std::move(levelBackground));
+    }
+    if (levelAntagonist) {
+        antagonist_ = addChildNode(std::move(levelAntagonist));
+    }
+}
+
+// ---- Beatmap ---------------------------------------------------------------
+
+void LevelController::grabBeatmap(const std::vector<Beatmap>& pack, int mapNumber, int difficulty) {
+    beatmapData = &noNotes();
+    if (mapNumber < 0 || mapNumber >= static_cast<int>(pack.size())) {
+        engine::logError(name() + ": no track " + std::to_string(mapNumber) + " in a pack of " +
+                         std::to_string(pack.size()) + "; the level has no notes");
+        tickLength = 60.0 / (FALLBACK_BPM * 4.0);
+        recalculateSpeedOffset();
+        return;
+    }
+    const Beatmap& b = pack[static_cast<size_t>(mapNumber)];
+    if (engine::AudioStreamPlayer* player = trackPlayer()) {
+        player->setStream(b.mp3);
+    }
+    int bpm = b.BPM;
+    if (bpm <= 0) {
+        engine::logError(name() + ": track " + std::to_string(mapNumber) + " has no tempo; playing it at " +
+                         std::to_string(FALLBACK_BPM) + " BPM");
+        bpm = FALLBACK_BPM;
+    }
+    tickLength = 60.0 / (bpm * 4.0);
+    if (Cat* c = cat()) {
+        c->setAnimationSpeed(tickLength * 4);
+    }
+    effects_->setSceneryAnimationSpeed(*this, tickLength * 4);
+    trackName = b.track_name;
+    trackArtist = b.artist;
+    beatmapData = &b.notesFor(difficulty);
+    recalculateSpeedOffset();
+}
+
+void LevelController::recalculateSpeedOffset() {
+    double factor = std::clamp(0.125 / tickLength, 0.95, 1.05);
+    double base = BASE_NOTE_SPEED * factor;
+    noteSpeed = base + base * (scrollSpeed * 0.5);
+    spawnOffset = (hitLineY() - NOTE_SOUND_ABOVE_HIT_LINE - SPAWN_Y) / noteSpeed;
+    trackDelay = spawnOffset;
+}
+
+// ---- Updates ---------------------------------------------------------------
+
+void LevelController::ready() {
+    setUp();
+}
+
+void LevelController::exitTree() {
+    clockSync_->stop();
+}
+
+void LevelController::process(double delta) {
+    (void)delta;
+    if (expiredNotes > 0) {
+        updateAccuracyLabel();
+    }
+}
+
+void LevelController::physicsProcess(double delta) {
+    laneInputStep();
+    processEvents();
+    if (!paused) {
+        trackStartAndEndStep(delta);
+    }
+    if (playing && !paused) {
+        clockAndSpawnStep(delta);
+    }
+    missStep();
+    // The developer shortcut is read here, where "just pressed" holds for
+    // exactly one step, rather than in a frame that may see none or two.
+    if (engine::servers().input.isActionJustPressed("ui_home")) {
+        goHome();
+    }
+}
+
+void LevelController::trackStartAndEndStep(double delta) {
+    engine::AudioStreamPlayer* player = trackPlayer();
+    bool trackPlaying = player != nullptr && player->isPlaying();
+    // The track starts once: a map whose notes outlast its track does not
+    // start the music again from the top.
+    if (!trackPlaying && playing && !trackStarted_) {
+        trackDelay -= delta;
+        if (trackDelay <= 0) {
+            startTrack();
+        }
+    }
+    if (allSpawned && spawnedNotes.empty()) {
+        if (auto* pauseButton = getNodeOrNull(Paths::BTN_PAUSE)) {
+            setButtonDisabled(pauseButton, true);
+        }
+        allSpawned = false;
+        if (auto* winTimer = getNodeOrNull<engine::Timer>(Paths::WIN_TIMER)) {
+            winTimer->start(2.0);
+        }
+    }
+}
+
+void LevelController::startTrack() {
+    trackStarted_ = true;
+    engine::AudioStreamPlayer* player = trackPlayer();
+    if (player == nullptr) {
+        return;
+    }
+    player->play();
+    if (audioClockSync_ && player->isPlaying() && getTree() != nullptr) {
+        clockSync_->start(*getTree());
+    }
+}
+
+void LevelController::clockAndSpawnStep(double delta) {
+    playtime += delta;
+    int count = noteCount();
+    if (count > 0 && playtime > (*beatmapData)[static_cast<size_t>(nextNoteIdx)].position * tickLength) {
+        spawnNote((*beatmapData)[static_cast<size_t>(nextNoteIdx)]);
+        if (nextNoteIdx < count - 1) {
+            ++nextNoteIdx;
+            return;
+        }
+    } else if (count > 0) {
+        return;
+    }
+    // The last note is out (or there was none): the clock stops here.
+    engine::logLine(name() + ": beatmap ended");
+    playing = false;
+    allSpawned = true;
+    clockSync_->stop();
+}
+
+void LevelController::spawnNote(const Note& note) {
+    bool isShort = note.length == 16;
+    const SceneFactory& scene = isShort ? levelPlatform : levelLongPlatform;
+    ENGINE_ASSERT(static_cast<bool>(scene), name() + ": no platform template to spawn a note with");
+    std::unique_ptr<engine::Node> node = scene();
+    auto* platform = dynamic_cast<PlatformBase*>(node.get());
+    ENGINE_ASSERT(platform != nullptr, name() + ": the platform template does not make a platform");
+    double width = getTree() != nullptr ? getTree()->viewportSize().x : engine::SceneTree::DEFAULT_VIEWPORT.x;
+    platform->position = {static_cast<float>(note.noteline == 0 ? width / 4 : width / 2 + width / 4),
+                          static_cast<float>(SPAWN_Y)};
+    platform->tickNum = note.position;
+    platform->noteline = note.noteline;
+    platform->speed = noteSpeed;
+    platform->tickLength = isShort ? tickLength : tickLength * (16 / note.length);
+    // Listed first: the platform's own set-up runs as it is added and may
+    // already look at the level.
+    spawnedNotes.emplace_back(platform);
+    addChildNode(std::move(node));
+}
+
+void LevelController::goHome() {
+    if (getTree() == nullptr) {
+        return;
+    }
+    if (auto* director = getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME)) {
+        director->createLevel("test", 0, 0);
+    }
+}
+
+void LevelController::pause() {
+    paused = true;
+    if (engine::AudioStreamPlayer* player = trackPlayer()) {
+        player->setStreamPaused(true);
+    }
+    clockSync_->stop();
+}
+
+void LevelController::unpause() {
+    paused = false;
+    engine::AudioStreamPlayer* player = trackPlayer();
+    if (player != nullptr) {
+        player->setStreamPaused(false);
+    }
+    if (audioClockSync_ && playing && player != nullptr && player->isPlaying() && getTree() != nullptr) {
+        clockSync_->start(*getTree());
+    }
+}
+
+} // namespace tumblepaw

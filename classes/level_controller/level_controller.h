@@ -1,0 +1,255 @@
+#pragma once
+// LevelController: one rhythm level, the node that plays one track of one
+// content pack at one difficulty. The director makes it from the
+// CLS_LEVEL_CONTROLLER template (makeLevelControllerScene), sets its
+// parameters and adds it to the root; its set-up then takes the beatmap.
+//
+// Its fixed-rate update runs, in this order: the lane input and judgement,
+// the track events, the delayed start of the track and the end-of-map check,
+// the level clock with the spawning of at most one platform, the misses.
+// Platforms, the cat and the scenery move in their own per-frame updates.
+//
+// The class is written by several hands, one file per concern:
+//   level_controller.cpp            clock, spawning, pause, live accuracy
+//   level_controller_judgement.cpp  lane input, hits, misses, score, lives
+//   level_controller_scene.cpp      the node tree of the level scene
+//   level_controller_setup.cpp      the set-up when the level is created
+//   level_controller_screens.cpp    intro, pause menu, win and lose screens
+//   level_controller_events.cpp     the scripted track events
+
+#include "classes/global/beatmap_parser.h"
+#include "classes/global/note_definition.h"
+#include "classes/platform/level_link.h"
+#include "engine/core/math.h"
+#include "engine/core/node_ref.h"
+#include "engine/scene/node2d.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioStreamPlayer;
+class Node2D;
+} // namespace engine
+
+namespace tumblepaw {
+
+class Cat;
+class GameCamera;
+class PlatformBase;
+class LevelClockSync;
+class LevelEffects;
+
+// A scene template: each call makes a fresh node tree.
+using SceneFactory = std::function<std::unique_ptr<engine::Node>()>;
+
+class LevelController : public engine::Node2D, public LevelLink {
+public:
+    using Beatmap = BeatmapParser::Beatmap;
+
+    // Paths of the scene's nodes that the level's code reaches, from the level.
+    struct Paths {
+        static constexpr const char* CAT = "Cat";
+        static constexpr const char* HIT_LINE = "HitLine";
+        static constexpr const char* TRACK_PLAYER = "TrackPlayer";
+        static constexpr const char* CAMERA = "GameCamera";
+        static constexpr const char* CAMERA_ANIM = "CameraAnim";
+        static constexpr const char* HIT_SOUND = "SFX/HitSound";
+        static constexpr const char* FAIL_SOUND = "SFX/FailSound";
+        static constexpr const char* WIN_TIMER = "WinTimer";
+        static constexpr const char* HP_TWEEN = "HPTween";
+        static constexpr const char* GUI = "GUI";
+        static constexpr const char* ACCURACY_LABEL = "GUI/Label";
+        static constexpr const char* BTN_PAUSE = "GUI/GameGUI/BtnPause";
+        static constexpr const char* HP_BAR_FRONT = "GUI/GameGUI/HPBar/Front";
+        static constexpr const char* HIT_OK = "GUI/HitOk";
+        static constexpr const char* HIT_GOOD = "GUI/HitGood";
+        static constexpr const char* HIT_PERFECT = "GUI/HitPerfect";
+        static constexpr const char* ROW_COUNTER = "GUI/RowCounter";
+        static constexpr const char* BTN_LEFT = "GUI/BtnLeft";
+        static constexpr const char* BTN_RIGHT = "GUI/BtnRight";
+    };
+
+    // ---- Constants -------------------------------------------------------
+    static constexpr double BASE_NOTE_SPEED = 900.0;
+    static constexpr double NOTE_VALIDITY_OFFSET = 0.25;
+    static constexpr double NOTE_SCORE_GOOD = 0.15;
+    static constexpr double NOTE_SCORE_PERFECT = 0.075;
+    // Platforms spawn this far above the top of the screen...
+    static constexpr double SPAWN_Y = -100.0;
+    // ...and are this far above the hit line when their note sounds.
+    static constexpr double NOTE_SOUND_ABOVE_HIT_LINE = 35.0;
+    // One life on the HP bar's front, in px (308 / 5 in whole numbers).
+    static constexpr int HP_BAR_PX_PER_LIFE = 61;
+    static constexpr int MAX_LIVES = 5;
+
+    LevelController();
+    ~LevelController() override;
+
+    // ---- Parameters, set by the director before the level enters the tree --
+    double scrollSpeed = 1;
+    // The pack's list, owned by the beatmap library; only read here.
+    const std::vector<Beatmap>* beatmapCollection = nullptr;
+    int beatmapNumber = 0;
+    int beatmapDifficulty = 0;
+    std::string contentName;
+    // Fresh nodes, not in any tree; the set-up adds them as the level's
+    // children (after which these hold nothing and background()/antagonist()
+    // reach them).
+    std::unique_ptr<engine::Node> levelBackground;
+    std::unique_ptr<engine::Node> levelAntagonist;
+    // The pack's short and long platform templates.
+    SceneFactory levelPlatform;
+    SceneFactory levelLongPlatform;
+
+    // ---- Taken from the beatmap by grabBeatmap ----------------------------
+    std::string trackName;
+    std::string trackArtist;
+    double tickLength = 0;
+    // The chosen difficulty's sorted notes: the library's own list.
+    const std::vector<Note>* beatmapData = nullptr;
+    double noteSpeed = 0.0;
+    double spawnOffset = 0;
+    double trackDelay = 0;
+
+    // ---- Play state -------------------------------------------------------
+    bool playing = false;
+    double playtime = 0;
+    int nextNoteIdx = 0;
+    // Platforms spawned and not yet judged, in spawn order.
+    std::vector<engine::NodeRef<PlatformBase>> spawnedNotes;
+    bool allSpawned = false;
+    bool paused = false;
+    bool scrollspeedChanged = false;
+
+    // ---- Score state ------------------------------------------------------
+    int expiredNotes = 0;
+    double score = 0.0;
+    int lives = MAX_LIVES;
+    int hitStreak = 0;
+    // A pending press of an on-screen lane button: x is 1 while pending, y
+    // its lane.
+    engine::Vector2 preHold{0, 0};
+    // How often the lose screen has been drawn: it is drawn once, by the
+    // miss that takes the last life.
+    int loseScreenDraws = 0;
+
+    // ---- Track events (level_controller_events.cpp) -----------------------
+    std::vector<double> eventStarts;
+    std::vector<double> eventEnds;
+    bool isEventOn = false;
+    int eventNum = 0;
+
+    // ---- Clock and spawning (level_controller.cpp) ------------------------
+    // Loads track `mapNumber` of `pack` at `difficulty` into the level. A
+    // number outside the pack, or an empty pack, leaves a level with no notes.
+    void grabBeatmap(const std::vector<Beatmap>& pack, int mapNumber, int difficulty);
+    // noteSpeed, spawnOffset and trackDelay from tickLength, scrollSpeed and
+    // the hit line.
+    void recalculateSpeedOffset();
+    void pause();
+    void unpause();
+    // The global y of the top of the hit line (every window is measured from it).
+    double hitLineY() const;
+    // Number of notes of the chosen difficulty (0 without a beatmap).
+    int noteCount() const;
+    // Seconds the track has played according to the level clock, while it
+    // plays (playtime - spawnOffset).
+    double trackTime() const { return playtime - spawnOffset; }
+
+    // ---- Judgement (level_controller_judgement.cpp) -----------------------
+    void processInput(int where);
+    void markHit(const std::string& type);
+    void markStreak();
+    void animateHPBar(int newHP);
+    int calculateRating() const;
+    void _BtnLeftPressed();
+    void _BtnRightPressed();
+    void _BtnLeftReleased();
+    void _BtnRightReleased();
+    // Whether a platform lies within `seconds` of fall of the hit line
+    // (both bounds included).
+    bool isInWindow(const PlatformBase& platform, double seconds) const;
+    // Whether it has reached the miss line, the lower bound of its validity window.
+    bool isPastMissLine(const PlatformBase& platform) const;
+
+    // ---- Set-up (level_controller_setup.cpp) ------------------------------
+    // Runs when the level enters the tree, in the set-up's order.
+    void setUp();
+
+    // ---- Intro, pause menu and end screens (level_controller_screens.cpp) --
+    void _StartTween_AllCompleted();
+    void _GUI_BtnPause();
+    void _PauseMenu_BtnContinue();
+    void _PauseMenu_BtnRestart();
+    void _PauseMenu_BtnMenu();
+    void _PauseMenu_BGMSlider(double value);
+    void _PauseMenu_SFXSlider(double value);
+    void _PauseMenu_ScrollSpeedSlider(double value);
+    void _WinTimer_Timeout();
+    void drawWinScreen();
+    // Drawn by the miss that takes the last life (BtnPause already disabled).
+    void drawLoseScreen();
+    void _HPTween_Completed(engine::Node* object, const std::string& key);
+
+    // ---- Track events (level_controller_events.cpp) -----------------------
+    void loadEventTimings();
+    void processEvents();
+
+    // ---- Scene parts ------------------------------------------------------
+    Cat* cat() const;
+    GameCamera* camera() const;
+    engine::AudioStreamPlayer* trackPlayer() const;
+    engine::Node* background() const { return background_.get(); }
+    engine::Node* antagonist() const { return antagonist_.get(); }
+    // Where hits and misses reach the director's fades and the scenery;
+    // tests put a recording one in place.
+    LevelEffects& effects() { return *effects_; }
+    void setEffects(std::unique_ptr<LevelEffects> effects);
+
+    // Keeps the fixed steps in line with the track's playing position while
+    // it plays (on by default; off gives the plain wall-clock steps).
+    void setAudioClockSync(bool on);
+    LevelClockSync* clockSync() const { return clockSync_.get(); }
+
+    // What platforms and the cat read of their level.
+    bool linkPaused() const override { return paused; }
+    double linkTickLength() const override { return tickLength; }
+    void linkGrade(double amount, const std::string& grade) override;
+
+    void ready() override;
+    void exitTree() override;
+    void process(double delta) override;
+    void physicsProcess(double delta) override;
+
+protected:
+    // Adds the scenery handed in by the director as the level's children.
+    void adoptScenery();
+
+private:
+    // The steps of the fixed-rate update, in their order.
+    void laneInputStep();
+    void trackStartAndEndStep(double delta);
+    void clockAndSpawnStep(double delta);
+    void missStep();
+    void spawnNote(const Note& note);
+    // The developer shortcut: the director builds the test level.
+    void goHome();
+    // The live accuracy label shows score / expiredNotes.
+    void updateAccuracyLabel();
+    static void setButtonDisabled(engine::Node* button, bool disabled);
+    void hitPlatform(PlatformBase& platform, size_t index);
+    void missPlatform(size_t index);
+    void startTrack();
+
+    engine::NodeRef<engine::Node> background_;
+    engine::NodeRef<engine::Node> antagonist_;
+    std::unique_ptr<LevelEffects> effects_;
+    std::unique_ptr<LevelClockSync> clockSync_;
+    bool audioClockSync_ = true;
+    bool trackStarted_ = false;
+};
+
+} // namespace tumblepaw
