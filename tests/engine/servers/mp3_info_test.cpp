@@ -68,6 +68,20 @@ TEST(Mp3Info, CutFileCountsOnlyWholeFramesAndTrailingJunkIsIgnored) {
     EXPECT_EQ(withJunk->samples, full->samples);
 }
 
+TEST(Mp3Info, EveryCutOfAFileParsesWithinItsBytes) {
+    // Run under the sanitizers this finds any read past the end.
+    std::string whole = fixture("tone_44k_id3.mp3");
+    std::uint64_t lastFrames = 0;
+    for (std::size_t size = 0; size <= whole.size(); ++size) {
+        std::string cut = whole.substr(0, size); // its own buffer, so overruns are seen
+        auto info = parseMp3(cut);
+        std::uint64_t frames = info ? info->frames : 0;
+        EXPECT_GE(frames, lastFrames) << size;
+        lastFrames = frames;
+    }
+    EXPECT_EQ(lastFrames, parseMp3(whole)->frames);
+}
+
 TEST(Mp3Info, NotAnMp3GivesNothing) {
     for (std::string bytes :
          {std::string(), std::string("hello world"), std::string(4096, '\xff'), fixture("click_22k.wav")})
