@@ -1,0 +1,23 @@
+#pragma once
+// Every control of the GUI layer, for screens that use many of them.
+
+#include "engine/gui/base_button.h"
+#include "engine/gui/bbcode.h"
+#include "engine/gui/button.h"
+#include "engine/gui/check_box.h"
+#include "engine/gui/color_rect.h"
+#include "engine/gui/control.h"
+#include "engine/gui/gui_input.h"
+#include "engine/gui/h_separator.h"
+#include "engine/gui/h_slider.h"
+#include "engine/gui/label.h"
+#include "engine/gui/option_button.h"
+#include "engine/gui/panel.h"
+#include "engine/gui/rich_text_label.h"
+#include "engine/gui/scroll_container.h"
+#include "engine/gui/style_box.h"
+#include "engine/gui/texture_button.h"
+#include "engine/gui/texture_rect.h"
+#include "engine/gui/theme.h"
+#include "engine/gui/touch_button.h"
+#include "engine/gui/v_box_container.h"
