@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #ifndef TUMBLEPAW_DEFAULT_DATA_DIR
 #define TUMBLEPAW_DEFAULT_DATA_DIR "data"
@@ -11,14 +10,27 @@
 namespace engine {
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt; // a folder opens as a stream but has no bytes
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
+    // Read in one go into a buffer of the file's size (the tracks are
+    // megabytes and the splash reads all of them inside one frame), then on
+    // to the real end in case the size was wrong.
+    std::uintmax_t expected = std::filesystem::file_size(path, ec);
+    std::string bytes(ec ? 0 : std::size_t(expected), '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(in.gcount()));
+    char chunk[65536];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        bytes.append(chunk, std::size_t(in.gcount()));
+    }
     if (in.bad())
         return std::nullopt;
-    return std::move(out).str();
+    return bytes;
 }
 
 Storage::Storage() : dataDir_(TUMBLEPAW_DEFAULT_DATA_DIR) {}

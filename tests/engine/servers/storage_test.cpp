@@ -37,6 +37,7 @@ TEST_F(StorageTest, ReadsPackagedFilesByRelativePath) {
     EXPECT_TRUE(storage.dataFileExists("beats/a.json"));
     EXPECT_FALSE(storage.readDataFile("beats/missing.json"));
     EXPECT_FALSE(storage.dataFileExists("beats"));
+    EXPECT_FALSE(storage.readDataFile("beats")); // a folder is no file (and no endless buffer)
 }
 
 TEST_F(StorageTest, RefusesPathsThatLeaveTheDataFolder) {
