@@ -3,6 +3,7 @@
 #include "classes/global/resource_loader.h"
 
 #include "classes/global/beatmap_parser.h"
+#include "classes/level_controller/level_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/servers/servers.h"
@@ -91,10 +92,52 @@ void ResourceLoader::applyLegalFrameworks() {
 }
 
 void ResourceLoader::createLevel(const std::string& contentPack, int mapNumber, int difficulty) {
-    // TODO(level): wire the level controller once classes/level_controller lands.
-    (void)contentPack;
-    (void)mapNumber;
-    (void)difficulty;
+    const BeatmapParser* parser = findBeatmapParser(this);
+    const bool hell = contentPack == "hell";
+    const std::vector<BeatmapParser::Beatmap>* collection = nullptr;
+    if (parser != nullptr) {
+        if (contentPack == "vanilla") {
+            collection = &parser->vanilla_beatmaps;
+        } else if (hell) {
+            collection = &parser->hell_beatmaps;
+        } else if (contentPack == "test") {
+            collection = &parser->test_beatmaps;
+        }
+    }
+    // The pack, track and difficulty may come from the command line: a
+    // level that could not be built is reported and the current one stays.
+    if (collection == nullptr || mapNumber < 0 || mapNumber >= static_cast<int>(collection->size()) ||
+        difficulty < 0 || difficulty > 2) {
+        engine::logError("ResourceLoader: no level " + contentPack + ":" + std::to_string(mapNumber) + ":" +
+                         std::to_string(difficulty) + " to create");
+        return;
+    }
+    if (!CLS_LEVEL_CONTROLLER) {
+        engine::logError("ResourceLoader: the level scene is not registered");
+        return;
+    }
+
+    // The caller may be the level being replaced (a restart from its pause
+    // menu): it finishes its handler and leaves at the end of the frame.
+    if (engine::Node* previous = lvlController.get()) {
+        previous->queueFree();
+    }
+    std::unique_ptr<LevelController> level = CLS_LEVEL_CONTROLLER.instantiateAs<LevelController>();
+    lvlController = level.get();
+
+    level->scrollSpeed = saves().getNumberValue("scrollspeed", 0.4);
+    level->beatmapNumber = mapNumber;
+    level->beatmapDifficulty = difficulty;
+    level->contentName = contentPack;
+
+    level->beatmapCollection = collection;
+    level->levelBackground = (hell ? CLS_HELL_BACKGROUND : CLS_VANILLA_BACKGROUND).instantiate();
+    level->levelAntagonist = (hell ? CLS_HELL_ANTAGONIST : CLS_VANILLA_ANTAGONIST).instantiate();
+    level->levelPlatform = (hell ? CLS_HELL_PLATFORM : CLS_VANILLA_PLATFORM).factory();
+    level->levelLongPlatform = (hell ? CLS_HELL_LONGPLATFORM : CLS_VANILLA_LONGPLATFORM).factory();
+
+    // The level's set-up runs during this addition and relies on every field above.
+    getTree()->root()->addChild(std::move(level));
 }
 
 std::vector<std::string> ResourceLoader::trackIds() const {

@@ -1,5 +1,9 @@
 #include "classes/global/scene_table.h"
 
+#include "classes/content_packs/hell/long_platform_scene.h"
+#include "classes/content_packs/hell/platform_scene.h"
+#include "classes/content_packs/vanilla/long_platform_scene.h"
+#include "classes/content_packs/vanilla/platform_scene.h"
 #include "classes/global/resource_loader.h"
 
 namespace tumblepaw {
@@ -26,6 +30,11 @@ PackedScene SceneTable::find(std::string_view name) const {
 void registerGameScenes(SceneTable& table) {
     // One line per scene of the game; keep them grouped by folder.
     table.add("classes/global/ResourceLoader", [] { return std::make_unique<ResourceLoader>(); });
+
+    table.add(VANILLA_PLATFORM_SCENE, [] { return buildVanillaPlatform(); });
+    table.add(VANILLA_LONG_PLATFORM_SCENE, [] { return buildVanillaLongPlatform(); });
+    table.add(HELL_PLATFORM_SCENE, [] { return buildHellPlatform(); });
+    table.add(HELL_LONG_PLATFORM_SCENE, [] { return buildHellLongPlatform(); });
 }
 
 } // namespace tumblepaw

@@ -26,6 +26,7 @@ public:
     PackedScene(std::string name, Factory factory) : name_(std::move(name)), factory_(std::move(factory)) {}
 
     const std::string& name() const { return name_; }
+    const Factory& factory() const { return factory_; }
     // False for a scene that was never registered.
     explicit operator bool() const { return static_cast<bool>(factory_); }
 
