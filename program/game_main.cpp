@@ -4,30 +4,13 @@
 #include "classes/initializer/game_start.h"
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
-#include "classes/global/resource_loader.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/servers/servers.h"
-
-#include <cstdio>
 
 #include <cstdio>
 
 namespace tumblepaw {
 
 int bootGame(engine::SceneTree& tree, const Options& options) {
-    if (options.dumpSave) {
-        // The decrypted save text of the user folder, and nothing else.
-        const std::filesystem::path userDir = engine::servers().storage.userDir();
-        const std::optional<std::string> text = ResourceLoader::dumpSavefile(userDir);
-        if (!text) {
-            engine::logError("tumblepaw: no readable save file in " + userDir.string());
-            return 1;
-        }
-        std::fwrite(text->data(), 1, text->size(), stdout);
-        std::fputc('\n', stdout);
-        return 0;
-    }
     if (options.dumpSave) {
         // The decrypted save text of the user folder, and nothing else.
         const std::filesystem::path userDir = engine::servers().storage.userDir();
