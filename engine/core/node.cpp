@@ -3,6 +3,7 @@
 #include "engine/core/scene_tree.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 
@@ -119,17 +120,29 @@ void Node::setName(std::string name) {
 }
 
 std::string Node::uniqueChildName(std::string_view wanted, const Node* except) const {
-    auto taken = [&](std::string_view candidate) {
-        return std::any_of(children_.begin(), children_.end(), [&](const std::unique_ptr<Node>& c) {
-            return c.get() != except && c->name_ == candidate;
-        });
-    };
-    if (!taken(wanted)) {
+    bool taken = false;
+    for (const auto& c : children_) {
+        if (c.get() != except && c->name_ == wanted) {
+            taken = true;
+            break;
+        }
+    }
+    if (!taken) {
         return std::string(wanted);
     }
-    for (int n = 2;; ++n) {
-        std::string candidate = std::string(wanted) + std::to_string(n);
-        if (!taken(candidate)) {
+    // Levels add hundreds of same-named platforms: look the numbers up in a
+    // set rather than rescanning the children for every candidate.
+    std::unordered_set<std::string_view> names;
+    names.reserve(children_.size());
+    for (const auto& c : children_) {
+        if (c.get() != except) {
+            names.insert(c->name_);
+        }
+    }
+    std::string candidate;
+    for (size_t n = 2;; ++n) {
+        candidate = std::string(wanted) + std::to_string(n);
+        if (names.find(candidate) == names.end()) {
             return candidate;
         }
     }

@@ -21,6 +21,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/value.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -166,6 +167,15 @@ public:
 
     detail::NodeHandle handle() const { return handle_; }
 
+    // What the drawing walk needs to know of a node without a dynamic_cast.
+    bool isCanvasItem() const { return (kinds_ & KIND_CANVAS_ITEM) != 0; }
+    bool isCanvasLayer() const { return (kinds_ & KIND_CANVAS_LAYER) != 0; }
+
+protected:
+    enum KindFlag : uint8_t { KIND_CANVAS_ITEM = 1, KIND_CANVAS_LAYER = 2 };
+    // Called by the constructors of Node2D and CanvasLayer.
+    void addKind(KindFlag kind) { kinds_ = static_cast<uint8_t>(kinds_ | kind); }
+
 private:
     friend class SceneTree;
 
@@ -186,6 +196,7 @@ private:
     bool processingInput_ = true;
     bool ready_ = false;
     bool queuedForDeletion_ = false;
+    uint8_t kinds_ = 0;
 };
 
 } // namespace engine

@@ -4,8 +4,8 @@ namespace engine {
 
 CanvasLayer* canvasLayerOf(const Node* node) {
     for (Node* p = node->getParent(); p != nullptr; p = p->getParent()) {
-        if (auto* layer = dynamic_cast<CanvasLayer*>(p)) {
-            return layer;
+        if (p->isCanvasLayer()) {
+            return static_cast<CanvasLayer*>(p);
         }
     }
     return nullptr;

@@ -10,8 +10,10 @@ namespace engine {
 
 class CanvasLayer : public Node {
 public:
-    CanvasLayer() : Node("CanvasLayer") {}
-    explicit CanvasLayer(std::string name, int layerIndex = 1) : Node(std::move(name)), layer(layerIndex) {}
+    CanvasLayer() : CanvasLayer("CanvasLayer") {}
+    explicit CanvasLayer(std::string name, int layerIndex = 1) : Node(std::move(name)), layer(layerIndex) {
+        addKind(KIND_CANVAS_LAYER);
+    }
 
     int layer = 1;
     Vector2 offset;

@@ -26,11 +26,11 @@ bool setColor(Color& slot, const Value& value) {
 
 Node2D* Node2D::parentItem() const {
     for (Node* p = getParent(); p != nullptr; p = p->getParent()) {
-        if (dynamic_cast<CanvasLayer*>(p) != nullptr) {
+        if (p->isCanvasLayer()) {
             return nullptr;
         }
-        if (auto* item = dynamic_cast<Node2D*>(p)) {
-            return item;
+        if (p->isCanvasItem()) {
+            return static_cast<Node2D*>(p);
         }
     }
     return nullptr;

@@ -18,8 +18,8 @@ class Canvas;
 
 class Node2D : public Node {
 public:
-    Node2D() : Node("Node2D") {}
-    explicit Node2D(std::string name) : Node(std::move(name)) {}
+    Node2D() : Node2D("Node2D") {}
+    explicit Node2D(std::string name) : Node(std::move(name)) { addKind(KIND_CANVAS_ITEM); }
 
     Vector2 position;
     float rotation = 0;

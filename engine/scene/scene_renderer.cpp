@@ -29,19 +29,21 @@ struct Walk {
 // the nearest Node2D above, reset at each CanvasLayer.
 void walk(Node* node, Walk& w, const Transform2D& parentXf, const Color& parentTint, int parentZ, int layer,
           const CanvasLayer* canvasLayer) {
-    if (auto* cl = dynamic_cast<CanvasLayer*>(node)) {
+    if (node->isCanvasLayer()) {
+        auto* cl = static_cast<CanvasLayer*>(node);
         if (!cl->visible) {
             return;
         }
-        for (Node* child : cl->getChildren()) {
-            walk(child, w, Transform2D(), Color(), 0, cl->layer, cl);
+        for (int i = 0; i < cl->getChildCount(); ++i) {
+            walk(cl->getChild(i), w, Transform2D(), Color(), 0, cl->layer, cl);
         }
         return;
     }
     Transform2D xf = parentXf;
     Color tint = parentTint;
     int z = parentZ;
-    if (auto* item = dynamic_cast<Node2D*>(node)) {
+    if (node->isCanvasItem()) {
+        auto* item = static_cast<Node2D*>(node);
         if (!item->visible) {
             return;
         }
@@ -51,8 +53,8 @@ void walk(Node* node, Walk& w, const Transform2D& parentXf, const Color& parentT
         item->setDrawState(xf, tint * item->selfModulate);
         w.items.push_back({item, layer, z, w.order++, canvasLayer});
     }
-    for (Node* child : node->getChildren()) {
-        walk(child, w, xf, tint, z, layer, canvasLayer);
+    for (int i = 0; i < node->getChildCount(); ++i) {
+        walk(node->getChild(i), w, xf, tint, z, layer, canvasLayer);
     }
 }
 
