@@ -2,6 +2,7 @@
 
 #include "classes/global/resource_loader.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/global/beatmap_parser.h"
 #include "classes/level_controller/level_controller.h"
 #include "engine/core/log.h"
@@ -74,7 +75,11 @@ void ResourceLoader::ready() {
         applyLegalFrameworks();
     }
 
-    // TODO(fonts): PUXFontManager's pushFontToGroup("pux-font") once the font manager lands.
+    // Every control of the group that exists now, the menu's and the consent
+    // screen's included, takes the font of the language set above.
+    if (auto* fonts = root->getNodeOrNull<PUXFontManager>(PUXFontManager::NODE_NAME)) {
+        fonts->pushFontToGroup("pux-font");
+    }
 }
 
 void ResourceLoader::applyLegalFrameworks() {
