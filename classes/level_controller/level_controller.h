@@ -153,6 +153,9 @@ public:
     void unpause();
     // The global y of the top of the hit line (every window is measured from it).
     double hitLineY() const;
+    // Makes note n's platform, sets its fields, lists it in spawnedNotes and
+    // adds it as the level's child.
+    void spawnNote(const Note& note);
     // Number of notes of the chosen difficulty (0 without a beatmap).
     int noteCount() const;
     // Seconds the track has played according to the level clock, while it
@@ -234,7 +237,6 @@ private:
     void trackStartAndEndStep(double delta);
     void clockAndSpawnStep(double delta);
     void missStep();
-    void spawnNote(const Note& note);
     // The developer shortcut: the director builds the test level.
     void goHome();
     // The live accuracy label shows score / expiredNotes.

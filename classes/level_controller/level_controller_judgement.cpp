@@ -72,6 +72,7 @@ void LevelController::laneInputStep() {
 }
 
 void LevelController::processInput(int where) {
+    dropFreed(spawnedNotes);
     for (size_t i = 0; i < 2 && i < spawnedNotes.size(); ++i) {
         PlatformBase* candidate = spawnedNotes[i].get();
         if (candidate != nullptr && candidate->noteline == where &&

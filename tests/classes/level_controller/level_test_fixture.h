@@ -1,0 +1,157 @@
+#pragma once
+// A real level scene in a real scene tree on the headless servers, with a
+// beatmap made in the test, the vanilla platforms, and a recording in place
+// of the director's fades and the scenery. Frames are 1/60 s, one fixed
+// step each.
+
+#include "apps/pux-vcsaves/pux_vcsaves.h"
+#include "classes/cat/cat.h"
+#include "classes/content_packs/vanilla/long_platform_scene.h"
+#include "classes/content_packs/vanilla/platform_scene.h"
+#include "classes/global/beatmap_parser.h"
+#include "classes/level_controller/level_controller.h"
+#include "classes/level_controller/level_controller_scene.h"
+#include "classes/level_controller/level_effects.h"
+#include "classes/platform/platform_base.h"
+#include "engine/backend/headless/headless_audio.h"
+#include "engine/backend/headless/headless_servers.h"
+#include "engine/core/scene_tree.h"
+#include "engine/scene/audio_stream_player.h"
+#include "engine/servers/audio_stream.h"
+#include "engine/servers/servers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tumblepaw::testing {
+
+// What the level asked of the director and the scenery.
+struct EffectsRecord {
+    int flashes = 0;
+    int greys = 0;
+    int bounces = 0;
+    // The hit streak at each flash.
+    std::vector<int> flashStreaks;
+};
+
+class RecordingEffects : public LevelEffects {
+public:
+    explicit RecordingEffects(EffectsRecord& record) : record_(record) {}
+    void flashStreak(LevelController& level) override {
+        ++record_.flashes;
+        record_.flashStreaks.push_back(level.hitStreak);
+    }
+    void greyMiss(LevelController&) override { ++record_.greys; }
+    void bounceScenery(LevelController&) override { ++record_.bounces; }
+    void setSceneryAnimationSpeed(LevelController&, double) override {}
+
+private:
+    EffectsRecord& record_;
+};
+
+// A silent 16-bit mono WAV of `seconds`, as a stream.
+inline std::shared_ptr<const engine::AudioStream> silentTrack(double seconds) {
+    const uint32_t rate = 8000;
+    const uint32_t samples = static_cast<uint32_t>(seconds * rate);
+    const uint32_t dataBytes = samples * 2;
+    std::string wav;
+    auto u32 = [&wav](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+        }
+    };
+    auto u16 = [&wav](uint16_t v) {
+        wav.push_back(static_cast<char>(v & 0xff));
+        wav.push_back(static_cast<char>(v >> 8));
+    };
+    wav += "RIFF";
+    u32(36 + dataBytes);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    wav += "data";
+    u32(dataBytes);
+    wav.append(dataBytes, '\0');
+    return engine::AudioStream::fromBytes(std::move(wav), "test/silence.wav");
+}
+
+inline BeatmapParser::Beatmap makeBeatmap(int bpm, std::vector<Note> notes, double trackSeconds = 60) {
+    BeatmapParser::Beatmap b;
+    b.mp3 = silentTrack(trackSeconds);
+    b.BPM = bpm;
+    b.artist = "Test Artist";
+    b.track_name = "Test Track";
+    b.easy_map = notes;
+    b.medium_map = notes;
+    b.hard_map = std::move(notes);
+    return b;
+}
+
+class LevelTest : public ::testing::Test {
+protected:
+    static constexpr double FRAME = 1.0 / 60.0;
+
+    LevelTest() {
+        engine::resetServers();
+        audio = &engine::installHeadlessServers(engine::servers());
+        engine::servers().storage.setDataDir(TUMBLEPAW_DATA_DIR);
+        tree = std::make_unique<engine::SceneTree>();
+        tree->root()->addChild(std::make_unique<pux::PUXVCSaves>());
+    }
+    ~LevelTest() override {
+        tree.reset();
+        engine::resetServers();
+    }
+
+    // A level of `beatmap` as the director builds one; the clock runs from
+    // the first step on.
+    LevelController* makeLevel(BeatmapParser::Beatmap beatmap, double scrollSpeed = 0.4, int difficulty = 0) {
+        pack.clear();
+        pack.push_back(std::move(beatmap));
+        std::unique_ptr<LevelController> made = makeLevelControllerScene();
+        made->scrollSpeed = scrollSpeed;
+        made->beatmapCollection = &pack;
+        made->beatmapNumber = 0;
+        made->beatmapDifficulty = difficulty;
+        made->contentName = "vanilla";
+        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatform()); };
+        made->levelLongPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaLongPlatform()); };
+        made->setEffects(std::make_unique<RecordingEffects>(effects));
+        level = tree->root()->addChild(std::move(made));
+        level->playing = true;
+        return level;
+    }
+
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) {
+            tree->iterate(FRAME);
+        }
+    }
+
+    // A platform of `note` spawned now and put at `y`, as if it had fallen there.
+    PlatformBase* spawnAt(Note note, double y) {
+        level->spawnNote(note);
+        PlatformBase* platform = level->spawnedNotes.back().get();
+        platform->position.y = static_cast<float>(y);
+        return platform;
+    }
+
+    engine::AudioStreamPlayer* track() const { return level->trackPlayer(); }
+
+    engine::HeadlessAudioDriver* audio = nullptr;
+    std::unique_ptr<engine::SceneTree> tree;
+    std::vector<BeatmapParser::Beatmap> pack;
+    EffectsRecord effects;
+    LevelController* level = nullptr;
+};
+
+} // namespace tumblepaw::testing
