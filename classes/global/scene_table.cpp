@@ -5,6 +5,7 @@
 #include "classes/content_packs/vanilla/long_platform_scene.h"
 #include "classes/content_packs/vanilla/platform_scene.h"
 #include "classes/global/resource_loader.h"
+#include "classes/level_controller/level_controller_scene.h"
 
 namespace tumblepaw {
 
@@ -30,6 +31,8 @@ PackedScene SceneTable::find(std::string_view name) const {
 void registerGameScenes(SceneTable& table) {
     // One line per scene of the game; keep them grouped by folder.
     table.add("classes/global/ResourceLoader", [] { return std::make_unique<ResourceLoader>(); });
+
+    table.add("classes/level_controller/LevelController", [] { return makeLevelControllerScene(); });
 
     table.add(VANILLA_PLATFORM_SCENE, [] { return buildVanillaPlatform(); });
     table.add(VANILLA_LONG_PLATFORM_SCENE, [] { return buildVanillaLongPlatform(); });
