@@ -54,6 +54,16 @@ int main(int argc, char** argv) {
     if (!platform) {
         engine::installHeadlessServers(servers);
         auto virtualPlatform = std::make_unique<engine::HeadlessPlatform>(options.fps);
+        if (!options.screenshots.empty()) {
+            // Pictures without a window: draw offscreen as well.
+            std::string why;
+            if (auto offscreen = tumblepaw::createOffscreenDriver(options, why)) {
+                virtualPlatform->nullDriver().setOffscreen(std::move(offscreen));
+            } else {
+                engine::logError("tumblepaw: no offscreen drawing (" + why +
+                                 "); screenshots cannot be taken");
+            }
+        }
         headless = virtualPlatform.get();
         platform = std::move(virtualPlatform);
     }

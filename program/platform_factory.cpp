@@ -1,6 +1,7 @@
 #include "program/platform_factory.h"
 
 #include "engine/core/platform.h"
+#include "engine/scene/canvas.h"
 
 namespace tumblepaw {
 
@@ -8,6 +9,13 @@ std::unique_ptr<engine::Platform> createWindowPlatform(const Options& options, s
     // The SDL backend plugs in here.
     (void)options;
     why = "this build has no window backend";
+    return nullptr;
+}
+
+std::unique_ptr<engine::RenderDriver> createOffscreenDriver(const Options& options, std::string& why) {
+    // The SDL backend's offscreen drawing plugs in here.
+    (void)options;
+    why = "this build has no offscreen renderer";
     return nullptr;
 }
 

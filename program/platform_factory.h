@@ -9,11 +9,16 @@
 
 namespace engine {
 class Platform;
-}
+class RenderDriver;
+} // namespace engine
 
 namespace tumblepaw {
 
 // The windowed platform, or nullptr (with `why` set) when it cannot be made.
 std::unique_ptr<engine::Platform> createWindowPlatform(const Options& options, std::string& why);
+
+// A driver that draws into pixels without a window, for --screenshot on the
+// headless platform; nullptr (with `why` set) when none can be had.
+std::unique_ptr<engine::RenderDriver> createOffscreenDriver(const Options& options, std::string& why);
 
 } // namespace tumblepaw
