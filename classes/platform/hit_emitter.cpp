@@ -1,5 +1,7 @@
 #include "classes/platform/hit_emitter.h"
 
+#include "classes/global/resource_loader.h"
+
 #include "engine/core/color.h"
 #include "engine/scene/particles2d.h"
 
@@ -14,9 +16,19 @@ HitEmitterFactory& installedFactory() {
 
 } // namespace
 
-std::unique_ptr<engine::Node2D> makeHitEmitter(bool vanilla) {
-    const HitEmitterFactory& factory = installedFactory();
-    return factory ? factory(vanilla) : makeBuiltinHitEmitter(vanilla);
+std::unique_ptr<engine::Node> makeHitEmitter(bool vanilla, const engine::Node* context) {
+    if (const HitEmitterFactory& factory = installedFactory()) {
+        return factory(vanilla);
+    }
+    const auto* director =
+        context != nullptr ? context->getNodeOrNull<ResourceLoader>("/root/ResourceLoader") : nullptr;
+    if (director != nullptr) {
+        const PackedScene& scene = vanilla ? director->CLS_HITEMITTER : director->CLS_HITEMITTER_HELL;
+        if (scene) {
+            return scene.instantiate();
+        }
+    }
+    return makeBuiltinHitEmitter(vanilla);
 }
 
 void setHitEmitterFactory(HitEmitterFactory factory) {

@@ -1,8 +1,11 @@
 #pragma once
 // The hit effect a short platform makes once, in its first frame after the
-// hit: a one-shot particle burst that frees itself when its last particle
-// has died. The packs' emitter scenes can take over through
-// setHitEmitterFactory; until one is installed the burst below is used.
+// hit: a one-shot particle burst that frees itself when it is done.
+//
+// It is made from the director's scene, CLS_HITEMITTER (vanilla) or
+// CLS_HITEMITTER_HELL, when the director is in the tree and that scene is
+// registered; otherwise the built-in burst below stands in. A factory
+// installed with setHitEmitterFactory comes before both (tests, tools).
 
 #include "engine/scene/node2d.h"
 
@@ -11,14 +14,13 @@
 
 namespace tumblepaw {
 
-// Makes the emitter of the vanilla pack (`vanilla` true) or of the hell pack.
-using HitEmitterFactory = std::function<std::unique_ptr<engine::Node2D>(bool vanilla)>;
+using HitEmitterFactory = std::function<std::unique_ptr<engine::Node>(bool vanilla)>;
 
-// The emitter a hit platform adds to its level, placed by the caller.
-std::unique_ptr<engine::Node2D> makeHitEmitter(bool vanilla);
+// The emitter a hit platform adds to its level; `context` is any node of
+// the tree (the platform), used to find the director.
+std::unique_ptr<engine::Node> makeHitEmitter(bool vanilla, const engine::Node* context);
 
-// Replaces the factory makeHitEmitter uses; an empty one restores the
-// built-in burst.
+// Replaces the factory makeHitEmitter asks first; an empty one removes it.
 void setHitEmitterFactory(HitEmitterFactory factory);
 
 // The built-in burst: sparkles (vanilla) or embers (hell) that fly up and

@@ -69,12 +69,14 @@ void Platform::spawnHitEmitter() {
     if (level == nullptr) {
         return;
     }
-    std::unique_ptr<engine::Node2D> emitter = makeHitEmitter(vanilla);
+    std::unique_ptr<engine::Node> emitter = makeHitEmitter(vanilla, this);
     if (!emitter) {
         return;
     }
-    emitter->position = position;
-    level->addChild(std::move(emitter));
+    if (auto* placed = dynamic_cast<engine::Node2D*>(emitter.get())) {
+        placed->position = position;
+    }
+    level->addChildNode(std::move(emitter));
 }
 
 } // namespace tumblepaw
