@@ -1,0 +1,158 @@
+#include "engine/backend/sdl/sdl_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+std::string keyNameOf(SDL_Scancode scancode) {
+    // SDL's scan code names are the engine's key names ("A", "Left",
+    // "Home", "F11", "Escape", "Space", "Return").
+    const char* name = SDL_GetScancodeName(scancode);
+    return name != nullptr ? std::string(name) : std::string();
+}
+
+Vector2 viewportForWindow(int windowWidth, int windowHeight) {
+    constexpr float HEIGHT = 1920;
+    if (windowWidth <= 0 || windowHeight <= 0) {
+        return {1080, HEIGHT};
+    }
+    return {std::round(HEIGHT * float(windowWidth) / float(windowHeight)), HEIGHT};
+}
+
+Vector2 windowToViewport(Vector2 p, Vector2 windowSize, Vector2 viewportSize) {
+    if (windowSize.x <= 0 || windowSize.y <= 0) {
+        return p;
+    }
+    return {p.x * viewportSize.x / windowSize.x, p.y * viewportSize.y / windowSize.y};
+}
+
+void SdlInput::setGeometry(Vector2 windowSize, Vector2 viewportSize) {
+    window_ = windowSize;
+    viewport_ = viewportSize;
+}
+
+int SdlInput::fingerId(SDL_FingerID finger, bool create) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) {
+        return it->second;
+    }
+    if (!create) {
+        return -1;
+    }
+    // The smallest id no finger holds, so ids stay small and are reused.
+    int id = 1;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) {
+        ++id;
+    }
+    fingers_[finger] = id;
+    return id;
+}
+
+void SdlInput::queueMotion(InputEvent motion, std::vector<InputEvent>& out) {
+    if (!accumulate_) {
+        out.push_back(motion);
+        return;
+    }
+    for (InputEvent& pending : pendingMotion_) {
+        if (pending.finger == motion.finger) {
+            pending.position = motion.position;
+            pending.relative += motion.relative;
+            return;
+        }
+    }
+    pendingMotion_.push_back(motion);
+}
+
+void SdlInput::flush(std::vector<InputEvent>& out) {
+    out.insert(out.end(), pendingMotion_.begin(), pendingMotion_.end());
+    pendingMotion_.clear();
+}
+
+void SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+    auto toViewport = [this](float x, float y) { return windowToViewport({x, y}, window_, viewport_); };
+    auto fromTouch = [this](float nx, float ny) { return Vector2(nx * viewport_.x, ny * viewport_.y); };
+    // Anything but a motion keeps its place after the motions before it.
+    auto ordered = [&](InputEvent ev) {
+        flush(out);
+        out.push_back(std::move(ev));
+    };
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+                ordered(InputEvent::goBack());
+            }
+            break;
+        }
+        std::string name = keyNameOf(e.key.keysym.scancode);
+        if (name.empty()) {
+            break;
+        }
+        InputEvent ev = e.type == SDL_KEYDOWN ? InputEvent::keyDown(name) : InputEvent::keyUp(name);
+        ev.echo = e.key.repeat != 0;
+        ordered(std::move(ev));
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+            break;
+        }
+        ordered(e.type == SDL_MOUSEBUTTONDOWN
+                    ? InputEvent::pointerDown(toViewport(float(e.button.x), float(e.button.y)))
+                    : InputEvent::pointerUp(toViewport(float(e.button.x), float(e.button.y))));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) {
+            break;
+        }
+        queueMotion(InputEvent::pointerMotion(toViewport(float(e.motion.x), float(e.motion.y)),
+                                              toViewport(float(e.motion.xrel), float(e.motion.yrel))),
+                    out);
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) {
+            break;
+        }
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        ordered(InputEvent::wheelScroll(toViewport(float(mx), float(my)),
+                                        {dir * e.wheel.preciseX, dir * e.wheel.preciseY}));
+        break;
+    }
+    case SDL_FINGERDOWN:
+        ordered(
+            InputEvent::pointerDown(fromTouch(e.tfinger.x, e.tfinger.y), fingerId(e.tfinger.fingerId, true)));
+        break;
+    case SDL_FINGERUP: {
+        int id = fingerId(e.tfinger.fingerId, false);
+        if (id < 0) {
+            break;
+        }
+        ordered(InputEvent::pointerUp(fromTouch(e.tfinger.x, e.tfinger.y), id));
+        fingers_.erase(e.tfinger.fingerId);
+        break;
+    }
+    case SDL_FINGERMOTION: {
+        int id = fingerId(e.tfinger.fingerId, false);
+        if (id < 0) {
+            break;
+        }
+        queueMotion(InputEvent::pointerMotion(fromTouch(e.tfinger.x, e.tfinger.y),
+                                              fromTouch(e.tfinger.dx, e.tfinger.dy), id),
+                    out);
+        break;
+    }
+    case SDL_QUIT:
+        ordered(InputEvent::closeRequest());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// SdlInput: turns SDL's events into the engine's input events. Keys are
+// named by their physical position (scan codes: "A", "Left", "Home",
+// "F11", "Space", "Return"), so the lanes sit under the same fingers on
+// every keyboard layout. Mouse and touch become pointer events in viewport
+// coordinates: the mouse is pointer 0, each finger down gets its own id from
+// 1 on for as long as it touches, so several fingers press several buttons.
+// The mouse events SDL makes up from touches are dropped (the touch itself
+// is delivered). Motions of one frame are merged per pointer when the input
+// server accumulates input.
+
+#include "engine/core/input_event.h"
+#include "engine/core/math.h"
+
+#include <SDL_events.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+// The engine's name of a key, from its scan code ("" for keys without one).
+std::string keyNameOf(SDL_Scancode scancode);
+
+// A point of the window (in window coordinates) in the logical viewport.
+Vector2 windowToViewport(Vector2 windowPoint, Vector2 windowSize, Vector2 viewportSize);
+
+// The logical viewport of a window: 1920 px tall, as wide as its aspect.
+Vector2 viewportForWindow(int windowWidth, int windowHeight);
+
+class SdlInput {
+public:
+    // The window's size in window coordinates and the viewport it shows.
+    void setGeometry(Vector2 windowSize, Vector2 viewportSize);
+    void setAccumulateMotion(bool on) { accumulate_ = on; }
+
+    // Translates one SDL event, appending what it gives to `out`.
+    void translate(const SDL_Event& event, std::vector<InputEvent>& out);
+    // Appends the merged motions still waiting; call once per frame.
+    void flush(std::vector<InputEvent>& out);
+
+    size_t fingersDown() const { return fingers_.size(); }
+
+private:
+    int fingerId(SDL_FingerID finger, bool create);
+    void queueMotion(InputEvent motion, std::vector<InputEvent>& out);
+
+    Vector2 window_{540, 960};
+    Vector2 viewport_{1080, 1920};
+    bool accumulate_ = true;
+    std::map<SDL_FingerID, int> fingers_;
+    // Merged motions, by pointer, in the order pointers first moved.
+    std::vector<InputEvent> pendingMotion_;
+};
+
+} // namespace engine

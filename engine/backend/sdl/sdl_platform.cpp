@@ -1,0 +1,219 @@
+#include "engine/backend/sdl/sdl_platform.h"
+
+#include "engine/backend/sdl/sdl_audio_driver.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/servers/servers.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+double seconds(uint64_t counts) {
+    return double(counts) / double(SDL_GetPerformanceFrequency());
+}
+
+// Controller buttons that stand for the lane keys.
+const char* keyForButton(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return "Right";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::string& error) {
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    // Touches are delivered as touches; the mouse is not turned into touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    GlWindow::Options wo;
+    wo.title = options.title;
+    wo.width = options.width;
+    wo.height = options.height;
+    p->window_ = GlWindow::create(wo, error);
+    if (!p->window_) {
+        return nullptr;
+    }
+    p->driver_ = GlRenderDriver::create(*p->window_, GlRenderDriver::TargetSize::WINDOW_DRAWABLE, error);
+    if (!p->driver_) {
+        return nullptr;
+    }
+    if (options.fullscreen) {
+        p->toggleFullscreen();
+    }
+    p->controllersHeld_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+
+    // Vsync paces the frames where the display has it; the frame cap runs
+    // anyway, at the display's rate when vsync works and it is faster.
+    p->vsync_ = p->window_->setVsync(true);
+    double fps = options.maxFps > 0 ? options.maxFps : 60;
+    SDL_DisplayMode mode;
+    if (p->vsync_ && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > fps) {
+        fps = mode.refresh_rate;
+    }
+    p->period_ = 1.0 / fps;
+    logError("video: " + p->window_->description() + (p->vsync_ ? ", vsync on" : ", no vsync") +
+             ", frames capped at " + std::to_string(int(fps + 0.5)) + " per second");
+    p->start_ = p->lastFrame_ = p->nextDue_ = SDL_GetPerformanceCounter();
+    return p;
+}
+
+void SdlPlatform::installServers(Servers& servers) {
+    std::string error;
+    if (auto audio = SdlAudioDriver::open(SdlAudioDriver::Options{}, error)) {
+        servers.audio.setDriver(std::move(audio));
+    } else {
+        logError("audio: " + error + "; sound is simulated without a device");
+    }
+    OsHooks hooks;
+    hooks.openUrl = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            logError("os: cannot open " + url + ": " + SDL_GetError());
+        }
+    };
+    hooks.vibrate = [this](int milliseconds) { rumble(milliseconds); };
+    servers.os.setHooks(std::move(hooks));
+    if (char* pref = SDL_GetPrefPath("tumblepaw", "tumblepaw")) {
+        servers.storage.setUserDir(pref, Storage::Override::IfUnset);
+        SDL_free(pref);
+    }
+    installedInto_ = &servers;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (installedInto_ != nullptr) {
+        installedInto_->os.setHooks({});
+        installedInto_->audio.setDriver(nullptr);
+    }
+    for (auto& [id, c] : controllers_) {
+        SDL_GameControllerClose(c);
+    }
+    if (controllersHeld_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    driver_.reset();
+    window_.reset();
+}
+
+double SdlPlatform::nextFrame() {
+    uint64_t freq = SDL_GetPerformanceFrequency();
+    auto periodCounts = uint64_t(period_ * double(freq));
+    nextDue_ += periodCounts;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (now > nextDue_ + periodCounts) {
+        // Far behind (a stall): start the schedule afresh instead of racing.
+        nextDue_ = now;
+    }
+    // Sleep through most of the wait, then yield for the last bit, which
+    // sleeping would overshoot.
+    while ((now = SDL_GetPerformanceCounter()) < nextDue_) {
+        double left = seconds(nextDue_ - now);
+        if (left > 0.002) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0015));
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    double delta = seconds(now - lastFrame_);
+    lastFrame_ = now;
+    return std::min(delta, 0.25);
+}
+
+void SdlPlatform::windowSize(int& w, int& h) const {
+    SDL_GetWindowSize(window_->window(), &w, &h);
+}
+
+Vector2 SdlPlatform::viewportSize() const {
+    int w = 0, h = 0;
+    windowSize(w, h);
+    return viewportForWindow(w, h);
+}
+
+double SdlPlatform::realTime() const {
+    return seconds(SDL_GetPerformanceCounter() - start_);
+}
+
+void SdlPlatform::toggleFullscreen() {
+    SDL_Window* w = window_->window();
+    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlPlatform::rumble(int milliseconds) {
+    for (auto& [id, c] : controllers_) {
+        SDL_GameControllerRumble(c, 0xC000, 0xC000, Uint32(std::max(0, milliseconds)));
+    }
+}
+
+void SdlPlatform::pollEvents(SceneTree& tree) {
+    int w = 0, h = 0;
+    windowSize(w, h);
+    input_.setGeometry(Vector2(float(w), float(h)), viewportForWindow(w, h));
+    input_.setAccumulateMotion(servers().input.isUsingAccumulatedInput());
+    std::vector<InputEvent> events;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                windowSize(w, h);
+                input_.setGeometry(Vector2(float(w), float(h)), viewportForWindow(w, h));
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Keys let go in another window would stay held otherwise.
+                servers().input.releaseAll();
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) {
+                toggleFullscreen();
+            }
+            input_.translate(e, events);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* key = keyForButton(e.cbutton.button)) {
+                input_.flush(events);
+                events.push_back(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::keyDown(key)
+                                                                    : InputEvent::keyUp(key));
+            }
+            break;
+        default:
+            input_.translate(e, events);
+            break;
+        }
+    }
+    input_.flush(events);
+    for (const InputEvent& ev : events) {
+        tree.pushInputEvent(ev);
+    }
+    tree.setViewportSize(viewportSize());
+}
+
+void SdlPlatform::present() {
+    driver_->present();
+}
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// SdlPlatform: the game in a window. A resizable window (540x960, portrait
+// 9:16, by default) drawn by the OpenGL renderer; the logical viewport is
+// 1920 px tall and as wide as the window's aspect. F11 toggles full screen.
+// Frames are paced by vsync where the display gives it and by a frame cap
+// (60 per second by default) where it does not (Xvfb, the offscreen driver),
+// so a game idling at its menu sleeps most of each frame. Game controllers
+// are opened as they are plugged in: their d-pad and shoulder buttons press
+// "Left" and "Right", and they rumble for vibrate().
+
+#include "engine/backend/sdl/gl_render_driver.h"
+#include "engine/backend/sdl/gl_window.h"
+#include "engine/backend/sdl/sdl_input.h"
+#include "engine/core/platform.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace engine {
+
+struct Servers;
+
+class SdlPlatform : public Platform {
+public:
+    struct Options {
+        std::string title = "Tumblepaw";
+        int width = 540;
+        int height = 960;
+        bool fullscreen = false;
+        // The most frames per second drawn.
+        double maxFps = 60;
+    };
+
+    // nullptr with a sentence in `error` when no window can be opened.
+    static std::unique_ptr<SdlPlatform> create(const Options& options, std::string& error);
+    ~SdlPlatform() override;
+
+    double nextFrame() override;
+    void pollEvents(SceneTree& tree) override;
+    void present() override;
+    RenderDriver& renderDriver() override { return *driver_; }
+    Vector2 viewportSize() const override;
+    double realTime() const override;
+
+    // Puts the SDL sound driver (a dummy one without a device), the hooks
+    // for web addresses and vibration, and SDL's per-user folder (unless one
+    // was given) into `servers`; undone when the platform goes.
+    void installServers(Servers& servers);
+
+    void toggleFullscreen();
+    bool hasVsync() const { return vsync_; }
+    double framePeriod() const { return period_; }
+    // Rumbles every open controller; nothing when none is connected.
+    void rumble(int milliseconds);
+    GlRenderDriver& glDriver() { return *driver_; }
+
+private:
+    SdlPlatform() = default;
+    void windowSize(int& w, int& h) const;
+
+    std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<GlRenderDriver> driver_;
+    SdlInput input_;
+    std::map<int32_t, SDL_GameController*> controllers_;
+    bool controllersHeld_ = false;
+    Servers* installedInto_ = nullptr;
+    bool vsync_ = false;
+    double period_ = 1.0 / 60;
+    uint64_t start_ = 0;
+    uint64_t lastFrame_ = 0;
+    uint64_t nextDue_ = 0;
+};
+
+} // namespace engine
