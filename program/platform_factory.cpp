@@ -1,22 +1,30 @@
 #include "program/platform_factory.h"
 
+#include "engine/backend/sdl/offscreen_render_driver.h"
+#include "engine/backend/sdl/sdl_platform.h"
 #include "engine/core/platform.h"
 #include "engine/scene/canvas.h"
+#include "engine/servers/servers.h"
 
 namespace tumblepaw {
 
 std::unique_ptr<engine::Platform> createWindowPlatform(const Options& options, std::string& why) {
-    // The SDL backend plugs in here.
-    (void)options;
-    why = "this build has no window backend";
-    return nullptr;
+    engine::SdlPlatform::Options o;
+    o.maxFps = options.fps;
+    auto platform = engine::SdlPlatform::create(o, why);
+    if (!platform) {
+        return nullptr;
+    }
+    // SDL sound (dummy without a device), web addresses, rumble, pref path.
+    platform->installServers(engine::servers());
+    return platform;
 }
 
 std::unique_ptr<engine::RenderDriver> createOffscreenDriver(const Options& options, std::string& why) {
-    // The SDL backend's offscreen drawing plugs in here.
+    // The OpenGL renderer on SDL's offscreen video driver, one pixel per
+    // viewport pixel; the virtual clock and the headless audio stay.
     (void)options;
-    why = "this build has no offscreen renderer";
-    return nullptr;
+    return engine::OffscreenRenderDriver::create(why);
 }
 
 } // namespace tumblepaw

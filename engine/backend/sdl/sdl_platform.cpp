@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/sdl_platform.h"
 
 #include "engine/backend/sdl/sdl_audio_driver.h"
+#include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/servers/servers.h"
@@ -33,6 +34,8 @@ const char* keyForButton(Uint8 button) {
 }
 
 } // namespace
+
+SdlPlatform::SdlPlatform() : input_(std::make_unique<SdlInput>()) {}
 
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::string& error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
@@ -160,8 +163,8 @@ void SdlPlatform::rumble(int milliseconds) {
 void SdlPlatform::pollEvents(SceneTree& tree) {
     int w = 0, h = 0;
     windowSize(w, h);
-    input_.setGeometry(Vector2(float(w), float(h)), viewportForWindow(w, h));
-    input_.setAccumulateMotion(servers().input.isUsingAccumulatedInput());
+    input_->setGeometry(Vector2(float(w), float(h)), viewportForWindow(w, h));
+    input_->setAccumulateMotion(servers().input.isUsingAccumulatedInput());
     std::vector<InputEvent> events;
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
@@ -169,7 +172,7 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 windowSize(w, h);
-                input_.setGeometry(Vector2(float(w), float(h)), viewportForWindow(w, h));
+                input_->setGeometry(Vector2(float(w), float(h)), viewportForWindow(w, h));
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys let go in another window would stay held otherwise.
                 servers().input.releaseAll();
@@ -179,7 +182,7 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) {
                 toggleFullscreen();
             }
-            input_.translate(e, events);
+            input_->translate(e, events);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -195,17 +198,17 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (const char* key = keyForButton(e.cbutton.button)) {
-                input_.flush(events);
+                input_->flush(events);
                 events.push_back(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::keyDown(key)
                                                                     : InputEvent::keyUp(key));
             }
             break;
         default:
-            input_.translate(e, events);
+            input_->translate(e, events);
             break;
         }
     }
-    input_.flush(events);
+    input_->flush(events);
     for (const InputEvent& ev : events) {
         tree.pushInputEvent(ev);
     }

@@ -10,7 +10,6 @@
 
 #include "engine/backend/sdl/gl_render_driver.h"
 #include "engine/backend/sdl/gl_window.h"
-#include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/platform.h"
 
 #include <cstdint>
@@ -23,6 +22,7 @@ typedef struct _SDL_GameController SDL_GameController;
 namespace engine {
 
 struct Servers;
+class SdlInput;
 
 class SdlPlatform : public Platform {
 public:
@@ -59,12 +59,12 @@ public:
     GlRenderDriver& glDriver() { return *driver_; }
 
 private:
-    SdlPlatform() = default;
+    SdlPlatform();
     void windowSize(int& w, int& h) const;
 
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<GlRenderDriver> driver_;
-    SdlInput input_;
+    std::unique_ptr<SdlInput> input_;
     std::map<int32_t, SDL_GameController*> controllers_;
     bool controllersHeld_ = false;
     Servers* installedInto_ = nullptr;
