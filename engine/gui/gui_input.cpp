@@ -142,6 +142,8 @@ bool onPress(SceneTree& tree, TreeState& s, const InputEvent& event) {
             f.capture = c;
             f.start = event.position;
             if (ScrollContainer* sc = scrollerAbove(*c)) {
+                // A touch on a flinging list stops it, as a finger would.
+                sc->stopFling();
                 f.scroller = sc;
             }
             if (c->focusable()) {

@@ -31,6 +31,7 @@ public:
     // press was at `fromLocalY` (local coordinates).
     void beginDrag(int finger, float fromLocalY);
     bool isDragging() const { return dragFinger_ >= 0; }
+    void stopFling() { velocity_ = 0; }
 
     void sortContent();
 
