@@ -18,6 +18,9 @@ ResourceLoader::ResourceLoader(std::string_view savePassphrase)
     // The director's scene: the screen colour adjustment, which outlives the levels.
     screenAdjustment = addChild(std::make_unique<engine::ScreenAdjustment>());
     screenAdjustment->setName("ScreenAdjustment");
+    // The picture starts where every fade leaves it.
+    screenAdjustment->saturation = REST_SATURATION;
+    screenAdjustment->brightness = REST_BRIGHTNESS;
     loadSceneTable();
 }
 

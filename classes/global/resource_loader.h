@@ -55,6 +55,19 @@ public:
     // to initialise.
     void applyLegalFrameworks();
 
+    // ---- Screen fades (resource_loader_fades.cpp) -------------------------
+    // The colour adjustment the picture rests at between effects.
+    static constexpr double REST_SATURATION = 1.05;
+    static constexpr double REST_BRIGHTNESS = 0.95;
+    // Every tenth hit of a streak: the picture flashes vivid and bright and
+    // settles back over 1 s. It takes saturation over from a fade still
+    // running.
+    void brightenFade();
+    // Every miss: the picture turns grey at once and recovers over 0.5 s,
+    // taking saturation over from a fade still running; brightness is left
+    // to the fade that set it.
+    void monoFade();
+
     // ---- Save file and settings ------------------------------------------
     // Language, entries, the save file, the saved language, a save, volumes.
     void settingsStartUp();

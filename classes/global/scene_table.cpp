@@ -1,11 +1,17 @@
 #include "classes/global/scene_table.h"
 
+#include "classes/cat_dummy/cat_dummy_scene.h"
+#include "classes/content_packs/hell/antagonist_hell_scene.h"
+#include "classes/content_packs/hell/bg_hell_scene.h"
 #include "classes/content_packs/hell/long_platform_scene.h"
 #include "classes/content_packs/hell/platform_scene.h"
+#include "classes/content_packs/vanilla/antagonist_vanilla_scene.h"
+#include "classes/content_packs/vanilla/bg_vanilla_scene.h"
 #include "classes/content_packs/vanilla/long_platform_scene.h"
 #include "classes/content_packs/vanilla/platform_scene.h"
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/level_controller_scene.h"
+#include "classes/oneshot_particles/hit_emitter_scenes.h"
 
 namespace tumblepaw {
 
@@ -38,6 +44,16 @@ void registerGameScenes(SceneTable& table) {
     table.add(VANILLA_LONG_PLATFORM_SCENE, [] { return buildVanillaLongPlatform(); });
     table.add(HELL_PLATFORM_SCENE, [] { return buildHellPlatform(); });
     table.add(HELL_LONG_PLATFORM_SCENE, [] { return buildHellLongPlatform(); });
+
+    table.add(VANILLA_BACKGROUND_SCENE, [] { return buildBgVanillaScene(); });
+    table.add(VANILLA_ANTAGONIST_SCENE, [] { return buildAntagonistVanillaScene(); });
+    table.add(HELL_BACKGROUND_SCENE, [] { return buildBgHellScene(); });
+    table.add(HELL_ANTAGONIST_SCENE, [] { return buildAntagonistHellScene(); });
+
+    table.add(CAT_DUMMY_SCENE, [] { return buildCatDummyScene(); });
+
+    table.add(HIT_EMITTER_SCENE, [] { return buildHitEmitter(); });
+    table.add(HIT_EMITTER_HELL_SCENE, [] { return buildHitEmitterHell(); });
 }
 
 } // namespace tumblepaw

@@ -3,6 +3,12 @@
 // punches in a little on every hit, relaxing over two ticks (short
 // platform) or four (long platform) of the track; its own tween runs the
 // pulses. The tick length is read from the parent level.
+//
+// Its zoom, as tweens and animations see it (the properties "zoom",
+// "zoom:x", "zoom:y"), is the size of the visible area relative to the
+// viewport: 1 at rest, below 1 magnified (0.5 shows half the width and half
+// the height, at twice the size). The engine's Camera2D::zoom is the
+// drawing scale, so the camera keeps it at the inverse.
 
 #include "engine/scene/camera2d.h"
 
@@ -23,6 +29,13 @@ public:
     void longZoom();
 
     engine::Tween* tween() const { return tween_; }
+
+    // The visible area relative to the viewport, per axis.
+    engine::Vector2 viewZoom() const;
+    void setViewZoom(engine::Vector2 view);
+
+    bool setProperty(std::string_view name, const engine::Value& value) override;
+    std::optional<engine::Value> getProperty(std::string_view name) const override;
 
     void enterTree() override;
     void ready() override;
