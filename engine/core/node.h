@@ -141,7 +141,8 @@ public:
     bool isReady() const { return ready_; }
 
     // Frees the node (and its children) at the end of the frame. A node
-    // outside any tree is freed at the end of the next frame of any tree.
+    // outside any tree is freed at the end of the next frame of any tree if
+    // it has a parent; a parentless one stays with whoever owns it.
     void queueFree();
     bool isQueuedForDeletion() const { return queuedForDeletion_; }
 

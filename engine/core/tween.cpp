@@ -16,6 +16,12 @@ void Tween::add(Interpolation interpolation) {
 
 void Tween::interpolateProperty(Node* target, std::string property, Value from, Value to, double duration,
                                 Trans trans, Ease ease, double delay) {
+    // A misspelt property would otherwise tween nothing, silently.
+    ENGINE_ASSERT(target != nullptr, "Tween: interpolateProperty without a target");
+    std::optional<Value> current = target->getProperty(property);
+    ENGINE_ASSERT(current.has_value(), "Tween: " + target->name() + " has no property \"" + property + "\"");
+    ENGINE_ASSERT(current->index() == from.index(), "Tween: property \"" + property + "\" of " +
+                                                        target->name() + " holds another kind of value");
     Interpolation it;
     it.target = target;
     it.key = std::move(property);

@@ -36,7 +36,8 @@ public:
     // Multiplies the time the interpolations advance by.
     double playbackSpeed = 1.0;
 
-    // Asserts on a null target or a value pair of different kinds.
+    // Asserts on a null target, a property the target does not have, or
+    // values of another kind than the property's.
     void interpolateProperty(Node* target, std::string property, Value from, Value to, double duration,
                              Trans trans = Trans::LINEAR, Ease ease = Ease::IN_OUT, double delay = 0);
     // Calls `method` with the value at each step (and `to` at the end); `name`

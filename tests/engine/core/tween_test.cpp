@@ -154,8 +154,10 @@ TEST_F(TweenTest, HandlerMayStartANewInterpolationOnCompletion) {
     EXPECT_EQ(rounds, 3);
 }
 
-TEST_F(TweenTest, MismatchedValueKindsAssert) {
-    EXPECT_DEATH(tween->interpolateProperty(sprite, "position", 0.0, Vector2{1, 1}, 1.0), "different kinds");
+TEST_F(TweenTest, MisspeltOrMismatchedPropertiesAssert) {
+    EXPECT_DEATH(tween->interpolateProperty(sprite, "position", Vector2{}, 1.0, 1.0), "different kinds");
+    EXPECT_DEATH(tween->interpolateProperty(sprite, "modulate:alpha", 1.0, 0.0, 1.0), "no property");
+    EXPECT_DEATH(tween->interpolateProperty(sprite, "position", 0.0, 1.0, 1.0), "another kind");
 }
 
 } // namespace
