@@ -96,4 +96,19 @@ TEST_F(ParticlesTest, RestartBeginsAFreshBurstAndTheSeedMakesItRepeatable) {
     EXPECT_EQ(a->aliveCount(), 5);
 }
 
+TEST_F(ParticlesTest, EmitterThatFreesItselfWhenFinishedIsGoneAtTheEndOfThatFrame) {
+    Particles2D* p = make(4, 0.2, true, 1.0);
+    engine::NodeRef<Particles2D> ref = p;
+    int finished = 0;
+    p->finished.connect(p, [&, p] {
+        ++finished;
+        p->queueFree();
+    });
+    p->restart();
+    run(1.0);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(tree.root()->getChildCount(), 0);
+}
+
 } // namespace
