@@ -1,0 +1,234 @@
+// How far the level clock drifts from the music over a whole track.
+//
+// A simulated sound device plays the track: its clock runs a little fast
+// or slow against the wall clock (a crystal off by some parts per
+// million), it starts late by its output latency, it reports its position
+// only in whole buffers of 1024 samples, and it may stall once (an
+// underrun). The frames come at 60 a second with a jitter of +-2 ms. The
+// level's own idea of the track's time is playtime plus the steps'
+// remainder, less its value when the track started; its offset from what
+// the device really plays is taken one second in, and the drift is how far
+// the offset moves from there. Each case runs once with the fixed steps
+// fed by the wall clock and once locked to the device's position.
+//
+// Counters: max_drift_ms (largest drift after the first second), end_drift_ms
+// (at the end of the track), both as absolute values.
+
+#include "apps/pux-vcsaves/pux_vcsaves.h"
+#include "classes/content_packs/vanilla/long_platform_scene.h"
+#include "classes/content_packs/vanilla/platform_scene.h"
+#include "classes/global/beatmap_parser.h"
+#include "classes/level_controller/level_controller.h"
+#include "classes/level_controller/level_controller_scene.h"
+#include "engine/backend/headless/headless_servers.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_tree.h"
+#include "engine/scene/audio_stream_player.h"
+#include "engine/servers/audio_driver.h"
+#include "engine/servers/audio_stream.h"
+#include "engine/servers/servers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+using namespace tumblepaw;
+
+struct Device {
+    double skewPpm = 0;
+    double latency = 0.05;
+    double stallAt = -1; // track seconds at which the device stalls
+    double stallFor = 0;
+};
+
+// Plays one voice by a clock of its own; position() is what a real device
+// reports: whole buffers only.
+class SimulatedDevice : public engine::AudioDriver {
+public:
+    SimulatedDevice(Device d, const double& wall) : device_(d), wall_(wall) {}
+
+    engine::VoiceId play(std::shared_ptr<const engine::AudioStream> stream, double from, double, double,
+                         bool paused) override {
+        voice_ = ++next_;
+        length_ = stream ? stream->length() : 0;
+        startWall_ = wall_;
+        base_ = from;
+        paused_ = paused;
+        if (onPlay) {
+            onPlay();
+        }
+        return voice_;
+    }
+    void stop(engine::VoiceId) override { voice_ = 0; }
+    void setPaused(engine::VoiceId, bool) override {}
+    void setGain(engine::VoiceId, double) override {}
+    void setPitchScale(engine::VoiceId, double) override {}
+    double position(engine::VoiceId id) const override {
+        if (id != voice_ || voice_ == 0) {
+            return 0;
+        }
+        const double buffer = 1024.0 / 44100.0;
+        return std::floor(truePosition() / buffer) * buffer;
+    }
+    bool isActive(engine::VoiceId id) const override {
+        return id == voice_ && voice_ != 0 && truePosition() < length_;
+    }
+
+    // Seconds of the track heard by now.
+    double truePosition() const {
+        double t = (wall_ - startWall_ - device_.latency) * (1 + device_.skewPpm * 1e-6);
+        if (device_.stallAt >= 0 && t > device_.stallAt) {
+            t = std::max(device_.stallAt, t - device_.stallFor);
+        }
+        return base_ + std::max(0.0, t);
+    }
+
+    std::function<void()> onPlay;
+
+private:
+    Device device_;
+    const double& wall_;
+    engine::VoiceId voice_ = 0;
+    engine::VoiceId next_ = 0;
+    double length_ = 0;
+    double startWall_ = 0;
+    double base_ = 0;
+    bool paused_ = false;
+};
+
+std::shared_ptr<const engine::AudioStream> silentWav(double seconds) {
+    const uint32_t rate = 8000, samples = static_cast<uint32_t>(seconds * rate), data = samples * 2;
+    std::string wav = "RIFF";
+    auto u32 = [&wav](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+        }
+    };
+    auto u16 = [&wav](uint16_t v) {
+        wav.push_back(static_cast<char>(v & 0xff));
+        wav.push_back(static_cast<char>(v >> 8));
+    };
+    u32(36 + data);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    wav += "data";
+    u32(data);
+    wav.append(data, '\0');
+    return engine::AudioStream::fromBytes(std::move(wav), "bench/silence.wav");
+}
+
+struct Drift {
+    double maxMs = 0;
+    double endMs = 0;
+};
+
+Drift runTrack(Device device, bool locked, double trackSeconds) {
+    engine::resetServers();
+    engine::installHeadlessServers(engine::servers());
+    engine::servers().storage.setDataDir(TUMBLEPAW_DATA_DIR);
+    double wall = 0;
+    auto owned = std::make_unique<SimulatedDevice>(device, wall);
+    SimulatedDevice* dev = owned.get();
+    engine::servers().audio.setDriver(std::move(owned));
+    engine::LogCapture quiet;
+
+    std::vector<BeatmapParser::Beatmap> pack(1);
+    pack[0].mp3 = silentWav(trackSeconds);
+    pack[0].BPM = 120;
+    // One note at the start and one at the very end keep the clock running
+    // for the whole track.
+    pack[0].easy_map = {{0, 16, 0}, {static_cast<int>(trackSeconds / 0.125) + 16, 16, 0}};
+
+    Drift drift;
+    {
+        engine::SceneTree tree;
+        tree.root()->addChild(std::make_unique<pux::PUXVCSaves>());
+        auto made = makeLevelControllerScene();
+        made->scrollSpeed = 0.4;
+        made->beatmapCollection = &pack;
+        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatform()); };
+        made->levelLongPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaLongPlatform()); };
+        LevelController* level = tree.root()->addChild(std::move(made));
+        level->setAudioClockSync(locked);
+        level->lives = 1000000; // misses must not end the run
+        level->playing = true;
+        double levelAtStart = -1;
+        dev->onPlay = [&] { levelAtStart = level->playtime + tree.stepAccumulator(); };
+
+        engine::Random jitter;
+        jitter.setSeed(7);
+        double trackEnd = -1;
+        double baseOffset = std::nan("");
+        while (trackEnd < 0 || wall < trackEnd) {
+            double frame = 1.0 / 60 + (jitter.randf() - 0.5) * 0.004;
+            wall += frame;
+            tree.iterate(frame);
+            if (levelAtStart < 0) {
+                continue;
+            }
+            if (trackEnd < 0) {
+                trackEnd = wall + trackSeconds - 1;
+            }
+            double heard = dev->truePosition();
+            if (heard < 1 + device.latency) {
+                continue;
+            }
+            double levelTrackTime = level->playtime + tree.stepAccumulator() - levelAtStart;
+            // A constant offset (the device's latency, the buffer steps) is
+            // no drift: what counts is how the offset moves from where it
+            // stood one second in.
+            double offset = levelTrackTime - heard;
+            if (std::isnan(baseOffset)) {
+                baseOffset = offset;
+            }
+            double ms = std::abs(offset - baseOffset) * 1000;
+            drift.maxMs = std::max(drift.maxMs, ms);
+            drift.endMs = ms;
+        }
+    }
+    engine::resetServers();
+    return drift;
+}
+
+void BM_ClockDrift(benchmark::State& state) {
+    const bool locked = state.range(0) != 0;
+    Device device;
+    switch (state.range(1)) {
+    case 0:
+        device.skewPpm = 0;
+        break;
+    case 1:
+        device.skewPpm = 300;
+        break;
+    case 2:
+        device.skewPpm = -300;
+        break;
+    default:
+        device.skewPpm = 100;
+        device.stallAt = 60;
+        device.stallFor = 0.1;
+        break;
+    }
+    Drift drift;
+    for (auto _ : state) {
+        drift = runTrack(device, locked, 180);
+    }
+    state.counters["max_drift_ms"] = drift.maxMs;
+    state.counters["end_drift_ms"] = drift.endMs;
+    state.SetLabel(std::string(locked ? "locked to audio" : "wall clock") + ", " +
+                   (state.range(1) == 3 ? "100 ppm + 0.1 s stall" : std::to_string(device.skewPpm) + " ppm"));
+}
+BENCHMARK(BM_ClockDrift)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
