@@ -92,8 +92,9 @@ TEST_F(SplashTest, ImagesFollowTheCurveOneAfterTheOther) {
     while (splash->step == 0) {
         tree->iterate(0.25);
     }
-    tree->iterate(0.5); // step 1 samples timer 0.5: the logo is left as it was
-    EXPECT_FLOAT_EQ(note->modulate.a, static_cast<float>(splash->curve.sample(0.5 / 2.5)));
+    // The update that ended step 0 already counted 0.25 s into step 1.
+    tree->iterate(0.5);
+    EXPECT_FLOAT_EQ(note->modulate.a, static_cast<float>(splash->curve.sample(0.25 / 2.5)));
 }
 
 TEST_F(SplashTest, HandsOverToOneDirectorAndFreesItself) {

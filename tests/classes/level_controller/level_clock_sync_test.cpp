@@ -1,0 +1,111 @@
+// The fixed steps locked to the track's playing position: no jump when the
+// lock starts or ends, a device clock that runs fast or slow followed
+// without drift, and the step clock handed back only by its owner.
+
+#include "classes/level_controller/level_clock_sync.h"
+#include "engine/core/scene_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tumblepaw {
+namespace {
+
+// Counts the fixed steps: a level clock of exactly 1/60 s per step.
+class StepCounter : public engine::Node {
+public:
+    StepCounter() : engine::Node("StepCounter") {}
+    void physicsProcess(double delta) override { clock += delta; }
+    double clock = 0;
+};
+
+class ClockSyncTest : public ::testing::Test {
+protected:
+    ClockSyncTest() { counter = tree.root()->addChild(std::make_unique<StepCounter>()); }
+
+    LevelClockSync makeSync() {
+        return LevelClockSync([this] { return counter->clock; },
+                              [this]() -> std::optional<double> {
+                                  if (!playing) {
+                                      return std::nullopt;
+                                  }
+                                  // Whole buffers of 1024 samples at 44.1 kHz.
+                                  const double buffer = 1024.0 / 44100.0;
+                                  return std::floor(heard / buffer) * buffer;
+                              });
+    }
+
+    engine::SceneTree tree;
+    StepCounter* counter = nullptr;
+    double heard = 0;
+    bool playing = true;
+};
+
+TEST_F(ClockSyncTest, StartingAndStoppingTheLockDoesNotJump) {
+    tree.iterate(1.0 / 60 * 10.5); // some clock and a half step pending
+    const double before = counter->clock + tree.stepAccumulator();
+    LevelClockSync sync = makeSync();
+    heard = 0;
+    sync.start(tree);
+    EXPECT_NEAR(sync.anchor(), before, 1e-12);
+    // The first feed is one frame at the device's pace.
+    EXPECT_NEAR(sync.feed(1.0 / 60), 1.0 / 60, 0.002);
+    sync.stop();
+    double clock = counter->clock;
+    tree.iterate(1.0 / 60);
+    EXPECT_NEAR(counter->clock - clock, 1.0 / 60, 1e-12);
+}
+
+TEST_F(ClockSyncTest, FollowsADeviceThatRunsFastOrSlow) {
+    for (double skew : {0.003, -0.003, 0.0}) {
+        SCOPED_TRACE(skew);
+        LevelClockSync sync = makeSync();
+        heard = 0;
+        const double start = counter->clock + tree.stepAccumulator();
+        sync.start(tree);
+        double worst = 0;
+        for (int frame = 0; frame < 60 * 120; ++frame) {
+            heard += (1.0 / 60) * (1 + skew);
+            tree.iterate(1.0 / 60);
+            if (frame > 120) {
+                double levelTrack = counter->clock + tree.stepAccumulator() - start;
+                worst = std::max(worst, std::abs(levelTrack - heard));
+            }
+        }
+        // Within a buffer of the device after two minutes, where the wall
+        // clock would be 0.36 s off.
+        EXPECT_LT(worst, 1024.0 / 44100.0);
+        EXPECT_NEAR(sync.rate(), 1 + skew, 0.001);
+        sync.stop();
+    }
+}
+
+TEST_F(ClockSyncTest, AStoppedTrackFeedsTheWallClock) {
+    LevelClockSync sync = makeSync();
+    sync.start(tree);
+    playing = false;
+    EXPECT_DOUBLE_EQ(sync.feed(0.02), 0.02);
+}
+
+TEST_F(ClockSyncTest, OnlyTheOwnerHandsTheStepClockBack) {
+    LevelClockSync older = makeSync();
+    LevelClockSync newer = makeSync();
+    older.start(tree);
+    newer.start(tree);
+    older.stop();
+    // The newer lock still feeds the steps: a device that stands still
+    // holds them back.
+    const double clock = counter->clock;
+    for (int i = 0; i < 30; ++i) {
+        tree.iterate(1.0 / 60);
+    }
+    EXPECT_LT(counter->clock - clock, 0.3);
+    newer.stop();
+    const double freed = counter->clock;
+    tree.iterate(1.0 / 60);
+    EXPECT_NEAR(counter->clock - freed, 1.0 / 60, 1e-12);
+}
+
+} // namespace
+} // namespace tumblepaw
