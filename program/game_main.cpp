@@ -2,6 +2,7 @@
 
 #include "classes/global/resource_loader.h"
 #include "classes/initializer/game_start.h"
+#include "engine/backend/sdl/demo/demo_controls.h"
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
 #include "engine/core/scene_tree.h"
@@ -22,6 +23,10 @@ int bootGame(engine::SceneTree& tree, const Options& options) {
         std::fwrite(text->data(), 1, text->size(), stdout);
         std::fputc('\n', stdout);
         return 0;
+    }
+    if (options.demoControls) {
+        engine::buildDemoControls(tree);
+        return -1;
     }
     GameStart start;
     if (options.play) {

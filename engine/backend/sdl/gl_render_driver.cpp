@@ -53,10 +53,16 @@ uniform sampler2D uGradient;
 uniform float uSaturation;
 uniform float uBrightness;
 uniform int uUseGradient;
+uniform float uSplitX;
 out vec4 outColor;
 const vec3 LUMA = vec3(0.2126, 0.7152, 0.0722);
 void main() {
-    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb * uBrightness;
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+    if (gl_FragCoord.x >= uSplitX) {
+        outColor = vec4(c, 1.0);
+        return;
+    }
+    c *= uBrightness;
     float l = dot(c, LUMA);
     c = mix(vec3(l), c, uSaturation);
     if (uUseGradient != 0) {
@@ -185,6 +191,7 @@ bool GlRenderDriver::init(std::string& error) {
     adjustSaturation_ = gl_.GetUniformLocation(adjustProgram_, "uSaturation");
     adjustBrightness_ = gl_.GetUniformLocation(adjustProgram_, "uBrightness");
     adjustUseGradient_ = gl_.GetUniformLocation(adjustProgram_, "uUseGradient");
+    adjustSplitX_ = gl_.GetUniformLocation(adjustProgram_, "uSplitX");
 
     gl_.GenVertexArrays(1, &vao_);
     gl_.GenVertexArrays(1, &emptyVao_);
@@ -527,6 +534,7 @@ void GlRenderDriver::endFrame(const ScreenAdjustmentState& adjustment) {
     gl_.Uniform1f(adjustSaturation_, on ? float(adjustment.saturation) : 1.0f);
     gl_.Uniform1f(adjustBrightness_, on ? float(adjustment.brightness) : 1.0f);
     gl_.Uniform1i(adjustUseGradient_, useGradient ? 1 : 0);
+    gl_.Uniform1f(adjustSplitX_, splitX_ ? *splitX_ * viewScale_.x : 1e9f);
     gl_.ActiveTexture(GL_TEXTURE1);
     gl_.BindTexture(GL_TEXTURE_2D, gradientTexture_);
     gl_.ActiveTexture(GL_TEXTURE0);

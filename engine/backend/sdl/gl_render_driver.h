@@ -21,6 +21,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -56,6 +57,10 @@ public:
     void present();
     // Waits for the GPU to finish the frame (benchmarks).
     void finish();
+
+    // Applies the adjustment only left of this viewport x (none: everywhere),
+    // so a demonstration can show the adjusted and the plain picture side by side.
+    void setAdjustmentSplit(std::optional<float> viewportX) { splitX_ = viewportX; }
 
     const Stats& stats() const { return stats_; }
     GlTextureStore& textures() { return *textures_; }
@@ -99,6 +104,8 @@ private:
     GLint adjustSaturation_ = -1;
     GLint adjustBrightness_ = -1;
     GLint adjustUseGradient_ = -1;
+    GLint adjustSplitX_ = -1;
+    std::optional<float> splitX_;
     GLuint vao_ = 0;
     GLuint emptyVao_ = 0;
     GLuint vertexBuffer_ = 0;
