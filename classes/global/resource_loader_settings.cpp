@@ -90,6 +90,11 @@ void ResourceLoader::settingsStartUp() {
     engine::TranslationServer& translation = engine::servers().translation;
     pux::PUXVCSaves& store = saves();
 
+    // The texts of every language, unless the program has loaded them already.
+    if (translation.loadedLocales().empty()) {
+        translation.loadCatalogues(engine::servers().storage.dataPath("translations"));
+    }
+
     translation.setLocale(normaliseLocale(translation.getLocale()));
     _fillVCSEntries();
 

@@ -109,11 +109,18 @@ TEST_F(DirectorSettings, FirstLaunchTakesTheLanguageFromTheSystemAndCreatesTheFi
 }
 
 TEST_F(DirectorSettings, TheSavedLanguageWinsOverTheSystem) {
-    writeSave({{"vcs_timestamp", 5}, {"locale", "ja_JP"}});
-    Launch launch(userDir, "en_US");
-    EXPECT_TRUE(log.contains("ResourceLoader: loading attempt - savefile found"));
-    EXPECT_EQ(engine::servers().translation.getLocale(), "ja_JP");
-    EXPECT_TRUE(log.contains("ResourceLoader: locale is Japanese (Japan)"));
+    // Vietnamese has no fonts of its own; it is applied all the same.
+    for (const char* saved : {"ja_JP", "vi_VN"}) {
+        SCOPED_TRACE(saved);
+        log.clear();
+        writeSave({{"vcs_timestamp", 5}, {"locale", saved}});
+        Launch launch(userDir, "en_US");
+        EXPECT_TRUE(log.contains("ResourceLoader: loading attempt - savefile found"));
+        EXPECT_EQ(engine::servers().translation.getLocale(), saved);
+        EXPECT_TRUE(
+            log.contains("ResourceLoader: locale is " + engine::TranslationServer::localeName(saved)));
+    }
+    EXPECT_TRUE(log.contains("ResourceLoader: locale is Vietnamese (Vietnam)"));
 }
 
 TEST_F(DirectorSettings, VolumeFractionsMapOntoFifteenDecibels) {
