@@ -1,0 +1,80 @@
+// One rendered frame at 1080x1920 on SDL's offscreen video driver: 300
+// sprites, 20 labels and the screen adjustment pass, drawn by the OpenGL
+// renderer (on this machine Mesa's llvmpipe, so the GPU work is CPU time
+// too). Each iteration waits for the frame to be finished. The budget of a
+// frame at 60 per second is 16.7 ms.
+
+#include "engine/backend/sdl/offscreen_render_driver.h"
+#include "engine/core/scene_tree.h"
+#include "engine/gui/label.h"
+#include "engine/scene/screen_adjustment.h"
+#include "engine/scene/sprite.h"
+#include "engine/servers/font.h"
+#include "engine/servers/servers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+const char* const SPRITES[] = {"sprites/cat/head.png", "sprites/cat/body.png",
+                               "sprites/particles/hit_vanilla.png", "sprites/gui/in_game/star.png",
+                               "sprites/gui/in_game/jump_button.png"};
+
+void buildScene(SceneTree& tree, int sprites, int labels) {
+    servers().storage.setDataDir(TUMBLEPAW_DATA_DIR);
+    auto font = std::make_shared<Font>();
+    font->data = FontData::load(servers().storage.dataFileExists("fonts/RifficBold.ttf")
+                                    ? "fonts/RifficBold.ttf"
+                                    : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    font->size = 48;
+    font->outlineSize = 4;
+    auto adjustment = std::make_unique<ScreenAdjustment>("ScreenAdjustment");
+    adjustment->saturation = 0.7;
+    adjustment->setColorGrade(Color(0.55f, 0.5f, 0.45f));
+    tree.root()->addChild(std::move(adjustment));
+    for (int i = 0; i < sprites; ++i) {
+        auto s = std::make_unique<Sprite>("S" + std::to_string(i), SPRITES[i % std::size(SPRITES)]);
+        s->position = {float((i * 97) % 1080), float((i * 181) % 1920)};
+        s->rotation = float(i) * 0.1f;
+        s->scale = {i % 2 ? -0.6f : 0.6f, 0.6f};
+        s->modulate = Color(1, 1 - float(i % 5) * 0.1f, 1, 0.9f);
+        tree.root()->addChild(std::move(s));
+    }
+    for (int i = 0; i < labels; ++i) {
+        auto l = std::make_unique<Label>("L" + std::to_string(i),
+                                         "Score " + std::to_string(i * 1234) + " perfect!");
+        l->addFontOverride("font", font);
+        l->setPosition({40, 60 + float(i) * 90});
+        l->setSize({1000, 80});
+        tree.root()->addChild(std::move(l));
+    }
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    std::string error;
+    auto driver = OffscreenRenderDriver::create(error);
+    if (!driver) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SceneTree tree;
+    tree.setViewportSize({1080, 1920});
+    tree.setRenderDriver(driver.get());
+    buildScene(tree, int(state.range(0)), int(state.range(1)));
+    tree.iterate(1.0 / 60); // uploads and glyphs happen once, here
+    driver->gl().finish();
+    for (auto _ : state) {
+        tree.iterate(1.0 / 60);
+        driver->gl().finish();
+    }
+    const auto& stats = driver->gl().stats();
+    state.counters["draw_calls"] = double(stats.drawCalls);
+    state.counters["quads"] = double(driver->gl().stats().quads);
+}
+BENCHMARK(BM_RenderFrame)->Args({300, 20})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
