@@ -18,7 +18,7 @@ void addEmbers(engine::Node* parent) {
     auto* embers = parent->addChild(std::make_unique<engine::Particles2D>("Embers"));
     embers->position = {474, 1640};
     embers->setTexture("sprites/particles/channel_hell.png");
-    embers->amount = 26;
+    embers->amount = 34;
     embers->lifetime = 5.5;
     embers->emissionExtents = {842, 60};
     embers->direction = {0, -1};
@@ -29,8 +29,8 @@ void addEmbers(engine::Node* parent) {
     embers->damping = 6;
     embers->angularVelocityMin = -90;
     embers->angularVelocityMax = 90;
-    embers->scaleMin = 0.3;
-    embers->scaleMax = 0.75;
+    embers->scaleMin = 0.45;
+    embers->scaleMax = 1.1;
     embers->scaleCurve = engine::Curve({{0, 1, 0, 0}, {1, 0.2, -0.8, 0}});
     embers->colorStart = engine::Color::fromHtml("#ffd27a");
     embers->colorEnd = engine::Color::fromHtml("#c0392b").withAlpha(0);

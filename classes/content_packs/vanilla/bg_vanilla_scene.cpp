@@ -14,29 +14,28 @@ constexpr auto DOWN = ParallaxElement::DOWN;
 
 const std::string DIR = "sprites/content_packs/vanilla/bg/";
 
-// Dandelion fluff drifting up through the meadow air, slow enough to read
-// as calm between the hits.
-void addFluff(engine::Node* parent) {
-    auto* fluff = parent->addChild(std::make_unique<engine::Particles2D>("Fluff"));
-    fluff->position = {474, 1500};
-    fluff->setTexture("sprites/particles/channel_vanilla.png");
-    fluff->amount = 18;
-    fluff->lifetime = 9.0;
-    fluff->emissionExtents = {842, 260};
-    fluff->direction = {0.3f, -1};
-    fluff->spread = 25;
-    fluff->initialVelocityMin = 35;
-    fluff->initialVelocityMax = 80;
-    fluff->gravity = {6, -4};
-    fluff->angularVelocityMin = -40;
-    fluff->angularVelocityMax = 40;
-    fluff->scaleMin = 0.35;
-    fluff->scaleMax = 0.8;
-    fluff->scaleCurve = engine::Curve({{0, 0, 0, 8}, {0.15, 1, 0, 0}, {0.8, 1, 0, 0}, {1, 0, -5, 0}});
-    fluff->colorStart = engine::Color(1, 1, 1, 0.75f);
-    fluff->colorEnd = engine::Color::fromHtml("#fff4e0").withAlpha(0);
-    fluff->setSeed(948);
-    fluff->emitting = true;
+// Soft motes of light rising from behind the hills past the mountains into
+// the sky: slow and faint, so the air moves between the hits without
+// reading as falling berries.
+void addMotes(engine::Node* parent) {
+    auto* motes = parent->addChild(std::make_unique<engine::Particles2D>("Motes"));
+    motes->position = {474, 1300};
+    motes->setTexture("sprites/particles/channel_vanilla.png");
+    motes->amount = 16;
+    motes->lifetime = 10.0;
+    motes->emissionExtents = {842, 120};
+    motes->direction = {0.25f, -1};
+    motes->spread = 20;
+    motes->initialVelocityMin = 40;
+    motes->initialVelocityMax = 85;
+    motes->gravity = {5, -3};
+    motes->scaleMin = 0.7;
+    motes->scaleMax = 1.3;
+    motes->scaleCurve = engine::Curve({{0, 0, 0, 6}, {0.2, 1, 0, 0}, {0.75, 1, 0, 0}, {1, 0, -4, 0}});
+    motes->colorStart = engine::Color(1, 1, 1, 0.55f);
+    motes->colorEnd = engine::Color::fromHtml("#fff1d6").withAlpha(0);
+    motes->setSeed(948);
+    motes->emitting = true;
 }
 
 } // namespace
@@ -53,8 +52,8 @@ std::unique_ptr<BgVanilla> buildBgVanillaScene() {
     addParallax(bg.get(), "CloudRightBg", DIR + "cloud_right.png", {1100, 470}, 30, UP, 0.34);
     addParallax(bg.get(), "MntnLeft", DIR + "mountain_left.png", {-120, 1130}, 22, DOWN, 0.32);
     addParallax(bg.get(), "MntnRight", DIR + "mountain_right.png", {1068, 1130}, 22, DOWN, 0.32);
+    addMotes(bg.get());
     addSprite(bg.get(), "Hills", DIR + "hills.png", {474, 1420});
-    addFluff(bg.get());
     addSprite(bg.get(), "Ground", DIR + "ground.png", {474, 1730});
     addParallax(bg.get(), "BushLeft", DIR + "bush_left.png", {-250, 1560}, 55, DOWN, 0.28);
     addParallax(bg.get(), "BushRight", DIR + "bush_right.png", {1198, 1560}, 55, DOWN, 0.28);
