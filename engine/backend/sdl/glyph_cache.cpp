@@ -258,6 +258,16 @@ GlyphCache::Glyph GlyphCache::render(Face& main, int size, int outline, char32_t
     return g;
 }
 
+int GlyphCache::kerning(Face& f, char32_t prev, char32_t cp) {
+    uint64_t key = (uint64_t(prev) << 32) | uint64_t(cp);
+    if (auto it = f.kerning.find(key); it != f.kerning.end()) {
+        return it->second;
+    }
+    int k = TTF_GetFontKerningSizeGlyphs32(f.fill, prev, cp);
+    f.kerning.emplace(key, k);
+    return k;
+}
+
 const GlyphCache::Glyph& GlyphCache::glyph(Face& f, int size, int outline, char32_t cp, bool outlinePass) {
     auto& map = outlinePass ? f.outlineGlyphs : f.glyphs;
     if (auto it = map.find(cp); it != map.end()) {
@@ -289,7 +299,7 @@ void GlyphCache::layout(const Font& font, std::string_view utf8, Vector2 pos,
                 continue;
             }
             if (prev != 0) {
-                penX += float(TTF_GetFontKerningSizeGlyphs32(f->fill, prev, cp));
+                penX += float(kerning(*f, prev, cp));
             }
             const Glyph& g = glyph(*f, font.size, outline, cp, outlinePass);
             if (g.page != 0) {
@@ -309,6 +319,16 @@ Vector2 GlyphCache::measure(const Font& font, std::string_view utf8) {
     if (f == nullptr || f->fill == nullptr) {
         return approximateTextSize(font, utf8);
     }
+    std::string key = std::to_string(font.extraSpacingTop) + ',' + std::to_string(font.extraSpacingBottom) +
+                      ',' + std::to_string(font.extraSpacingChar) + ',' +
+                      std::to_string(font.extraSpacingSpace) + ':';
+    key.append(utf8);
+    if (auto it = f->measured.find(key); it != f->measured.end()) {
+        return it->second;
+    }
+    if (f->measured.size() >= 1024) {
+        f->measured.clear();
+    }
     std::u32string text = decodeUtf8(utf8);
     float lineAdvance = float(f->height + font.extraSpacingTop + font.extraSpacingBottom);
     float width = 0, widest = 0;
@@ -323,14 +343,16 @@ Vector2 GlyphCache::measure(const Font& font, std::string_view utf8) {
             continue;
         }
         if (prev != 0) {
-            width += float(TTF_GetFontKerningSizeGlyphs32(f->fill, prev, cp));
+            width += float(kerning(*f, prev, cp));
         }
         const Glyph& g = glyph(*f, font.size, outline, cp, false);
         width += float(g.advance + font.extraSpacingChar) + (cp == U' ' ? float(font.extraSpacingSpace) : 0);
         prev = cp;
     }
     widest = std::max(widest, width);
-    return {widest, float(lines) * lineAdvance};
+    Vector2 size{widest, float(lines) * lineAdvance};
+    f->measured.emplace(std::move(key), size);
+    return size;
 }
 
 } // namespace engine

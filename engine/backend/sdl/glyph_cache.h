@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -73,6 +74,12 @@ private:
         int height = 0;
         std::unordered_map<char32_t, Glyph> glyphs;
         std::unordered_map<char32_t, Glyph> outlineGlyphs;
+        // FreeType loads (and hints) both glyphs to answer a kerning query,
+        // so every pair is asked once.
+        std::unordered_map<uint64_t, int> kerning;
+        // Labels measure their text every frame; the answers are kept, by
+        // text and spacing, until there are too many.
+        std::unordered_map<std::string, Vector2> measured;
     };
     struct Page {
         GLuint texture = 0;
@@ -89,6 +96,7 @@ private:
     // relative to `face`'s baseline.
     Glyph render(Face& face, int size, int outline, char32_t cp, bool outlinePass);
     bool pack(int w, int h, GLuint& page, int& x, int& y);
+    int kerning(Face& face, char32_t prev, char32_t cp);
 
     const GlFunctions& gl_;
     GlTextureStore& textures_;
