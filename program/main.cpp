@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<engine::Platform> platform;
-    if (!options.headless) {
+    // --dump-save only prints the save file: it needs no window.
+    if (!options.headless && !options.dumpSave) {
         std::string why;
         platform = tumblepaw::createWindowPlatform(options, why);
         if (!platform) {

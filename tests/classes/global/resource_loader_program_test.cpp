@@ -77,6 +77,7 @@ TEST(ResourceLoaderProgram, TheSaveFileLastsFromOneRunToTheNext) {
     fs::remove_all(dir);
 
     EXPECT_NE(runProgram("--dump-save --user-dir " + dir.string()).exitCode, 0);
+    fs::remove_all(dir);
 }
 
 } // namespace
