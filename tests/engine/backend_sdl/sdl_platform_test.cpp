@@ -1,0 +1,121 @@
+// The window platform on SDL's offscreen video driver: events pushed into
+// SDL's queue come out of pollEvents as presses of the actions and as
+// pointer events in viewport coordinates, and a drawn frame reaches the
+// renderer's pixels.
+
+#include "engine/backend/sdl/sdl_platform.h"
+
+#include "engine/core/main_loop.h"
+#include "engine/core/scene_tree.h"
+#include "engine/scene/node2d.h"
+#include "engine/servers/servers.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace engine::test {
+namespace {
+
+struct Recorder : Node {
+    Recorder() : Node("Recorder") {}
+    void input(const InputEvent& e) override { events.push_back(e); }
+    std::vector<InputEvent> events;
+};
+
+struct Box : Node2D {
+    Box() : Node2D("Box") {}
+    void draw(Canvas& canvas) override {
+        canvas.drawRect(Rect2(0, 0, 540, 960), Color(0, 1, 0), drawTransform());
+    }
+};
+
+struct PlatformFixture : ::testing::Test {
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        resetServers();
+        std::string error;
+        platform = SdlPlatform::create(SdlPlatform::Options{}, error);
+        ASSERT_NE(platform, nullptr) << error;
+    }
+    void TearDown() override {
+        platform.reset();
+        resetServers();
+    }
+    std::unique_ptr<SdlPlatform> platform;
+};
+
+void pushKey(Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void pushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(PlatformFixture, SdlEventsBecomeActionsAndPointerEvents) {
+    EXPECT_EQ(platform->viewportSize(), Vector2(1080, 1920));
+    SceneTree tree;
+    Recorder* rec = tree.root()->addChild(std::make_unique<Recorder>());
+    // Let the window's own start-up events pass first.
+    platform->pollEvents(tree);
+    tree.iterate(0);
+    rec->events.clear();
+
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_J);
+    pushFinger(SDL_FINGERDOWN, 11, 0.25f, 0.5f);
+    pushFinger(SDL_FINGERDOWN, 12, 0.75f, 0.5f);
+    platform->pollEvents(tree);
+    tree.iterate(1.0 / 60);
+    EXPECT_TRUE(servers().input.isActionPressed("player_right"));
+    EXPECT_TRUE(servers().input.isActionJustPressed("player_right"));
+    EXPECT_FALSE(servers().input.isActionPressed("player_left"));
+
+    std::vector<InputEvent> pointers;
+    for (const InputEvent& e : rec->events) {
+        if (e.type == InputEvent::Type::POINTER_DOWN) {
+            pointers.push_back(e);
+        }
+    }
+    ASSERT_EQ(pointers.size(), 2u);
+    EXPECT_NE(pointers[0].finger, pointers[1].finger);
+    EXPECT_TRUE(pointers[0].position.isEqualApprox({270, 960}, 0.5f));
+    EXPECT_TRUE(pointers[1].position.isEqualApprox({810, 960}, 0.5f));
+
+    pushKey(SDL_KEYUP, SDL_SCANCODE_J);
+    platform->pollEvents(tree);
+    tree.iterate(1.0 / 60);
+    EXPECT_FALSE(servers().input.isActionPressed("player_right"));
+}
+
+TEST_F(PlatformFixture, FramesAreDrawnIntoTheWindowsPixels) {
+    SceneTree tree;
+    auto box = std::make_unique<Box>();
+    tree.root()->addChild(std::move(box));
+    MainLoop loop(tree, *platform);
+    loop.maxSeconds = 2.0 / 60;
+    loop.run();
+    auto image = platform->renderDriver().readPixels();
+    ASSERT_TRUE(image);
+    // The window's drawable pixels: 540x960, the viewport scaled by a half.
+    EXPECT_EQ(image->width, 540);
+    EXPECT_EQ(image->height, 960);
+    auto at = [&](int x, int y) {
+        return image->rgba[(size_t(y) * size_t(image->width) + size_t(x)) * 4 + 1];
+    };
+    EXPECT_EQ(at(100, 100), 255); // inside the box (viewport 540x960 = top-left quarter)
+    EXPECT_EQ(at(400, 700), 0);
+}
+
+} // namespace
+} // namespace engine::test
