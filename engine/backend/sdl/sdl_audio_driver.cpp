@@ -76,6 +76,12 @@ std::unique_ptr<SdlAudioDriver> SdlAudioDriver::open(const Options& options, std
     mixBufferBytes.store(0);
     Mix_SetPostMix(noteBufferSize, nullptr);
     d->lastUpdate_ = d->now();
+    // The first callback tells the buffer the device really got; it comes
+    // within a buffer's time, so wait for it briefly to say it at once.
+    for (int i = 0; i < 100 && mixBufferBytes.load() == 0; ++i) {
+        SDL_Delay(2);
+    }
+    d->reportLatency();
     return d;
 }
 
@@ -425,20 +431,27 @@ int SdlAudioDriver::mixerVolume(VoiceId id) const {
     return v->channel >= 0 ? Mix_Volume(v->channel, -1) : -1;
 }
 
+void SdlAudioDriver::reportLatency() {
+    if (latencyReported_) {
+        return;
+    }
+    int bytes = mixBufferBytes.load(std::memory_order_relaxed);
+    if (bytes <= 0) {
+        return;
+    }
+    latencyReported_ = true;
+    int frames = bytes / bytesPerFrame_;
+    char line[200];
+    std::snprintf(line, sizeof line, "audio: %s%s at %d Hz, %d channels, %d-frame buffer (%.1f ms latency)",
+                  SDL_GetCurrentAudioDriver(), dummy_ ? " (silent)" : "", rate_, channels_, frames,
+                  1000.0 * frames / rate_);
+    logError(line);
+}
+
 void SdlAudioDriver::update(double) {
     double t = now();
     double realDelta = t - lastUpdate_;
-    if (!latencyReported_) {
-        if (int bytes = mixBufferBytes.load(std::memory_order_relaxed); bytes > 0) {
-            latencyReported_ = true;
-            int frames = bytes / bytesPerFrame_;
-            char line[160];
-            std::snprintf(line, sizeof line,
-                          "audio: %s at %d Hz, %d channels, %d-frame buffer (%.1f ms latency)",
-                          SDL_GetCurrentAudioDriver(), rate_, channels_, frames, 1000.0 * frames / rate_);
-            logError(line);
-        }
-    }
+    reportLatency();
     double buffer = double(mixBufferBytes.load(std::memory_order_relaxed) / bytesPerFrame_) / rate_;
     for (auto& [id, v] : voices_) {
         if (!v.active) {

@@ -94,6 +94,8 @@ private:
 
     SdlAudioDriver() = default;
     double now() const;
+    // Says once on standard error what buffer and latency the device gave.
+    void reportLatency();
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
     static int volumeOf(double gain);
