@@ -159,10 +159,10 @@ engine::Animation idleStand() {
 engine::Animation jumpPrep() {
     AnimationBuilder b("jump1_prep", 0.16, false);
     b.key("Parts", "scale", 0.0, Vector2(1.0f, 1.0f), Trans::QUAD, Ease::OUT)
-        .key("Parts", "scale", 0.07, Vector2(1.18f, 0.8f), Trans::BACK, Ease::OUT)
+        .key("Parts", "scale", 0.07, Vector2(1.12f, 0.86f), Trans::BACK, Ease::OUT)
         .key("Parts", "scale", 0.16, Vector2(0.9f, 1.14f));
     b.head(0.0, HEAD_REST, 0.0, Trans::QUAD, Ease::OUT)
-        .head(0.07, {38, -68}, 0.12)
+        .head(0.07, {37, -74}, 0.1)
         .head(0.16, {32, -94}, -0.08);
     b.key("Parts/LegNear1", "rotation", 0.16, -0.4)
         .key("Parts/LegNear2", "rotation", 0.16, -0.4)
@@ -306,6 +306,9 @@ std::unique_ptr<Cat> buildCatScene() {
     auto cat = std::make_unique<Cat>();
     cat->position = {0, CAT_HOME_Y};
     cat->scale = {Cat::FACING_SCALE, Cat::FACING_SCALE};
+    // In front of the platforms the level spawns after it: the upper plate
+    // of a held platform slides down behind the cat, not over it.
+    cat->zIndex = 1;
     addParts(cat.get());
     addStunStars(cat.get());
 

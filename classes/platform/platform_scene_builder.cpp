@@ -17,9 +17,9 @@ engine::Sprite* addSprite(engine::Node* parent, std::string name, const std::str
 engine::Animation makeShimmer() {
     engine::Animation shimmer("shimmer", 1.6, true);
     int glow = shimmer.addTrack("LightArray", "scale");
-    shimmer.addKey(glow, 0.0, engine::Vector2(1.0f, 1.0f), engine::Trans::SINE);
-    shimmer.addKey(glow, 0.8, engine::Vector2(1.07f, 1.1f), engine::Trans::SINE);
-    shimmer.addKey(glow, 1.6, engine::Vector2(1.0f, 1.0f));
+    shimmer.addKey(glow, 0.0, engine::Vector2(1.2f, 1.15f), engine::Trans::SINE);
+    shimmer.addKey(glow, 0.8, engine::Vector2(1.3f, 1.3f), engine::Trans::SINE);
+    shimmer.addKey(glow, 1.6, engine::Vector2(1.2f, 1.15f));
     int stud = shimmer.addTrack("CircleC", "self_modulate:a");
     shimmer.addKey(stud, 0.0, 1.0, engine::Trans::SINE);
     shimmer.addKey(stud, 0.4, 0.65, engine::Trans::SINE);

@@ -12,8 +12,8 @@ std::unique_ptr<Platform> buildVanillaPlatform() {
     look.sideRight = "sprites/content_packs/vanilla/platform/side_right.png";
     look.circle = "sprites/content_packs/vanilla/platform/circle.png";
     look.light = "sprites/content_packs/vanilla/platform/light.png";
-    // A lilac glow and white-hot gems on the purple world.
-    look.lightTint = engine::Color::fromHtml("#d9ccff");
+    // The art's own soft glow and gems on the purple world.
+    look.lightTint = engine::Color(1, 1, 1);
     look.studTint = engine::Color(1, 1, 1);
     return buildPlatformScene(look);
 }

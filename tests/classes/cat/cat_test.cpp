@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tumblepaw {
 namespace {
 
@@ -280,6 +282,29 @@ TEST_F(CatTest, OutlivesThePlatformsItStoodOn) {
     s->queueFree();
     EXPECT_GT(framesUntilIdle(), 0);
     EXPECT_FLOAT_EQ(cat->position.x, 810);
+}
+
+// A jump that does not end at 0 leaves the cat floating or sunk at its
+// landing; a climb curve that overshoots pushes it through the platform.
+TEST(CatCurves, JumpLandsAtStartHeightAndClimbEndsOnThePlatform) {
+    const engine::Curve jump = loadJumpCurve();
+    const engine::Curve strafe = loadStrafeCurve();
+    EXPECT_DOUBLE_EQ(jump.sample(0), 0);
+    EXPECT_DOUBLE_EQ(jump.sample(1), 0);
+    EXPECT_DOUBLE_EQ(strafe.sample(0), 0);
+    EXPECT_DOUBLE_EQ(strafe.sample(1), 1);
+    double peak = 0;
+    double previous = 0;
+    for (int i = 0; i <= 200; ++i) {
+        const double x = i / 200.0;
+        peak = std::max(peak, jump.sample(x));
+        EXPECT_GE(jump.sample(x), 0) << x;
+        EXPECT_LE(jump.sample(x), 1) << x;
+        EXPECT_GE(strafe.sample(x), previous) << x;
+        EXPECT_LE(strafe.sample(x), 1) << x;
+        previous = strafe.sample(x);
+    }
+    EXPECT_NEAR(peak, 1.0, 1e-9);
 }
 
 } // namespace
