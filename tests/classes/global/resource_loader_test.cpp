@@ -2,6 +2,8 @@
 
 #include "classes/global/resource_loader.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
+
 #include "classes/global/beatmap_parser.h"
 #include "classes/level_controller/level_controller.h"
 #include "engine/core/input_event.h"
@@ -142,6 +144,83 @@ TEST_F(Director, BootTurnsOffQuittingAndAccumulationAndSetsUpItsNodes) {
     tree.pushInputEvent(engine::InputEvent::goBack());
     tree.iterate(1.0 / 60);
     EXPECT_FALSE(tree.isQuitting());
+}
+
+// Stand-ins for the menu and the consent screen in the game's scene table,
+// put back as they were afterwards.
+class BootScenes {
+public:
+    BootScenes() {
+        for (const char* name : NAMES) {
+            saved_.push_back(tumblepaw::SceneTable::global().find(name));
+            tumblepaw::SceneTable::global().add(name, [name] {
+                auto node = std::make_unique<engine::Node>(
+                    std::string(name).substr(std::string(name).rfind('/') + 1));
+                node->addToGroup("pux-font");
+                return node;
+            });
+        }
+    }
+    ~BootScenes() {
+        for (size_t i = 0; i < std::size(NAMES); ++i) {
+            tumblepaw::SceneTable::global().add(NAMES[i], saved_[i].factory());
+        }
+    }
+
+private:
+    static constexpr const char* NAMES[] = {"classes/main_menu/MainMenu",
+                                            "classes/consent_screen/ConsentScreen"};
+    std::vector<PackedScene> saved_;
+};
+
+std::vector<std::string> childNames(const engine::Node* node) {
+    std::vector<std::string> names;
+    for (const engine::Node* child : node->getChildren()) {
+        names.push_back(child->name());
+    }
+    return names;
+}
+
+TEST_F(Director, FirstLaunchPutsTheConsentScreenOverTheMenuBeforeTheFontsArePushed) {
+    BootScenes scenes;
+    root->addChild(std::make_unique<PUXFontManager>(PUXFontManager::CreationSteps::SKIP));
+    ResourceLoader* loader = boot();
+    EXPECT_EQ(childNames(root),
+              (std::vector<std::string>{"PUXVCSaves", "BeatmapParser", "PUXFontManager", "ResourceLoader",
+                                        "AdvertisingService", "MainMenu", "ConsentScreen"}));
+    ASSERT_TRUE(loader->mainMenu);
+    EXPECT_EQ(loader->mainMenu->name(), "MainMenu");
+    EXPECT_TRUE(loader->advertisingService->requests().empty());
+
+    // The font push reaches both screens, so it ran after they were added.
+    std::vector<std::string> pushedTo;
+    for (const std::string& line : log.lines()) {
+        if (line.rfind("PUXFontManager: error pushing font to", 0) == 0) {
+            pushedTo.push_back(line);
+        }
+    }
+    ASSERT_EQ(pushedTo.size(), 2u);
+    EXPECT_NE(pushedTo[0].find("MainMenu"), std::string::npos);
+    EXPECT_NE(pushedTo[1].find("ConsentScreen"), std::string::npos);
+}
+
+TEST_F(Director, ALaterLaunchSetsThePrivacyFlagsInsteadOfAsking) {
+    BootScenes scenes;
+    boot();
+    root->getNode<pux::PUXVCSaves>("PUXVCSaves")->setKeyValue("age_consent_asked", true);
+    root->getNode<ResourceLoader>("ResourceLoader")->saveNow();
+
+    // The next run, in the same user folder.
+    engine::SceneTree next;
+    next.root()->addChild(std::make_unique<pux::PUXVCSaves>());
+    log.clear();
+    ResourceLoader* loader =
+        next.root()->addChild(std::make_unique<ResourceLoader>("tests_words_for_a_save"));
+    EXPECT_TRUE(log.contains("ResourceLoader: data consent found, confirmed age is 16"));
+    EXPECT_FALSE(log.contains("ResourceLoader: asking for data consent and age confirmation"));
+    EXPECT_EQ(childNames(next.root()),
+              (std::vector<std::string>{"PUXVCSaves", "ResourceLoader", "AdvertisingService", "MainMenu"}));
+    EXPECT_EQ(loader->advertisingService->requests().back(), "initialize");
 }
 
 TEST_F(Director, RecordKeysFollowThePacksInOrder) {
