@@ -18,6 +18,7 @@
 #include "classes/content_packs/vanilla/long_platform_scene.h"
 #include "classes/content_packs/vanilla/platform_scene.h"
 #include "classes/global/beatmap_parser.h"
+#include "classes/level_controller/level_clock_sync.h"
 #include "classes/level_controller/level_controller.h"
 #include "classes/level_controller/level_controller_scene.h"
 #include "engine/backend/headless/headless_servers.h"
@@ -53,52 +54,64 @@ public:
     SimulatedDevice(Device d, const double& wall) : device_(d), wall_(wall) {}
 
     engine::VoiceId play(std::shared_ptr<const engine::AudioStream> stream, double from, double, double,
-                         bool paused) override {
-        voice_ = ++next_;
-        length_ = stream ? stream->length() : 0;
-        startWall_ = wall_;
-        base_ = from;
-        paused_ = paused;
-        if (onPlay) {
+                         bool) override {
+        Voice v;
+        v.length = stream ? stream->length() : 0;
+        v.startWall = wall_;
+        v.base = from;
+        engine::VoiceId id = ++next_;
+        voices_[id] = v;
+        // The long stream is the track; the rest are effects.
+        if (v.length > 10 && onPlay) {
+            track_ = id;
             onPlay();
         }
-        return voice_;
+        return id;
     }
-    void stop(engine::VoiceId) override { voice_ = 0; }
+    void stop(engine::VoiceId id) override { voices_.erase(id); }
     void setPaused(engine::VoiceId, bool) override {}
     void setGain(engine::VoiceId, double) override {}
     void setPitchScale(engine::VoiceId, double) override {}
     double position(engine::VoiceId id) const override {
-        if (id != voice_ || voice_ == 0) {
+        auto it = voices_.find(id);
+        if (it == voices_.end()) {
             return 0;
         }
         const double buffer = 1024.0 / 44100.0;
-        return std::floor(truePosition() / buffer) * buffer;
+        return std::floor(heard(it->second) / buffer) * buffer;
     }
     bool isActive(engine::VoiceId id) const override {
-        return id == voice_ && voice_ != 0 && truePosition() < length_;
+        auto it = voices_.find(id);
+        return it != voices_.end() && heard(it->second) < it->second.length;
     }
 
     // Seconds of the track heard by now.
     double truePosition() const {
-        double t = (wall_ - startWall_ - device_.latency) * (1 + device_.skewPpm * 1e-6);
-        if (device_.stallAt >= 0 && t > device_.stallAt) {
-            t = std::max(device_.stallAt, t - device_.stallFor);
-        }
-        return base_ + std::max(0.0, t);
+        auto it = voices_.find(track_);
+        return it == voices_.end() ? 0 : heard(it->second);
     }
 
     std::function<void()> onPlay;
 
 private:
+    struct Voice {
+        double length = 0;
+        double startWall = 0;
+        double base = 0;
+    };
+    double heard(const Voice& v) const {
+        double t = (wall_ - v.startWall - device_.latency) * (1 + device_.skewPpm * 1e-6);
+        if (device_.stallAt >= 0 && t > device_.stallAt) {
+            t = std::max(device_.stallAt, t - device_.stallFor);
+        }
+        return v.base + std::max(0.0, t);
+    }
+
     Device device_;
     const double& wall_;
-    engine::VoiceId voice_ = 0;
+    std::map<engine::VoiceId, Voice> voices_;
     engine::VoiceId next_ = 0;
-    double length_ = 0;
-    double startWall_ = 0;
-    double base_ = 0;
-    bool paused_ = false;
+    engine::VoiceId track_ = 0;
 };
 
 std::shared_ptr<const engine::AudioStream> silentWav(double seconds) {
@@ -131,6 +144,7 @@ std::shared_ptr<const engine::AudioStream> silentWav(double seconds) {
 struct Drift {
     double maxMs = 0;
     double endMs = 0;
+    bool lockActive = false;
 };
 
 Drift runTrack(Device device, bool locked, double trackSeconds) {
@@ -196,6 +210,7 @@ Drift runTrack(Device device, bool locked, double trackSeconds) {
             drift.maxMs = std::max(drift.maxMs, ms);
             drift.endMs = ms;
         }
+        drift.lockActive = level->clockSync()->isActive();
     }
     engine::resetServers();
     return drift;
@@ -226,6 +241,7 @@ void BM_ClockDrift(benchmark::State& state) {
     }
     state.counters["max_drift_ms"] = drift.maxMs;
     state.counters["end_drift_ms"] = drift.endMs;
+    state.counters["lock_active_at_end"] = drift.lockActive ? 1 : 0;
     state.SetLabel(std::string(locked ? "locked to audio" : "wall clock") + ", " +
                    (state.range(1) == 3 ? "100 ppm + 0.1 s stall" : std::to_string(device.skewPpm) + " ppm"));
 }

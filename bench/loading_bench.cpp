@@ -1,8 +1,8 @@
 // The splash loads every track and beatmap inside one update, so the whole
 // of startLoading must fit in one frame (16.7 ms at 60 frames a second).
 // BM_StartLoading is that call on the packaged content; BM_ReadFilesOnly
-// reads the same 17 tracks and 51 resources and does nothing else, the
-// floor any loading has to pay.
+// reads the same 17 tracks and 51 resources into memory and does nothing
+// else, the floor any loading has to pay.
 
 #include "classes/global/beatmap_parser.h"
 #include "engine/backend/headless/headless_servers.h"
@@ -10,6 +10,11 @@
 #include "engine/servers/servers.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -72,16 +77,50 @@ void BM_ReadFilesOnly(benchmark::State& state) {
     const std::vector<std::string> files = allFiles();
     size_t bytes = 0;
     for (auto _ : state) {
+        // Held together, as the library holds its tracks, so both pay for
+        // fresh memory alike.
+        std::vector<std::optional<std::string>> held;
+        held.reserve(files.size());
         bytes = 0;
         for (const std::string& file : files) {
-            auto data = engine::servers().storage.readDataFile(file);
-            bytes += data ? data->size() : 0;
-            benchmark::DoNotOptimize(data);
+            held.push_back(engine::servers().storage.readDataFile(file));
+            bytes += held.back() ? held.back()->size() : 0;
         }
+        benchmark::DoNotOptimize(held);
     }
     state.counters["files"] = static_cast<double>(files.size());
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_ReadFilesOnly)->Unit(benchmark::kMillisecond);
+
+// What the reading would cost if the tracks were mapped from the files
+// instead of copied into fresh memory: each file mapped and its first page
+// read (where an MP3's length tag is), the rest left to the page cache.
+void BM_MapFilesOnly(benchmark::State& state) {
+    setUpServers();
+    const std::vector<std::string> files = allFiles();
+    for (auto _ : state) {
+        std::vector<std::pair<void*, size_t>> maps;
+        for (const std::string& file : files) {
+            int fd = ::open(engine::servers().storage.dataPath(file).c_str(), O_RDONLY);
+            if (fd < 0) {
+                continue;
+            }
+            struct stat st {};
+            ::fstat(fd, &st);
+            size_t size = static_cast<size_t>(st.st_size);
+            void* at = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+            ::close(fd);
+            if (at != MAP_FAILED) {
+                benchmark::DoNotOptimize(static_cast<const volatile char*>(at)[0]);
+                maps.emplace_back(at, size);
+            }
+        }
+        for (auto [at, size] : maps) {
+            ::munmap(at, size);
+        }
+    }
+}
+BENCHMARK(BM_MapFilesOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -43,8 +43,10 @@ void GameCamera::pulse(double from, double ticks) {
     const double fromY = std::min(from, static_cast<double>(now.y));
     tween_->remove(this, "zoom:x");
     tween_->remove(this, "zoom:y");
-    tween_->interpolateProperty(this, "zoom:x", fromX, 1.0, duration, engine::Trans::LINEAR, engine::Ease::IN_OUT);
-    tween_->interpolateProperty(this, "zoom:y", fromY, 1.0, duration, engine::Trans::LINEAR, engine::Ease::IN_OUT);
+    tween_->interpolateProperty(this, "zoom:x", fromX, 1.0, duration, engine::Trans::LINEAR,
+                                engine::Ease::IN_OUT);
+    tween_->interpolateProperty(this, "zoom:y", fromY, 1.0, duration, engine::Trans::LINEAR,
+                                engine::Ease::IN_OUT);
     tween_->start();
 }
 

@@ -1,6 +1,7 @@
 #include "classes/level_controller/level_controller.h"
 
 #include "classes/cat/cat.h"
+#include "classes/content_packs/vanilla/antagonist_vanilla.h"
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/game_camera.h"
 #include "classes/level_controller/level_clock_sync.h"
@@ -87,6 +88,10 @@ void LevelController::adoptScenery() {
         background_ = addChildNode(std::move(levelBackground));
     }
     if (levelAntagonist) {
+        // It watches the cat, so it learns of it before it enters the level.
+        if (auto* watcher = dynamic_cast<AntagonistVanilla*>(levelAntagonist.get())) {
+            watcher->catRef = cat();
+        }
         antagonist_ = addChildNode(std::move(levelAntagonist));
     }
 }

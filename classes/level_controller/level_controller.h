@@ -179,23 +179,111 @@ public:
     bool isPastMissLine(const PlatformBase& platform) const;
 
     // ---- Set-up (level_controller_setup.cpp) ------------------------------
-    // Runs when the level enters the tree, in the set-up's order.
-    void setUp();
+    // Paths of the widgets of the set-up, the intro, the pause menu and the
+    // end screens, from the level.
+    struct ScreenPaths {
+        static constexpr const char* START_TWEEN = "StartTween";
+        static constexpr const char* INPUT_BLOCKER = "GUI/InputBlocker";
+        static constexpr const char* CONTENT_PAR = "GUI/ContentPar";
+        static constexpr const char* CONTENT = "GUI/ContentPar/Content";
+        static constexpr const char* LEVEL_PAR = "GUI/LevelPar";
+        static constexpr const char* LEVEL = "GUI/LevelPar/Level";
+        static constexpr const char* DIFFICULTY_PAR = "GUI/DifficultyPar";
+        static constexpr const char* DIFFICULTY = "GUI/DifficultyPar/Difficulty";
+        static constexpr const char* PAUSE_MENU = "GUI/PauseMenu";
+        static constexpr const char* PAUSE_TITLE = "GUI/PauseMenu/Title";
+        static constexpr const char* PAUSE_BODY = "GUI/PauseMenu/Body";
+        static constexpr const char* BGM_SLIDER = "GUI/PauseMenu/Body/BGMSlider";
+        static constexpr const char* SFX_SLIDER = "GUI/PauseMenu/Body/SFXSlider";
+        static constexpr const char* SCROLL_SPEED_SLIDER = "GUI/PauseMenu/Body/ScrollSpeedSlider";
+        static constexpr const char* PAUSE_BTN_MENU = "GUI/PauseMenu/Body/BtnMenu";
+        static constexpr const char* PAUSE_BTN_RESTART = "GUI/PauseMenu/Body/BtnRestart";
+        static constexpr const char* PAUSE_BTN_CONTINUE = "GUI/PauseMenu/Body/BtnContinue";
+        static constexpr const char* END_SCREEN = "GUI/EndScreen";
+        static constexpr const char* VICTORY_LIGHT = "GUI/EndScreen/VictoryLight";
+        static constexpr const char* END_PANEL = "GUI/EndScreen/Panel";
+        static constexpr const char* HEADER = "GUI/EndScreen/Panel/Header";
+        static constexpr const char* WIN_CAPTION = "GUI/EndScreen/Panel/WinCaption";
+        static constexpr const char* LOSE_CAPTION = "GUI/EndScreen/Panel/LoseCaption";
+        static constexpr const char* ACCURACY_SCORE = "GUI/EndScreen/Panel/AccuracyScore";
+        static constexpr const char* CAT_DUMMY = "GUI/EndScreen/Panel/CatDummy";
+        static constexpr const char* END_BTN_RESTART = "GUI/EndScreen/Panel/BtnRestart";
+        static constexpr const char* END_BTN_MENU = "GUI/EndScreen/Panel/BtnMenu";
+        static constexpr const char* LOSE_SOUND = "LoseSound";
+        static constexpr const char* OVATIONS = "Ovations";
+        static constexpr const char* POP = "Pop";
+        // Star1..Star3, in the order they scale in.
+        static constexpr const char* STARS[3] = {"GUI/EndScreen/Panel/Star1", "GUI/EndScreen/Panel/Star2",
+                                                 "GUI/EndScreen/Panel/Star3"};
+    };
+
+    // The intro's length, and the lane buttons' half width.
+    static constexpr double INTRO_TIME = 2.0;
+    static constexpr float BTN_RADIUS = 128;
+    // Where the end screen drops in from.
+    static constexpr float END_SCREEN_DROP_Y = -2106;
+    // The blocker's opacity behind the pause menu and the end screens.
+    static constexpr float BLOCKER_DIM = 0.3f;
+    // The hell pack's text colour on its buttons.
+    static constexpr const char* HELL_TEXT_COLOR = "#f65c5c";
+
+    // Runs when the level enters the tree, in the set-up's order. The
+    // tutorial builds its own from the pieces below.
+    virtual void setUp();
+    // The hell pack's look over the scene's own (vanilla) one, row by row.
+    void applyHellLook();
+    // The background, then the antagonist (which watches the cat), as children.
+    void adoptSceneryWithCat();
+    // The sunglasses of the cat and the antagonist.
+    void showSunglasses();
+    // The pause menu's sliders from the save; their handlers store and save
+    // the same values again. scrollspeedChanged is false afterwards.
+    void loadSlidersFromSave();
+    // The fonts of the current language for every control of "pux-font".
+    void pushFonts();
+    // Lane buttons centred on their lanes, grade marks on the centre line,
+    // for the viewport's width.
+    void layOutForViewport();
+    // "VANILLA"/"HELL", the artist and track, "EASY"/"MEDIUM"/"HARD".
+    void writeIntroTexts();
+    // The intro on StartTween, started, and the blocker shown.
+    void startIntro();
 
     // ---- Intro, pause menu and end screens (level_controller_screens.cpp) --
     void _StartTween_AllCompleted();
     void _GUI_BtnPause();
     void _PauseMenu_BtnContinue();
-    void _PauseMenu_BtnRestart();
-    void _PauseMenu_BtnMenu();
+    virtual void _PauseMenu_BtnRestart();
+    virtual void _PauseMenu_BtnMenu();
     void _PauseMenu_BGMSlider(double value);
     void _PauseMenu_SFXSlider(double value);
     void _PauseMenu_ScrollSpeedSlider(double value);
     void _WinTimer_Timeout();
-    void drawWinScreen();
+    virtual void drawWinScreen();
     // Drawn by the miss that takes the last life (BtnPause already disabled).
     void drawLoseScreen();
     void _HPTween_Completed(engine::Node* object, const std::string& key);
+
+    // score / expiredNotes; 0 while no note has been judged.
+    double accuracy() const;
+    // The save keys of this track's records at this difficulty, e.g.
+    // "ridiver_rating_hd"; empty for a pack without track ids.
+    std::string recordKey(const std::string& kind) const;
+    // Raises the stored rating and accuracy where the new ones are greater.
+    // Returns false when the level has no records (no track id, no note).
+    bool raiseRecords(int rating);
+    // Steps of the end screens the tutorial shares: the drop of the end
+    // screen, the blocker's fade and the cat's (on HPTween, not started).
+    void queueEndScreenDrop();
+    // The stars, Ovations and the widgets of a win.
+    void showWinScreen(int rating);
+    // Back to the main menu: hides the level, shows MainMenu with this
+    // track's details, un-pauses its music, forgets the level and frees it.
+    void returnToMainMenu();
+    // The colour grade back to neutral grey.
+    void resetColorGrade();
+    // How often drawWinScreen has run (the win is drawn once).
+    int winScreenDraws = 0;
 
     // ---- Track events (level_controller_events.cpp) -----------------------
     void loadEventTimings();
@@ -228,7 +316,8 @@ public:
     void physicsProcess(double delta) override;
 
 protected:
-    // Adds the scenery handed in by the director as the level's children.
+    // Adds the scenery handed in by the director as the level's children,
+    // the antagonist knowing the cat.
     void adoptScenery();
 
 private:

@@ -1,6 +1,8 @@
 #include "classes/level_controller/level_controller_scene.h"
 
 #include "classes/cat/cat_scene.h"
+#include "classes/cat_dummy/cat_dummy_scene.h"
+#include "classes/control_props/control_props.h"
 #include "classes/level_controller/game_camera.h"
 #include "engine/core/animation_player.h"
 #include "engine/core/timer.h"
@@ -12,8 +14,10 @@
 #include "engine/gui/h_slider.h"
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
+#include "engine/gui/style_box.h"
 #include "engine/gui/texture_button.h"
 #include "engine/gui/texture_rect.h"
+#include "engine/gui/theme.h"
 #include "engine/gui/touch_button.h"
 #include "engine/gui/v_box_container.h"
 #include "engine/scene/audio_stream_player.h"
@@ -60,22 +64,6 @@ engine::Label* addLabel(engine::Node* parent, std::string name, std::string text
     label->valign = engine::VAlign::CENTER;
     label->addToGroup("pux-font");
     return label;
-}
-
-engine::Button* addButton(engine::Node* parent, std::string name, std::string text, Vector2 size) {
-    auto* button = add<engine::Button>(parent, std::move(name), std::move(text));
-    button->setMinSize(size);
-    button->addToGroup("pux-font");
-    return button;
-}
-
-// A button whose text sits in a child `Label` (so the label can be
-// translated and recoloured on its own).
-engine::Button* addLabelledButton(engine::Node* parent, std::string name, std::string text, Vector2 size) {
-    auto* button = addButton(parent, std::move(name), "", size);
-    auto* label = addLabel(button, "Label", std::move(text), {0, 0}, size);
-    label->mouseFilter = engine::MouseFilter::IGNORE;
-    return button;
 }
 
 engine::TextureRect* addImage(engine::Node* parent, std::string name, std::string_view texture, Vector2 at) {
@@ -135,13 +123,15 @@ void addCameraShake(LevelController* level) {
     player->addAnimation(std::move(shake));
 }
 
-engine::Control* addSweepLabel(engine::Node* gui, std::string parName, std::string labelName, float y) {
+engine::Control* addSweepLabel(engine::Node* gui, std::string parName, std::string labelName, float y,
+                               const char* preset) {
     auto* par = add<engine::Control>(gui, std::move(parName));
     par->mouseFilter = engine::MouseFilter::IGNORE;
     par->setPosition({W + 400, y});
     par->setSize({800, 160});
     auto* label = addLabel(par, std::move(labelName), "", {-400, 0}, {800, 160});
     label->autowrap = true;
+    label->addToGroup(preset);
     return par;
 }
 
@@ -184,74 +174,144 @@ void addLaneButtons(LevelController* level, engine::Node* gui) {
     }
 }
 
+// A label whose text is a translation code (the language selector reloads it).
+TranslatableLabel* addTrLabel(engine::Node* parent, std::string name, std::string code, Vector2 at,
+                              Vector2 size, const char* preset, engine::Color color,
+                              engine::HAlign align = engine::HAlign::CENTER) {
+    auto* label = add<TranslatableLabel>(parent, std::move(name));
+    label->translation_code = std::move(code);
+    label->font_color = color;
+    label->setPosition(at);
+    label->setSize(size);
+    label->setMinSize(size);
+    label->align = align;
+    label->valign = engine::VAlign::CENTER;
+    label->mouseFilter = engine::MouseFilter::IGNORE;
+    label->addToGroup("pux-font");
+    label->addToGroup("translatable");
+    label->addToGroup(preset);
+    return label;
+}
+
+// A button whose own text is translated (the menus' `BtnMenu`).
+TranslatableButton* addTrButton(engine::Node* parent, std::string name, std::string code, Vector2 size) {
+    auto* button = add<TranslatableButton>(parent, std::move(name));
+    button->translation_code = std::move(code);
+    button->setMinSize(size);
+    button->setSize(size);
+    button->addToGroup("pux-font");
+    button->addToGroup("translatable");
+    button->addToGroup("UI_LG");
+    return button;
+}
+
+// A button whose text is a translated child `Label`, so the label can be
+// recoloured on its own.
+engine::Button* addTrLabelledButton(engine::Node* parent, std::string name, std::string code, Vector2 size) {
+    auto* button = add<engine::Button>(parent, std::move(name));
+    button->setMinSize(size);
+    button->setSize(size);
+    addTrLabel(button, "Label", std::move(code), {0, 0}, size, "UI_LG", engine::Color{1, 1, 1, 1});
+    return button;
+}
+
+// The purple the vanilla screens write their captions in.
+const engine::Color CAPTION_COLOR = engine::Color::fromHtml("#735bc7");
+
 void addPauseMenu(LevelController* level, engine::Node* gui) {
     auto* menu = add<engine::Panel>(gui, "PauseMenu");
-    menu->setPosition({W / 2 - 400, 460});
-    menu->setSize({800, 1000});
+    menu->theme = engine::Theme::load("resources/main_menu.json");
+    menu->setPosition({W / 2 - 420, 420});
+    menu->setSize({840, 1100});
     menu->hide();
     auto* title = add<engine::Panel>(menu, "Title");
-    title->setPosition({100, -70});
-    title->setSize({600, 140});
-    addLabel(title, "Label", "PAUSE", {0, 0}, {600, 140});
+    title->addStyleBoxOverride("panel", engine::StyleBox::load("resources/menu_title.json"));
+    title->setPosition({170, -70});
+    title->setSize({500, 140});
+    addTrLabel(title, "Label", "PM_TITLE", {0, 0}, {500, 130}, "UI_LG", engine::Color{1, 1, 1, 1});
     auto* body = add<engine::VBoxContainer>(menu, "Body");
-    body->setPosition({80, 110});
-    body->setSize({640, 840});
-    const char* sliders[3][2] = {
-        {"BGMSlider", "MUSIC"}, {"SFXSlider", "EFFECTS"}, {"ScrollSpeedSlider", "SPEED"}};
-    for (const auto& s : sliders) {
-        addLabel(body, std::string(s[0]) + "Caption", s[1], {0, 0}, {640, 60}, engine::HAlign::LEFT);
-        auto* slider = add<engine::HSlider>(body, s[0]);
-        slider->setMinSize({640, 64});
+    body->setPosition({90, 110});
+    body->setSize({660, 950});
+    struct SliderRow {
+        const char* name;
+        const char* code;
+    };
+    const SliderRow sliders[3] = {
+        {"BGMSlider", "SET_MUSIC"}, {"SFXSlider", "SET_EFFECTS"}, {"ScrollSpeedSlider", "SET_SCROLL_SPEED"}};
+    for (const SliderRow& s : sliders) {
+        addTrLabel(body, std::string(s.name) + "Caption", s.code, {0, 0}, {660, 60}, "UI_MD", CAPTION_COLOR,
+                   engine::HAlign::LEFT);
+        auto* slider = add<engine::HSlider>(body, s.name);
+        slider->theme = engine::Theme::load("resources/slider.json");
+        slider->setMinSize({660, 64});
+        // Volumes are fractions; the scroll speed is what a level takes as
+        // its own. A fine step keeps any value the main menu stored.
         slider->setMin(0);
         slider->setMax(1);
-        slider->setStep(0.05);
+        slider->setStep(0.01);
     }
+    auto* hint = addTrLabel(body, "SpeedHint", "PM_SPEED_HINT", {0, 0}, {660, 60}, "UI_SM", CAPTION_COLOR,
+                            engine::HAlign::LEFT);
+    hint->autowrap = true;
     auto* bgm = body->getNode<engine::HSlider>("BGMSlider");
     bgm->valueChanged.connect(level, [level](double v) { level->_PauseMenu_BGMSlider(v); });
     auto* sfx = body->getNode<engine::HSlider>("SFXSlider");
     sfx->valueChanged.connect(level, [level](double v) { level->_PauseMenu_SFXSlider(v); });
     auto* speed = body->getNode<engine::HSlider>("ScrollSpeedSlider");
     speed->valueChanged.connect(level, [level](double v) { level->_PauseMenu_ScrollSpeedSlider(v); });
-    auto* toMenu = addButton(body, "BtnMenu", "MENU", {640, 110});
+    auto* toMenu = addTrButton(body, "BtnMenu", "BTN_MENU", {660, 120});
     toMenu->pressed.connect(level, [level] { level->_PauseMenu_BtnMenu(); });
-    auto* restart = addLabelledButton(body, "BtnRestart", "RESTART", {640, 110});
+    auto* restart = addTrLabelledButton(body, "BtnRestart", "BTN_RESTART", {660, 120});
     restart->pressed.connect(level, [level] { level->_PauseMenu_BtnRestart(); });
-    auto* resume = addLabelledButton(body, "BtnContinue", "CONTINUE", {640, 110});
+    auto* resume = addTrLabelledButton(body, "BtnContinue", "BTN_CONTINUE", {660, 120});
     resume->pressed.connect(level, [level] { level->_PauseMenu_BtnContinue(); });
 }
 
 void addEndScreen(LevelController* level, engine::Node* gui) {
     auto* end = add<engine::Control>(gui, "EndScreen");
+    end->theme = engine::Theme::load("resources/main_menu.json");
     end->mouseFilter = engine::MouseFilter::IGNORE;
     end->setPosition({0, 0});
     end->setSize({W, H});
     end->hide();
-    auto* light = addImage(end, "VictoryLight", "sprites/gui/in_game/victory_light.png", {W / 2 - 500, 260});
+    auto* light = addImage(end, "VictoryLight", "sprites/gui/in_game/victory_light.png", {W / 2 - 500, 180});
     light->hide();
     auto* panel = add<engine::Panel>(end, "Panel");
-    panel->setPosition({W / 2 - 420, 420});
-    panel->setSize({840, 1080});
-    addLabel(panel, "Header", "", {40, 40}, {760, 100});
+    panel->setPosition({W / 2 - 420, 360});
+    panel->setSize({840, 1200});
+    auto* header = addLabel(panel, "Header", "", {40, 40}, {760, 110});
+    header->addToGroup("UI_LG");
+    header->addColorOverride("font_color", CAPTION_COLOR);
+    header->autowrap = true;
     auto* win = addImage(panel, "WinCaption", "sprites/gui/in_game/stage_complete.png", {60, 150});
     win->hide();
     auto* lose = addImage(panel, "LoseCaption", "sprites/gui/in_game/stage_failed.png", {60, 150});
     lose->hide();
-    const float starX[3] = {165, 335, 505};
+    // Centred images, so they grow out of their middle as they scale in.
+    const Vector2 starAt[3] = {{250, 480}, {420, 440}, {590, 480}};
     for (int i = 0; i < 3; ++i) {
-        auto* star = addImage(panel, "Star" + std::to_string(i + 1), "sprites/gui/in_game/star.png",
-                              {starX[i], i == 1 ? 360.0f : 400.0f});
+        auto* star =
+            add<engine::Sprite>(panel, "Star" + std::to_string(i + 1), "sprites/gui/in_game/star.png");
+        star->position = starAt[i];
         // An unearned star shows as a faint outline of itself.
         star->modulate.a = 0.25f;
     }
-    addLabel(panel, "AccuracyScore", "", {40, 590}, {760, 110});
-    // The decorative cat of the end screen; the scenery's class takes its place.
-    auto* catDummy = add<engine::Node2D>(panel, "CatDummy");
-    catDummy->position = {420, 820};
-    auto* restart = addLabelledButton(panel, "BtnRestart", "RESTART", {360, 110});
-    restart->setPosition({40, 940});
+    addTrLabel(panel, "AccuracyCaption", "ES_ACCURACY", {40, 580}, {760, 60}, "UI_MD", CAPTION_COLOR);
+    auto* score = addLabel(panel, "AccuracyScore", "", {40, 640}, {760, 120});
+    score->addToGroup("UI_XL");
+    score->addColorOverride("font_color", CAPTION_COLOR);
+    // The decorative cat cheers or is stunned between the score and the buttons.
+    std::unique_ptr<CatDummy> dummy = buildCatDummyScene();
+    dummy->setName("CatDummy");
+    dummy->mode = CatDummy::WIN_SCREEN;
+    dummy->position = {420, 960};
+    dummy->scale = {0.8f, 0.8f};
+    panel->addChild(std::move(dummy));
+    auto* restart = addTrLabelledButton(panel, "BtnRestart", "BTN_RESTART", {360, 120});
+    restart->setPosition({40, 1040});
     restart->pressed.connect(level, [level] { level->_PauseMenu_BtnRestart(); });
-    auto* toMenu = addButton(panel, "BtnMenu", "MENU", {360, 110});
-    toMenu->setPosition({440, 940});
+    auto* toMenu = addTrButton(panel, "BtnMenu", "BTN_MENU", {360, 120});
+    toMenu->setPosition({440, 1040});
     toMenu->pressed.connect(level, [level] { level->_PauseMenu_BtnMenu(); });
 }
 
@@ -259,7 +319,7 @@ void addGui(LevelController* level) {
     auto* gui = level->addChild(std::make_unique<engine::CanvasLayer>(LevelController::Paths::GUI, 1));
 
     // The live accuracy, top right; "100%" until the first note is judged.
-    addLabel(gui, "Label", "100%", {W - 340, 60}, {300, 90}, engine::HAlign::RIGHT);
+    addLabel(gui, "Label", "100%", {W - 340, 60}, {300, 90}, engine::HAlign::RIGHT)->addToGroup("UI_MD");
 
     auto* gameGui = add<engine::Control>(gui, "GameGUI");
     gameGui->mouseFilter = engine::MouseFilter::IGNORE;
@@ -279,7 +339,7 @@ void addGui(LevelController* level) {
     addMark(gui, "HitPerfect", "sprites/gui/in_game/hit_perfect.png", 1.3);
     auto* counter = addMark(gui, "RowCounter", "sprites/gui/in_game/row_counter.png", 1.1);
     counter->position = {W / 2, 1200};
-    addLabel(counter, "Label", "0", {-110, -70}, {220, 140});
+    addLabel(counter, "Label", "0", {-110, -70}, {220, 140})->addToGroup("UI_LG");
 
     addLaneButtons(level, gui);
 
@@ -290,9 +350,9 @@ void addGui(LevelController* level) {
     blocker->mouseFilter = engine::MouseFilter::STOP;
     blocker->hide();
 
-    addSweepLabel(gui, "ContentPar", "Content", 620);
-    addSweepLabel(gui, "LevelPar", "Level", 860);
-    addSweepLabel(gui, "DifficultyPar", "Difficulty", 1100);
+    addSweepLabel(gui, "ContentPar", "Content", 620, "UI_XL");
+    addSweepLabel(gui, "LevelPar", "Level", 860, "UI_LG");
+    addSweepLabel(gui, "DifficultyPar", "Difficulty", 1100, "UI_XL");
 
     addPauseMenu(level, gui);
     addEndScreen(level, gui);

@@ -4,28 +4,30 @@
 #include "classes/content_packs/vanilla/antagonist_vanilla.h"
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/level_controller.h"
+#include "engine/core/scene_tree.h"
 
 namespace tumblepaw {
 
 namespace {
 
-// The director lives at the root for the whole run; a level built by a
-// test may have none.
 ResourceLoader* director(const LevelController& level) {
-    return level.getNodeOrNull<ResourceLoader>(std::string("/root/") + ResourceLoader::NODE_NAME);
+    if (level.getTree() == nullptr) {
+        return nullptr;
+    }
+    return level.getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME);
 }
 
 } // namespace
 
 void LevelEffects::flashStreak(LevelController& level) {
-    if (ResourceLoader* loader = director(level)) {
-        loader->brightenFade();
+    if (ResourceLoader* d = director(level)) {
+        d->brightenFade();
     }
 }
 
 void LevelEffects::greyMiss(LevelController& level) {
-    if (ResourceLoader* loader = director(level)) {
-        loader->monoFade();
+    if (ResourceLoader* d = director(level)) {
+        d->monoFade();
     }
 }
 

@@ -40,6 +40,8 @@ void VBoxContainer::sortChildren() {
               : alignment == Alignment::CENTER ? std::floor((size.y - used) / 2)
                                                : size.y - used;
     eachChild(*this, [&](Control& c) {
+        // The width first: a wrapped text's height follows from it.
+        c.setSize({size.x, 0});
         float h = c.getCombinedMinimumSize().y;
         c.position = {0, y};
         c.setSize({size.x, h});
@@ -49,7 +51,10 @@ void VBoxContainer::sortChildren() {
 
 void VBoxContainer::process(double delta) {
     Control::process(delta);
-    sortChildren();
+    // A hidden box (a closed menu) is laid out again on its first frame shown.
+    if (isVisibleInTree()) {
+        sortChildren();
+    }
 }
 
 } // namespace engine

@@ -1,0 +1,122 @@
+// The real binary plays a level from the command line: the loading lines
+// in the library's order, the director's boot, the level, and the line of
+// the beatmap's end; and a level whose data is broken still runs.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::vector<std::string> out;
+    std::string err;
+};
+
+std::vector<std::string> lines(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) {
+        all.push_back(line);
+    }
+    return all;
+}
+
+// The arguments are fixed strings of this test, quoted for the shell.
+RunResult runProgram(const std::string& args, const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir / "user");
+    std::string command = std::string("'") + TUMBLEPAW_BINARY + "' --headless --user-dir '" +
+                          (dir / "user").string() + "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
+                          (dir / "err").string() + "'";
+    int status = std::system(command.c_str());
+    RunResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = lines(dir / "out");
+    std::ifstream err(dir / "err");
+    std::stringstream s;
+    s << err.rdbuf();
+    r.err = s.str();
+    return r;
+}
+
+std::filesystem::path scratch(const std::string& name) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("tumblepaw_level_e2e_" + name + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+const char* const TRACKS[] = {
+    "beats/vanilla/102/trk.mp3", "beats/vanilla/002/trk.mp3", "beats/vanilla/101/trk.mp3",
+    "beats/vanilla/001/1.mp3",   "beats/vanilla/105/trk.mp3", "beats/vanilla/003/trk.mp3",
+    "beats/vanilla/104/trk.mp3", "beats/vanilla/004/trk.mp3", "beats/hell/103/trk.mp3",
+    "beats/hell/002/trk.mp3",    "beats/hell/102/trk.mp3",    "beats/hell/001/trk.mp3",
+    "beats/hell/104/trk.mp3",    "beats/hell/004/trk.mp3",    "beats/hell/101/trk.mp3",
+    "beats/hell/003/trk.mp3",    "beats/tutorial/101/trk.mp3"};
+
+TEST(LevelPlay, PlaysTheFirstVanillaTrackFromTheCommandLine) {
+    if (!std::filesystem::exists(std::filesystem::path(TUMBLEPAW_DATA_DIR) / TRACKS[0])) {
+        GTEST_SKIP() << "no packaged content";
+    }
+    auto dir = scratch("play");
+    RunResult r = runProgram("--play vanilla:0:0 --autoplay --seconds 170", dir);
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_GE(r.out.size(), 18u);
+    for (size_t i = 0; i < 17; ++i) {
+        EXPECT_EQ(r.out[i], std::string("BeatmapParser: loading beatmap from ") + TRACKS[i]);
+    }
+    // Then the director's boot (its locale line among it), then the level.
+    size_t locale = 0, ended = 0;
+    for (size_t i = 17; i < r.out.size(); ++i) {
+        if (r.out[i].rfind("ResourceLoader: locale is ", 0) == 0) {
+            locale = i;
+        }
+        if (r.out[i] == "LevelController: beatmap ended") {
+            EXPECT_EQ(ended, 0u) << "printed twice";
+            ended = i;
+        }
+    }
+    EXPECT_GT(locale, 0u);
+    EXPECT_GT(ended, locale);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST(LevelPlay, BrokenBeatmapDataIsReportedAndTheGameGoesOn) {
+    // A data folder whose first vanilla track has a beatmap that does not
+    // parse, one with a single lane and a bad note, and no hard one.
+    auto dir = scratch("broken");
+    auto data = dir / "data";
+    auto track = data / "beats/vanilla/102";
+    std::filesystem::create_directories(track);
+    std::filesystem::copy_file(std::string(TUMBLEPAW_FIXTURES_DIR) + "/audio/tone_44k_mono.mp3",
+                               track / "trk.mp3");
+    std::ofstream(track / "trk_ez.json") << "{\"bpm\": 120, \"map\": [[[0, 16]]";
+    std::ofstream(track / "trk_md.json")
+        << R"({"bpm": 120, "offset": 0, "notelines": 2, "measures": 1, "map": [[[0, 16], [4, 99]]],)"
+        << R"( "artist": "A", "track_name": "B"})";
+    RunResult r = runProgram("--data-dir '" + data.string() + "' --play vanilla:0:0 --seconds 12", dir);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("beats/vanilla/102/trk_ez.json is not valid JSON"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("beats/vanilla/102/trk_md.json map has 1 lane(s)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("beats/vanilla/102/trk_md.json 1 note(s) left out"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("beats/vanilla/102/trk_hd.json is missing or unreadable"), std::string::npos)
+        << r.err;
+    // The easy map is empty: the level ends at once and goes on standing.
+    bool ended = false;
+    for (const std::string& line : r.out) {
+        ended = ended || line == "LevelController: beatmap ended";
+    }
+    EXPECT_TRUE(ended);
+}
+
+} // namespace
