@@ -332,33 +332,36 @@ const Theme* Control::effectiveTheme() const {
     return nullptr;
 }
 
-// Tries each theme up the tree, then the built-in one; in each, this kind
-// first, then the fallback kind. `lookup(theme, kind)` gives an optional-like.
+// Looks this kind up in each theme up the tree and then the built-in one,
+// and only then the fallback kind the same way: a CheckBox under a theme
+// with Button items keeps its own built-in box rather than a button's.
+// `lookup(theme, kind)` gives an optional or a pointer.
 template <class T, class Lookup> T Control::lookupTheme(Lookup&& lookup, T fallback) const {
     std::string_view kinds[2] = {kind(), themeFallbackKind()};
-    auto tryTheme = [&](const Theme& t) -> std::optional<T> {
-        for (std::string_view k : kinds) {
-            if (!k.empty()) {
-                if (auto found = lookup(t, k)) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(found)>, T>) {
-                        return found;
-                    } else {
-                        return T(*found);
-                    }
-                }
+    auto tryTheme = [&](const Theme& t, std::string_view k) -> std::optional<T> {
+        if (auto found = lookup(t, k)) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(found)>, T>) {
+                return found;
+            } else {
+                return T(*found);
             }
         }
         return std::nullopt;
     };
-    for (const Node* n = this; n != nullptr; n = n->getParent()) {
-        if (const auto* c = dynamic_cast<const Control*>(n); c != nullptr && c->theme) {
-            if (auto v = tryTheme(*c->theme)) {
-                return *v;
+    for (std::string_view k : kinds) {
+        if (k.empty()) {
+            continue;
+        }
+        for (const Node* n = this; n != nullptr; n = n->getParent()) {
+            if (const auto* c = dynamic_cast<const Control*>(n); c != nullptr && c->theme) {
+                if (auto v = tryTheme(*c->theme, k)) {
+                    return *v;
+                }
             }
         }
-    }
-    if (auto v = tryTheme(Theme::builtin())) {
-        return *v;
+        if (auto v = tryTheme(Theme::builtin(), k)) {
+            return *v;
+        }
     }
     return fallback;
 }

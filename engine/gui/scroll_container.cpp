@@ -48,12 +48,19 @@ void ScrollContainer::sortContent() {
         return;
     }
     Vector2 size = getSize();
+    // The bar takes its width from the content while there is something to scroll.
+    float width = size.x - (maxScroll() > 0 ? barWidth() : 0.0f);
+    c->setSize({width, 0});
     float h = std::max(c->getCombinedMinimumSize().y, size.y);
     c->position = {0, -std::round(scroll_)};
-    c->setSize({size.x, h});
+    c->setSize({width, h});
     if (auto* box = dynamic_cast<VBoxContainer*>(c)) {
         box->sortChildren();
     }
+}
+
+float ScrollContainer::barWidth() const {
+    return std::max(12.0f, getStyleBoxOfKind("VScrollBar", "scroll")->minimumSize().x);
 }
 
 void ScrollContainer::beginDrag(int finger, float fromLocalY) {
@@ -133,7 +140,7 @@ void ScrollContainer::drawControl(Canvas& canvas) {
     std::shared_ptr<const StyleBox> bar = getStyleBoxOfKind("VScrollBar", "scroll");
     std::shared_ptr<const StyleBox> grab =
         getStyleBoxOfKind("VScrollBar", dragFinger_ >= 0 ? "grabber_pressed" : "grabber");
-    float width = std::max(12.0f, bar->minimumSize().x);
+    float width = barWidth();
     Rect2 barRect{{size.x - width, 0}, {width, size.y}};
     bar->draw(canvas, barRect, tint, drawTransform());
     float contentH = c->getCombinedMinimumSize().y;

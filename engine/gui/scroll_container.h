@@ -34,6 +34,8 @@ public:
     void stopFling() { velocity_ = 0; }
 
     void sortContent();
+    // The scroll bar's width, kept free of content while the list scrolls.
+    float barWidth() const;
 
     bool guiInput(const InputEvent& event) override;
     void pointerCancelled(int finger) override;

@@ -193,7 +193,9 @@ const Theme& Theme::builtin() {
             b->contentMargin = std::array<float, 4>{margin * 2, margin, margin * 2, margin};
             return b;
         };
-        for (const char* kind : {"Button", "OptionButton", "CheckBox"}) {
+        // Only Button: a check box or selector takes a theme's Button items
+        // when the theme has none of its own kind.
+        for (const char* kind : {"Button"}) {
             std::string k = kind;
             t.styleboxes[k + "/normal"] = box(face, 12);
             t.styleboxes[k + "/hover"] = box({0.30f, 0.30f, 0.35f, 1}, 12);
