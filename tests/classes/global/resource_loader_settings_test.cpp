@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 using nlohmann::json;
@@ -196,6 +197,32 @@ TEST_F(DirectorSettings, AnotherPassPhraseStartsFromDefaultsAndKeepsTheOldFileAs
                                                          engine::sha256("some_other_build_words"));
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(json::parse(kept)["passed_tutorial"], true);
+}
+
+TEST_F(DirectorSettings, DamagedFilesAreKeptAsideByteForByte) {
+    const auto readBytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto flipOneByte = [](std::string& bytes) { bytes[bytes.size() / 2] ^= 0x01; };
+    const auto cutShort = [](std::string& bytes) { bytes.resize(bytes.size() - 5); };
+    const auto replaceAll = [](std::string& bytes) { bytes = "not a save file at all"; };
+    const std::function<void(std::string&)> damages[] = {flipOneByte, cutShort, replaceAll};
+    // An older copy kept aside is replaced.
+    std::ofstream(userDir / "tumblepaw_data.save.bak") << "older";
+    for (const auto& damage : damages) {
+        log.clear();
+        writeSave({{"vcs_timestamp", 5}, {"passed_tutorial", true}});
+        std::string bytes = readBytes(savefile());
+        damage(bytes);
+        std::ofstream(savefile(), std::ios::binary | std::ios::trunc) << bytes;
+
+        Launch launch(userDir, "en_US");
+        EXPECT_TRUE(log.contains("ResourceLoader: loading attempt - savefile found"));
+        EXPECT_EQ(launch.store->getKeyValue("passed_tutorial"), false);
+        EXPECT_EQ(readBytes(userDir / "tumblepaw_data.save.bak"), bytes);
+        EXPECT_TRUE(savedText().contains("vcs_timestamp"));
+    }
 }
 
 TEST_F(DirectorSettings, AReadableSaveIsNotKeptAside) {
