@@ -3,15 +3,18 @@
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/content_packs/hell/antagonist_hell_scene.h"
 #include "classes/content_packs/hell/bg_hell_scene.h"
+#include "classes/content_packs/hell/level_button_scene.h"
 #include "classes/content_packs/hell/long_platform_scene.h"
 #include "classes/content_packs/hell/platform_scene.h"
 #include "classes/content_packs/vanilla/antagonist_vanilla_scene.h"
 #include "classes/content_packs/vanilla/bg_vanilla_scene.h"
 #include "classes/content_packs/vanilla/ghosts_scene.h"
+#include "classes/content_packs/vanilla/level_button_scene.h"
 #include "classes/content_packs/vanilla/long_platform_scene.h"
 #include "classes/content_packs/vanilla/platform_scene.h"
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/level_controller_scene.h"
+#include "classes/main_menu/main_menu_scene.h"
 #include "classes/oneshot_particles/hit_emitter_scenes.h"
 
 namespace tumblepaw {
@@ -51,6 +54,11 @@ void registerGameScenes(SceneTable& table) {
     table.add(GHOSTS_SCENE, [] { return buildGhostsScene(); });
     table.add(HELL_BACKGROUND_SCENE, [] { return buildBgHellScene(); });
     table.add(HELL_ANTAGONIST_SCENE, [] { return buildAntagonistHellScene(); });
+
+    table.add(VANILLA_LEVEL_BUTTON_SCENE, [] { return buildVanillaLevelButton(); });
+    table.add(HELL_LEVEL_BUTTON_SCENE, [] { return buildHellLevelButton(); });
+
+    table.add(MAIN_MENU_SCENE, [] { return buildMainMenuScene(); });
 
     table.add(CAT_DUMMY_SCENE, [] { return buildCatDummyScene(); });
 

@@ -1,11 +1,14 @@
 #include "classes/initializer/game_start.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
 #include "classes/initializer/initializer_scene.h"
 #include "classes/level_controller/autoplay.h"
 #include "engine/core/scene_tree.h"
+#include "engine/scene/audio_stream_player.h"
+#include "engine/scene/node2d.h"
 
 namespace tumblepaw {
 
@@ -17,6 +20,9 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
     if (root->getNodeOrNull("PUXVCSaves") == nullptr) {
         root->addChild(std::make_unique<pux::PUXVCSaves>());
     }
+    if (root->getNodeOrNull(PUXFontManager::NODE_NAME) == nullptr) {
+        root->addChild(std::make_unique<PUXFontManager>());
+    }
     if (start.autoplay) {
         root->addChild(std::make_unique<Autoplay>());
     }
@@ -25,6 +31,13 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
     bool tutorial = start.tutorial;
     splash->afterHandOver = [play, tutorial](ResourceLoader& director) {
         if (play) {
+            // As Play on the level details does: the menu steps aside with its music paused.
+            if (auto* menu = dynamic_cast<engine::Node2D*>(director.mainMenu.get())) {
+                menu->hide();
+                if (auto* music = menu->getNodeOrNull<engine::AudioStreamPlayer>("BGMusic")) {
+                    music->setStreamPaused(true);
+                }
+            }
             director.createLevel(play->pack, play->track, play->difficulty);
         } else if (tutorial) {
             // TODO(tutorial): the director's createTutorial, once the tutorial is written.

@@ -1,0 +1,550 @@
+// The main menu's screens, world themes, music and settings.
+
+#include "classes/main_menu/main_menu.h"
+
+#include "apps/pux-font-manager/pux_font_manager.h"
+#include "apps/pux-vcsaves/pux_vcsaves.h"
+#include "classes/control_props/control_props.h"
+#include "classes/global/beatmap_parser.h"
+#include "classes/global/resource_loader.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/tween.h"
+#include "engine/gui/button.h"
+#include "engine/gui/h_slider.h"
+#include "engine/gui/label.h"
+#include "engine/gui/option_button.h"
+#include "engine/gui/scroll_container.h"
+#include "engine/gui/style_box.h"
+#include "engine/gui/theme.h"
+#include "engine/gui/v_box_container.h"
+#include "engine/scene/audio_stream_player.h"
+#include "engine/servers/servers.h"
+
+#include <algorithm>
+
+#ifndef TUMBLEPAW_STORE_HOST
+#define TUMBLEPAW_STORE_HOST "play.google.com"
+#endif
+#ifndef TUMBLEPAW_APP_ID
+#define TUMBLEPAW_APP_ID "games.tumblepaw.app"
+#endif
+
+namespace tumblepaw {
+
+namespace {
+
+using engine::Color;
+using Trans = engine::Tween::Trans;
+using Ease = engine::Tween::Ease;
+
+constexpr const char* SLIDER_NAMES[] = {"BGMSlider", "SFXSlider", "ScrollSpeedSlider"};
+
+ResourceLoader* director(const engine::Node& menu) {
+    engine::SceneTree* tree = menu.getTree();
+    return tree ? tree->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME) : nullptr;
+}
+
+pux::PUXVCSaves* saveStore(const engine::Node& menu) {
+    engine::SceneTree* tree = menu.getTree();
+    return tree ? tree->root()->getNodeOrNull<pux::PUXVCSaves>("PUXVCSaves") : nullptr;
+}
+
+void pushFonts(const engine::Node& menu) {
+    engine::SceneTree* tree = menu.getTree();
+    if (tree == nullptr) {
+        return;
+    }
+    if (auto* fonts = tree->root()->getNodeOrNull<PUXFontManager>(PUXFontManager::NODE_NAME)) {
+        fonts->pushFontToGroup("pux-font");
+    }
+}
+
+// Whether the tutorial can be created: the director grows createTutorial
+// with the tutorial. A template, so that the question can be asked of a
+// director that does not have it yet.
+template <class Director> constexpr bool hasTutorial() {
+    return requires(Director & d) {
+        d.createTutorial();
+    };
+}
+
+template <class Director> void createTutorialOf(Director& loader) {
+    if constexpr (hasTutorial<Director>()) {
+        loader.createTutorial();
+    }
+}
+
+} // namespace
+
+MainMenu* findMainMenu(const engine::Node* anyNodeInTree) {
+    engine::SceneTree* tree = anyNodeInTree ? anyNodeInTree->getTree() : nullptr;
+    return tree ? tree->root()->getNodeOrNull<MainMenu>(MainMenu::NODE_NAME) : nullptr;
+}
+
+// ---- Widgets ------------------------------------------------------------
+
+engine::Node* MainMenu::widget(std::string_view path) const {
+    return getNodeOrNull(path);
+}
+
+engine::AudioStreamPlayer* MainMenu::bgMusic() const {
+    return getNodeOrNull<engine::AudioStreamPlayer>("BGMusic");
+}
+engine::Control* MainMenu::inputBlocker() const {
+    return getNodeOrNull<engine::Control>("InputBlocker");
+}
+engine::Tween* MainMenu::screensTween() const {
+    return getNodeOrNull<engine::Tween>("ScreensTween");
+}
+engine::Tween* MainMenu::difficultyTween() const {
+    return getNodeOrNull<engine::Tween>("LevelDetails/DifficultyTween");
+}
+engine::Node2D* MainMenu::background() const {
+    return getNodeOrNull<engine::Node2D>("MainMenuBg");
+}
+engine::Node2D* MainMenu::backgroundHell() const {
+    return getNodeOrNull<engine::Node2D>("MainMenuBgHell");
+}
+engine::OptionButton* MainMenu::languageSelector() const {
+    return getNodeOrNull<engine::OptionButton>("Main/LanguageSelector");
+}
+engine::HSlider* MainMenu::slider(std::string_view name) const {
+    return getNodeOrNull<engine::HSlider>("Settings/Card/" + std::string(name));
+}
+engine::ScrollContainer* MainMenu::levelScroll() const {
+    return getNodeOrNull<engine::ScrollContainer>("LevelList/LevelScroll");
+}
+engine::VBoxContainer* MainMenu::levelBox() const {
+    return getNodeOrNull<engine::VBoxContainer>("LevelList/LevelScroll/Levels");
+}
+engine::Button* MainMenu::difficultyButton(int diff) const {
+    static constexpr const char* NAMES[] = {"BtnEasy", "BtnMedium", "BtnHard"};
+    if (diff < 0 || diff > 2) {
+        return nullptr;
+    }
+    return getNodeOrNull<engine::Button>(std::string("LevelDetails/Difficulties/") + NAMES[diff]);
+}
+
+engine::Control* MainMenu::screen(std::string_view group) const {
+    engine::SceneTree* tree = getTree();
+    if (tree == nullptr) {
+        return nullptr;
+    }
+    const std::vector<engine::Node*> nodes = tree->getNodesInGroup(group);
+    return nodes.empty() ? nullptr : dynamic_cast<engine::Control*>(nodes.front());
+}
+
+// ---- Creation -------------------------------------------------------------
+
+void MainMenu::ready() {
+    engine::Control::ready();
+
+    // The playlist is the vanilla tracks only, shuffled once for the menu's life.
+    if (const BeatmapParser* parser = findBeatmapParser(this)) {
+        for (const BeatmapParser::Beatmap& beatmap : parser->vanilla_beatmaps) {
+            music_tracks.push_back(beatmap.mp3);
+        }
+    }
+    engine::servers().os.rng().shuffle(music_tracks);
+    if (engine::AudioStreamPlayer* music = bgMusic()) {
+        music->finished.connect(
+            this, [this] { _BGMusicFinished(); }, "_BGMusicFinished");
+        if (!music_tracks.empty()) {
+            music->setStream(music_tracks[ctrack]);
+            music->play(0);
+        }
+    }
+
+    layoutBackgrounds();
+
+    if (const pux::PUXVCSaves* store = saveStore(*this)) {
+        const char* keys[] = {"bgm_volume", "sfx_volume", "scrollspeed"};
+        for (size_t i = 0; i < std::size(SLIDER_NAMES); ++i) {
+            if (engine::HSlider* s = slider(SLIDER_NAMES[i])) {
+                s->setValueNoSignal(store->getNumberValue(keys[i], s->getValue()));
+            }
+        }
+    }
+
+    pushFonts(*this);
+
+    // Selecting the entry is not a choice: nothing is stored, no text reloads.
+    if (engine::OptionButton* selector = languageSelector()) {
+        const int index = languageIndex(engine::servers().translation.getLocale());
+        if (index >= 0) {
+            selector->select(index);
+        }
+    }
+}
+
+int MainMenu::languageIndex(std::string_view locale) {
+    for (size_t i = 0; i < LANGUAGES.size(); ++i) {
+        if (locale == LANGUAGES[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void MainMenu::layoutBackgrounds() {
+    const engine::Vector2 viewport = getTree() ? getTree()->viewportSize() : engine::Vector2{1080, 1920};
+    laidOutFor_ = viewport;
+    // Both pictures are centred and cover the screen at any aspect.
+    const float cover = std::max({1.0f, viewport.x / BACKGROUND_SIZE.x, viewport.y / BACKGROUND_SIZE.y});
+    for (engine::Node2D* bg : {background(), backgroundHell()}) {
+        if (bg != nullptr) {
+            bg->position = viewport / 2.0f;
+            bg->scale = {cover, cover};
+        }
+    }
+}
+
+void MainMenu::process(double delta) {
+    engine::Control::process(delta);
+    if (getTree() != nullptr && getTree()->viewportSize() != laidOutFor_) {
+        layoutBackgrounds();
+    }
+    centreDifficultyButtons();
+}
+
+void MainMenu::centreDifficultyButtons() {
+    for (int diff = 0; diff < 3; ++diff) {
+        engine::Button* button = difficultyButton(diff);
+        auto* row = button ? dynamic_cast<engine::Control*>(button->getParent()) : nullptr;
+        if (row != nullptr) {
+            button->position.x = (row->getSize().x - button->getSize().x) / 2.0f;
+        }
+    }
+}
+
+void MainMenu::input(const engine::InputEvent& event) {
+    engine::Control::input(event);
+    if (event.type == engine::InputEvent::Type::KEY_DOWN && !event.echo && event.key == TEST_TRACK_KEY &&
+        isVisibleInTree() && currentScreen == "main" && !(inputBlocker() && inputBlocker()->visible)) {
+        _onTestButtonPressed();
+    }
+}
+
+// ---- Music ----------------------------------------------------------------
+
+void MainMenu::_BGMusicFinished() {
+    if (music_tracks.empty()) {
+        return;
+    }
+    if (ctrack < static_cast<int>(music_tracks.size()) - 1) {
+        ++ctrack;
+    } else {
+        ctrack = 0;
+    }
+    if (engine::AudioStreamPlayer* music = bgMusic()) {
+        music->setStream(music_tracks[ctrack]);
+        music->play(0);
+    }
+}
+
+// ---- Screens ----------------------------------------------------------------
+
+void MainMenu::setScreen(const std::string& next) {
+    engine::SceneTree* tree = getTree();
+    if (tree == nullptr) {
+        return;
+    }
+    for (engine::Node* node : tree->getNodesInGroup("mm_screen")) {
+        if (auto* item = dynamic_cast<engine::Node2D*>(node)) {
+            item->hide();
+        }
+    }
+    engine::Control* from = screen(currentScreen);
+    engine::Control* to = screen(next);
+    if (from != nullptr) {
+        from->show();
+    }
+    if (to != nullptr) {
+        to->show();
+    }
+
+    engine::Tween* tween = screensTween();
+    if (tween != nullptr) {
+        // A stopped slide must not resume when the tween starts again.
+        tween->stopAll();
+        tween->removeAll();
+    }
+
+    switchThemeFor(next);
+
+    const float width = tree->viewportSize().x;
+    if (tween != nullptr) {
+        const float restX = from != nullptr ? from->position.x : 0.0f;
+        if (from != nullptr) {
+            tween->interpolateProperty(from, "rect_position:x", static_cast<double>(from->position.x),
+                                       static_cast<double>(-width), SCREEN_SLIDE_TIME, Trans::BACK,
+                                       Ease::IN_OUT);
+        }
+        if (to != nullptr) {
+            tween->interpolateProperty(to, "rect_position:x", static_cast<double>(width),
+                                       static_cast<double>(restX), SCREEN_SLIDE_TIME, Trans::BACK,
+                                       Ease::IN_OUT);
+        }
+        tween->start();
+    }
+    currentScreen = next;
+    if (engine::Control* blocker = inputBlocker()) {
+        blocker->show();
+    }
+}
+
+void MainMenu::_ScreensTweenCompleted() {
+    if (engine::Control* blocker = inputBlocker()) {
+        blocker->hide();
+    }
+    if (engine::SceneTree* tree = getTree()) {
+        for (engine::Node* node : tree->getNodesInGroup("mm_screen")) {
+            if (auto* item = dynamic_cast<engine::Node2D*>(node)) {
+                item->hide();
+            }
+        }
+    }
+    if (engine::Control* shown = screen(currentScreen)) {
+        shown->show();
+    }
+    if (currentScreen == "level_details") {
+        LevelDetailsSelectDifficulty(0);
+    }
+}
+
+// ---- World themes ---------------------------------------------------------
+
+void MainMenu::switchThemeFor(const std::string& next) {
+    const engine::Node2D* vanillaBg = background();
+    const engine::Node2D* hellBg = backgroundHell();
+    // A fade ends exactly on its target, so 0 marks a finished fade-out.
+    const bool vanillaHidden = vanillaBg != nullptr && vanillaBg->modulate.a == 0.0f;
+    const bool hellHidden = hellBg != nullptr && hellBg->modulate.a == 0.0f;
+    if (next == "main" && vanillaHidden) {
+        applyWorldTheme(World::VANILLA);
+    } else if (next == "level_list" && selectedContent == "vanilla" && vanillaHidden) {
+        applyWorldTheme(World::VANILLA);
+    } else if (next == "level_list" && selectedContent == "hell" && hellHidden) {
+        applyWorldTheme(World::HELL);
+    }
+}
+
+void MainMenu::applyWorldTheme(World world) {
+    const bool hell = world == World::HELL;
+    const auto res = [hell](std::string name) {
+        return "resources/" + name + (hell ? "_hell" : "") + ".json";
+    };
+
+    if (engine::Tween* tween = screensTween()) {
+        engine::Node2D* incoming = hell ? backgroundHell() : background();
+        engine::Node2D* outgoing = hell ? background() : backgroundHell();
+        if (incoming != nullptr) {
+            tween->interpolateProperty(incoming, "modulate:a", 0.0, 1.0, SCREEN_SLIDE_TIME, Trans::BACK,
+                                       Ease::IN_OUT);
+        }
+        if (outgoing != nullptr) {
+            tween->interpolateProperty(outgoing, "modulate:a", 1.0, 0.0, SCREEN_SLIDE_TIME, Trans::BACK,
+                                       Ease::IN_OUT);
+        }
+    }
+
+    theme = engine::Theme::load(res("main_menu"));
+    const Color worldColor = Color::fromHtml(hell ? HELL_COLOR : VANILLA_COLOR);
+    const Color otherColor = Color::fromHtml(hell ? VANILLA_COLOR : HELL_COLOR);
+
+    if (engine::OptionButton* selector = languageSelector()) {
+        selector->theme = engine::Theme::load(res("selector_theme"));
+        for (const char* slot : {"font_color", "font_color_hover", "font_color_pressed"}) {
+            selector->addColorOverride(slot, worldColor);
+        }
+    }
+    for (const char* name : SLIDER_NAMES) {
+        if (engine::HSlider* s = slider(name)) {
+            s->theme = engine::Theme::load(res("slider"));
+        }
+    }
+    const Color difficultyColor = Color::fromHtml(hell ? HELL_DIFFICULTY_COLOR : VANILLA_DIFFICULTY_COLOR);
+    for (int diff = 0; diff < 3; ++diff) {
+        engine::Button* button = difficultyButton(diff);
+        if (button == nullptr) {
+            continue;
+        }
+        button->theme = engine::Theme::load(res("level_details_btn"));
+        if (auto* caption = button->getNodeOrNull<engine::Control>("Difficulty")) {
+            if (auto* props = dynamic_cast<ControlProps*>(caption)) {
+                props->font_color = difficultyColor;
+                props->applyColor();
+            } else {
+                caption->addColorOverride("font_color", difficultyColor);
+            }
+        }
+    }
+    if (engine::ScrollContainer* scroll = levelScroll()) {
+        scroll->theme = engine::Theme::load(res("scroll"));
+    }
+
+    // Captions in the other world's colour take this world's; a caption of
+    // any other colour (another opacity included) keeps its own.
+    if (engine::SceneTree* tree = getTree()) {
+        const uint32_t other = otherColor.toRgba32();
+        for (engine::Node* node : tree->getNodesInGroup("pux-font")) {
+            auto* props = dynamic_cast<ControlProps*>(node);
+            if (props != nullptr && props->font_color.toRgba32() == other) {
+                props->font_color = worldColor;
+                props->applyColor();
+            }
+        }
+        const std::shared_ptr<const engine::StyleBox> panel = engine::StyleBox::load(res("menu_title"));
+        for (engine::Node* node : tree->getNodesInGroup("title_panel")) {
+            if (auto* control = dynamic_cast<engine::Control*>(node)) {
+                control->addStyleBoxOverride("panel", panel);
+            }
+        }
+    }
+}
+
+// ---- Handlers -------------------------------------------------------------
+
+void MainMenu::_Main_BtnPlay() {
+    setScreen("choose_content");
+    startTutorialIfDue();
+}
+
+void MainMenu::startTutorialIfDue() {
+    // Until the tutorial exists, Play only slides to the world choice.
+    if constexpr (hasTutorial<ResourceLoader>()) {
+        const pux::PUXVCSaves* store = saveStore(*this);
+        ResourceLoader* loader = director(*this);
+        if (store == nullptr || loader == nullptr || store->getBoolValue("passed_tutorial", false)) {
+            return;
+        }
+        if (engine::AudioStreamPlayer* music = bgMusic()) {
+            music->setStreamPaused(true);
+        }
+        engine::logLine(engine::formatLine("%s: starting tutorial", {name()}));
+        createTutorialOf(*loader);
+        hide();
+    }
+}
+
+void MainMenu::_Main_BtnSettings() {
+    setScreen("settings");
+}
+
+std::string MainMenu::storePageUrl(std::string_view host, std::string_view appId) {
+    // The identifier goes into a query: anything but the unreserved
+    // characters is percent-encoded, so it cannot add keys or a fragment.
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string id;
+    for (unsigned char c : appId) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            id += static_cast<char>(c);
+        } else {
+            id += '%';
+            id += HEX[c >> 4];
+            id += HEX[c & 15];
+        }
+    }
+    return "https://" + std::string(host) + "/store/apps/details?id=" + id;
+}
+
+void MainMenu::_Main_BtnRate() {
+    // Whether a browser opened is not our concern.
+    engine::servers().os.openUrl(storePageUrl(TUMBLEPAW_STORE_HOST, TUMBLEPAW_APP_ID));
+}
+
+void MainMenu::_Main_LanguageSelector(int index) {
+    if (index < 0 || index >= static_cast<int>(LANGUAGES.size())) {
+        return;
+    }
+    const std::string locale = LANGUAGES[index];
+    engine::servers().translation.setLocale(locale);
+    if (pux::PUXVCSaves* store = saveStore(*this)) {
+        store->setKeyValue("locale", locale);
+    }
+    pushFonts(*this);
+    if (ResourceLoader* loader = director(*this)) {
+        loader->saveNow();
+    }
+    if (engine::SceneTree* tree = getTree()) {
+        for (engine::Node* node : tree->getNodesInGroup("translatable")) {
+            if (auto* props = dynamic_cast<ControlProps*>(node)) {
+                props->loadLocale();
+            }
+        }
+    }
+}
+
+void MainMenu::_Settings_BtnBack() {
+    setScreen("main");
+}
+
+void MainMenu::_Settings_BtnCredits() {
+    setScreen("credits");
+}
+
+void MainMenu::_Settings_ScrollspeedSlider(double value) {
+    if (pux::PUXVCSaves* store = saveStore(*this)) {
+        store->setKeyValue("scrollspeed", value);
+    }
+    if (ResourceLoader* loader = director(*this)) {
+        loader->saveNow();
+    }
+}
+
+void MainMenu::_Settings_BGMSlider(double value) {
+    if (ResourceLoader* loader = director(*this)) {
+        loader->volumeChange(ResourceLoader::VolumeKind::MUSIC, value);
+    }
+}
+
+void MainMenu::_Settings_SFXSlider(double value) {
+    if (ResourceLoader* loader = director(*this)) {
+        loader->volumeChange(ResourceLoader::VolumeKind::EFFECTS, value);
+    }
+}
+
+void MainMenu::_Credits_BtnBack() {
+    setScreen("settings");
+}
+
+void MainMenu::_SelectContent_BtnBack() {
+    setScreen("main");
+}
+
+// The list is filled first: the theme switch reads selectedContent.
+void MainMenu::_SelectContent_BtnWrld1() {
+    prepareLevelList("vanilla");
+    setScreen("level_list");
+}
+
+void MainMenu::_SelectContent_BtnWrld2() {
+    prepareLevelList("hell");
+    setScreen("level_list");
+}
+
+void MainMenu::_LevelList_BtnBack() {
+    setScreen("choose_content");
+}
+
+bool MainMenu::levelCreated(const engine::Node* before, const engine::Node* after) {
+    return after != nullptr && after != before;
+}
+
+void MainMenu::_onTestButtonPressed() {
+    ResourceLoader* loader = director(*this);
+    if (loader == nullptr) {
+        return;
+    }
+    const engine::Node* before = loader->lvlController.get();
+    loader->createLevel("test", 0, 0);
+    if (levelCreated(before, loader->lvlController.get())) {
+        hide();
+    }
+}
+
+} // namespace tumblepaw

@@ -1,0 +1,181 @@
+#pragma once
+// MainMenu: the game's hub between levels, the root's child "MainMenu",
+// created once by the director's boot and never freed. It holds six screens
+// (node groups "main", "settings", "credits", "choose_content",
+// "level_list", "level_details", each also in "mm_screen"), shows one at a
+// time and slides from one to the next; it wears the vanilla or the hell
+// world theme; it plays the menu playlist on `BGMusic`; it carries the
+// settings sliders and the language selector.
+//
+// A level hides the menu and pauses `BGMusic`; when the player goes back,
+// the level shows the menu, calls prepareLevelDetails with its pack and
+// track (from 1) and un-pauses `BGMusic`, which then plays the details'
+// track from its start.
+//
+// The node tree is built by buildMainMenuScene (main_menu_scene.h); this
+// class finds its widgets by name and group, so the scene can be laid out
+// freely. main_menu.cpp holds the screens, themes, music and settings;
+// main_menu_levels.cpp the level list and the level details.
+
+#include "engine/core/color.h"
+#include "engine/gui/control.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class AudioStream;
+class AudioStreamPlayer;
+class Button;
+class Node2D;
+class HSlider;
+class Label;
+class OptionButton;
+class ScrollContainer;
+class Tween;
+class VBoxContainer;
+} // namespace engine
+
+namespace tumblepaw {
+
+class MainMenu : public engine::Control {
+public:
+    static constexpr const char* NODE_NAME = "MainMenu";
+
+    // The world colour: the language selector's text and the captions the
+    // theme switch recolours.
+    static constexpr const char* VANILLA_COLOR = "#735bc7";
+    static constexpr const char* HELL_COLOR = "#f65c5c";
+    // The difficulty buttons' captions.
+    static constexpr const char* VANILLA_DIFFICULTY_COLOR = "#728fa5";
+    static constexpr const char* HELL_DIFFICULTY_COLOR = "#f65c5c";
+
+    // The language selector's entries, in order.
+    static constexpr std::array<const char*, 5> LANGUAGES{"en_US", "ja_JP", "ru_RU", "zh_CN", "vi_VN"};
+
+    static constexpr double SCREEN_SLIDE_TIME = 0.5;
+    static constexpr double DIFFICULTY_TIME = 0.3;
+    // Widths of the difficulty buttons: the chosen one stands out.
+    static constexpr float DIFFICULTY_WIDTH_CHOSEN = 680;
+    static constexpr float DIFFICULTY_WIDTH_OTHER = 644;
+    static constexpr float DIM_STAR_OPACITY = 0.17f;
+
+    // The key that starts the developers' test track from the main screen.
+    static constexpr const char* TEST_TRACK_KEY = "T";
+
+    MainMenu() : engine::Control(NODE_NAME) {}
+
+    // ---- State --------------------------------------------------------------
+    // Group of the screen shown, or of the one sliding in.
+    std::string currentScreen = "main";
+    // Pack of the level list and the level details.
+    std::string selectedContent = "vanilla";
+    // Track chosen in the level list, counted from 1.
+    int selectedLevelnum = 0;
+    // 0 easy, 1 medium, 2 hard.
+    int selectedDiff = 0;
+    // The menu playlist: the vanilla tracks, shuffled once at creation.
+    std::vector<std::shared_ptr<const engine::AudioStream>> music_tracks;
+    // The playlist entry playing, or played last.
+    int ctrack = 0;
+
+    // Creation: playlist, background, sliders, fonts, language selector.
+    void ready() override;
+    // The test track key on the main screen.
+    void input(const engine::InputEvent& event) override;
+
+    // ---- Screens, themes, music (main_menu.cpp) -----------------------------
+    // Starts the slide from the current screen to the screen of group `screen`.
+    void setScreen(const std::string& screen);
+    // The slide is over: only the current screen stays shown.
+    void _ScreensTweenCompleted();
+    // `BGMusic` reached the end of its track: the next playlist entry.
+    void _BGMusicFinished();
+
+    void _Main_BtnPlay();
+    void _Main_BtnSettings();
+    void _Main_BtnRate();
+    void _Main_LanguageSelector(int index);
+    void _Settings_BtnBack();
+    void _Settings_BtnCredits();
+    void _Settings_ScrollspeedSlider(double value);
+    void _Settings_BGMSlider(double value);
+    void _Settings_SFXSlider(double value);
+    void _Credits_BtnBack();
+    void _SelectContent_BtnBack();
+    void _SelectContent_BtnWrld1();
+    void _SelectContent_BtnWrld2();
+    void _LevelList_BtnBack();
+    // The developers' test track, over the menu (its music keeps playing).
+    void _onTestButtonPressed();
+
+    // ---- Level list and details (main_menu_levels.cpp) ----------------------
+    // Fills the level list with one button per track of `world`.
+    void prepareLevelList(const std::string& world);
+    // Fills the details of track `levelnum` (from 1) of `world` and puts
+    // that track on `BGMusic` from its start (a paused player stays paused).
+    void prepareLevelDetails(const std::string& world, int levelnum);
+    void LevelDetailsSelectDifficulty(int diff);
+    void _LevelList_LvlSelected(const std::string& contentPack, int number);
+    void _LevelDetails_BtnBack();
+    void _LevelDetails_BtnEasy();
+    void _LevelDetails_BtnMedium();
+    void _LevelDetails_BtnHard();
+    void _LevelDetails_BtnPlay();
+
+    // ---- Widgets ------------------------------------------------------------
+    engine::AudioStreamPlayer* bgMusic() const;
+    engine::Control* inputBlocker() const;
+    engine::Tween* screensTween() const;
+    engine::Tween* difficultyTween() const;
+    engine::Node2D* background() const;
+    engine::Node2D* backgroundHell() const;
+    engine::OptionButton* languageSelector() const;
+    engine::HSlider* slider(std::string_view name) const;
+    // The first node of a screen's group (nullptr: none).
+    engine::Control* screen(std::string_view group) const;
+    // The level list's scroll list and the box of level buttons in it.
+    engine::ScrollContainer* levelScroll() const;
+    engine::VBoxContainer* levelBox() const;
+    // `BtnEasy`, `BtnMedium` or `BtnHard` for 0, 1, 2 (nullptr otherwise).
+    engine::Button* difficultyButton(int diff) const;
+
+    // The store page: https://<host>/store/apps/details?id=<app id>.
+    static std::string storePageUrl(std::string_view host, std::string_view appId);
+
+    // The locale's entry in the language selector, or -1.
+    static int languageIndex(std::string_view locale);
+
+protected:
+    void process(double delta) override;
+
+private:
+    enum class World { VANILLA, HELL };
+
+    // The theme switch of a slide to `screen`, when it applies.
+    void switchThemeFor(const std::string& screen);
+    void applyWorldTheme(World world);
+    // Starts the tutorial while it is not passed (see main_menu.cpp).
+    void startTutorialIfDue();
+    // Keeps the difficulty buttons centred as their widths animate.
+    void centreDifficultyButtons();
+    // Centres both backgrounds on the viewport, covering it.
+    void layoutBackgrounds();
+    // Whether the director made a new level just now (it refuses a pack
+    // it has no tracks for, and then the menu stays).
+    static bool levelCreated(const engine::Node* before, const engine::Node* after);
+
+    engine::Node* widget(std::string_view path) const;
+
+    // The art size of the background pictures.
+    static constexpr engine::Vector2 BACKGROUND_SIZE{1684, 1920};
+    engine::Vector2 laidOutFor_;
+};
+
+// The menu at the root of `node`'s tree, or nullptr.
+MainMenu* findMainMenu(const engine::Node* anyNodeInTree);
+
+} // namespace tumblepaw
