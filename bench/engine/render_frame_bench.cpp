@@ -1,8 +1,9 @@
 // One rendered frame at 1080x1920 on SDL's offscreen video driver: 300
 // sprites, 20 labels and the screen adjustment pass, drawn by the OpenGL
 // renderer (on this machine Mesa's llvmpipe, so the GPU work is CPU time
-// too). Each iteration waits for the frame to be finished. The budget of a
-// frame at 60 per second is 16.7 ms.
+// too). Each iteration runs the colour pass as a screenshot would and waits
+// for the frame to be finished. The budget of a frame at 60 per second is
+// 16.7 ms.
 
 #include "engine/backend/sdl/offscreen_render_driver.h"
 #include "engine/core/scene_tree.h"
@@ -24,7 +25,7 @@ const char* const SPRITES[] = {"sprites/cat/head.png", "sprites/cat/body.png",
                                "sprites/particles/hit_vanilla.png", "sprites/gui/in_game/star.png",
                                "sprites/gui/in_game/jump_button.png"};
 
-void buildScene(SceneTree& tree, int sprites, int labels) {
+void buildScene(SceneTree& tree, int sprites, int labels, bool graded) {
     servers().storage.setDataDir(TUMBLEPAW_DATA_DIR);
     auto font = std::make_shared<Font>();
     font->data = FontData::load(servers().storage.dataFileExists("fonts/RifficBold.ttf")
@@ -33,8 +34,10 @@ void buildScene(SceneTree& tree, int sprites, int labels) {
     font->size = 48;
     font->outlineSize = 4;
     auto adjustment = std::make_unique<ScreenAdjustment>("ScreenAdjustment");
-    adjustment->saturation = 0.7;
-    adjustment->setColorGrade(Color(0.55f, 0.5f, 0.45f));
+    if (graded) {
+        adjustment->saturation = 0.7;
+        adjustment->setColorGrade(Color(0.55f, 0.5f, 0.45f));
+    }
     tree.root()->addChild(std::move(adjustment));
     for (int i = 0; i < sprites; ++i) {
         auto s = std::make_unique<Sprite>("S" + std::to_string(i), SPRITES[i % std::size(SPRITES)]);
@@ -64,17 +67,26 @@ void BM_RenderFrame(benchmark::State& state) {
     SceneTree tree;
     tree.setViewportSize({1080, 1920});
     tree.setRenderDriver(driver.get());
-    buildScene(tree, int(state.range(0)), int(state.range(1)));
+    buildScene(tree, int(state.range(0)), int(state.range(1)), state.range(2) != 0);
     tree.iterate(1.0 / 60); // uploads and glyphs happen once, here
+    driver->gl().resolve();
     driver->gl().finish();
     for (auto _ : state) {
         tree.iterate(1.0 / 60);
+        driver->gl().resolve(); // the colour pass, as a screenshot or the window runs it
         driver->gl().finish();
     }
     const auto& stats = driver->gl().stats();
     state.counters["draw_calls"] = double(stats.drawCalls);
     state.counters["quads"] = double(driver->gl().stats().quads);
 }
-BENCHMARK(BM_RenderFrame)->Args({300, 20})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Third argument: the adjustment grades the picture (1) or is neutral (0).
+BENCHMARK(BM_RenderFrame)
+    ->Args({300, 20, 1})
+    ->Args({300, 20, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

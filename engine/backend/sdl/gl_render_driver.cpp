@@ -46,31 +46,32 @@ void main() {
 
 // Brightness, then saturation around the Rec. 709 luminance, then the
 // gradient's colour at the luminance, added as its difference from neutral
-// grey: a neutral gradient adds exactly nothing.
+// grey: a neutral gradient adds exactly nothing. Three variants are built
+// from it (a plain copy, without the gradient, with it) and chosen per frame
+// on the CPU: a software rasterizer runs both sides of a branch, so a branch
+// in one shader would cost the gradient's lookup on every frame.
 constexpr const char* ADJUST_FRAGMENT = R"(
 uniform sampler2D uScene;
 uniform sampler2D uGradient;
 uniform float uSaturation;
 uniform float uBrightness;
-uniform int uUseGradient;
 uniform float uSplitX;
 out vec4 outColor;
 const vec3 LUMA = vec3(0.2126, 0.7152, 0.0722);
 void main() {
-    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
-    if (gl_FragCoord.x >= uSplitX) {
-        outColor = vec4(c, 1.0);
-        return;
-    }
-    c *= uBrightness;
-    float l = dot(c, LUMA);
-    c = mix(vec3(l), c, uSaturation);
-    if (uUseGradient != 0) {
-        float at = clamp(dot(c, LUMA), 0.0, 1.0);
-        vec3 grade = texture(uGradient, vec2((at * 255.0 + 0.5) / 256.0, 0.5)).rgb;
-        c += grade - vec3(0.5);
-    }
+    vec3 plain = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+#ifdef COPY
+    outColor = vec4(plain, 1.0);
+#else
+    vec3 c = plain * uBrightness;
+    c = mix(vec3(dot(c, LUMA)), c, uSaturation);
+#ifdef GRADIENT
+    float at = clamp(dot(c, LUMA), 0.0, 1.0);
+    c += texture(uGradient, vec2((at * 255.0 + 0.5) / 256.0, 0.5)).rgb - vec3(0.5);
+#endif
+    c = gl_FragCoord.x >= uSplitX ? plain : c;
     outColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+#endif
 }
 )";
 
@@ -178,20 +179,26 @@ bool GlRenderDriver::init(std::string& error) {
                              ? "#version 330 core\n"
                              : "#version 300 es\nprecision highp float;\n";
     quadProgram_ = link(gl_, header, QUAD_VERTEX, QUAD_FRAGMENT, error);
-    adjustProgram_ = quadProgram_ != 0 ? link(gl_, header, FULLSCREEN_VERTEX, ADJUST_FRAGMENT, error) : 0;
-    if (adjustProgram_ == 0) {
+    if (quadProgram_ == 0) {
         return false;
     }
     gl_.UseProgram(quadProgram_);
     quadScale_ = gl_.GetUniformLocation(quadProgram_, "uScale");
     gl_.Uniform1i(gl_.GetUniformLocation(quadProgram_, "uTexture"), 0);
-    gl_.UseProgram(adjustProgram_);
-    gl_.Uniform1i(gl_.GetUniformLocation(adjustProgram_, "uScene"), 0);
-    gl_.Uniform1i(gl_.GetUniformLocation(adjustProgram_, "uGradient"), 1);
-    adjustSaturation_ = gl_.GetUniformLocation(adjustProgram_, "uSaturation");
-    adjustBrightness_ = gl_.GetUniformLocation(adjustProgram_, "uBrightness");
-    adjustUseGradient_ = gl_.GetUniformLocation(adjustProgram_, "uUseGradient");
-    adjustSplitX_ = gl_.GetUniformLocation(adjustProgram_, "uSplitX");
+    const char* variants[3] = {"#define COPY\n", "", "#define GRADIENT\n"};
+    for (int i = 0; i < 3; ++i) {
+        AdjustProgram& a = adjust_[i];
+        a.program = link(gl_, header + variants[i], FULLSCREEN_VERTEX, ADJUST_FRAGMENT, error);
+        if (a.program == 0) {
+            return false;
+        }
+        gl_.UseProgram(a.program);
+        gl_.Uniform1i(gl_.GetUniformLocation(a.program, "uScene"), 0);
+        gl_.Uniform1i(gl_.GetUniformLocation(a.program, "uGradient"), 1);
+        a.saturation = gl_.GetUniformLocation(a.program, "uSaturation");
+        a.brightness = gl_.GetUniformLocation(a.program, "uBrightness");
+        a.splitX = gl_.GetUniformLocation(a.program, "uSplitX");
+    }
 
     gl_.GenVertexArrays(1, &vao_);
     gl_.GenVertexArrays(1, &emptyVao_);
@@ -254,7 +261,9 @@ GlRenderDriver::~GlRenderDriver() {
     gl_.DeleteVertexArrays(1, &vao_);
     gl_.DeleteVertexArrays(1, &emptyVao_);
     gl_.DeleteProgram(quadProgram_);
-    gl_.DeleteProgram(adjustProgram_);
+    for (const AdjustProgram& a : adjust_) {
+        gl_.DeleteProgram(a.program);
+    }
 }
 
 void GlRenderDriver::deleteTargets() {
@@ -498,18 +507,27 @@ void GlRenderDriver::uploadGradient(const std::vector<GradientPoint>& gradient) 
                    })) {
         return;
     }
-    std::vector<uint16_t> texels(GRADIENT_TEXELS * 4);
+    std::vector<float> texels(GRADIENT_TEXELS * 4);
     for (int i = 0; i < GRADIENT_TEXELS; ++i) {
         Color c = sampleGradient(gradient, double(i) / (GRADIENT_TEXELS - 1));
         const float channels[4] = {c.r, c.g, c.b, 1.0f};
         for (int k = 0; k < 4; ++k) {
-            texels[size_t(i) * 4 + size_t(k)] = toHalf(std::clamp(channels[k], 0.0f, 1.0f));
+            texels[size_t(i) * 4 + size_t(k)] = std::clamp(channels[k], 0.0f, 1.0f);
         }
     }
     gl_.BindTexture(GL_TEXTURE_2D, gradientTexture_);
-    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 2);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, GRADIENT_TEXELS, 1, 0, GL_RGBA, GL_HALF_FLOAT,
-                   texels.data());
+    if (window_.api() == GlWindow::Api::GL_CORE_33) {
+        // 32-bit floats: exact, and sampled without conversion by software rasterizers.
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GRADIENT_TEXELS, 1, 0, GL_RGBA, GL_FLOAT, texels.data());
+    } else {
+        // OpenGL ES filters only half floats; 0.5 is exact in them too.
+        std::vector<uint16_t> halves(texels.size());
+        std::transform(texels.begin(), texels.end(), halves.begin(), toHalf);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 2);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, GRADIENT_TEXELS, 1, 0, GL_RGBA, GL_HALF_FLOAT,
+                       halves.data());
+    }
     lastGradient_ = gradient;
     gradientUploaded_ = true;
 }
@@ -519,22 +537,47 @@ void GlRenderDriver::endFrame(const ScreenAdjustmentState& adjustment) {
         return;
     }
     flush();
-    bool on = adjustment.enabled;
-    // The gradient runs whenever the adjustment is on, neutral or not: a
-    // neutral one adds exactly zero (0.5 is exact in half floats).
-    bool useGradient = on && !adjustment.gradient.empty();
+    // The adjustment pass runs where the picture goes: into the window on
+    // present(), into the kept target when pixels are read. A frame nobody
+    // shows or reads costs no pass.
+    adjustment_ = adjustment;
+    inFrame_ = false;
+    haveFrame_ = true;
+    resolved_ = false;
+}
+
+namespace {
+
+bool isNeutralGradient(const std::vector<GradientPoint>& gradient) {
+    return std::all_of(gradient.begin(), gradient.end(), [](const GradientPoint& p) {
+        return p.color.r == 0.5f && p.color.g == 0.5f && p.color.b == 0.5f;
+    });
+}
+
+} // namespace
+
+bool GlRenderDriver::isIdentity(const ScreenAdjustmentState& a) {
+    return !a.enabled || (a.saturation == 1.0 && a.brightness == 1.0 && isNeutralGradient(a.gradient));
+}
+
+void GlRenderDriver::runAdjustment(GLuint framebuffer, int width, int height) {
+    const ScreenAdjustmentState& a = adjustment_;
+    // A neutral gradient adds zero: the variant without it gives the same
+    // pixels for less work, and an identity adjustment is a plain copy
+    // (which software rasterizers run on a much faster path).
+    bool useGradient = a.enabled && !isNeutralGradient(a.gradient);
+    const AdjustProgram& p = adjust_[isIdentity(a) && !splitX_ ? 0 : useGradient ? 2 : 1];
     if (useGradient) {
-        uploadGradient(adjustment.gradient);
+        uploadGradient(a.gradient);
     }
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
-    gl_.Viewport(0, 0, targetWidth_, targetHeight_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl_.Viewport(0, 0, width, height);
     gl_.Disable(GL_BLEND);
     gl_.Disable(GL_SCISSOR_TEST);
-    gl_.UseProgram(adjustProgram_);
-    gl_.Uniform1f(adjustSaturation_, on ? float(adjustment.saturation) : 1.0f);
-    gl_.Uniform1f(adjustBrightness_, on ? float(adjustment.brightness) : 1.0f);
-    gl_.Uniform1i(adjustUseGradient_, useGradient ? 1 : 0);
-    gl_.Uniform1f(adjustSplitX_, splitX_ ? *splitX_ * viewScale_.x : 1e9f);
+    gl_.UseProgram(p.program);
+    gl_.Uniform1f(p.saturation, a.enabled ? float(a.saturation) : 1.0f);
+    gl_.Uniform1f(p.brightness, a.enabled ? float(a.brightness) : 1.0f);
+    gl_.Uniform1f(p.splitX, splitX_ ? *splitX_ * viewScale_.x : 1e9f);
     gl_.ActiveTexture(GL_TEXTURE1);
     gl_.BindTexture(GL_TEXTURE_2D, gradientTexture_);
     gl_.ActiveTexture(GL_TEXTURE0);
@@ -543,15 +586,22 @@ void GlRenderDriver::endFrame(const ScreenAdjustmentState& adjustment) {
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
     gl_.BindVertexArray(0);
     ++stats_.drawCalls;
-    inFrame_ = false;
-    haveFrame_ = true;
+}
+
+void GlRenderDriver::resolve() {
+    if (!haveFrame_ || resolved_) {
+        return;
+    }
+    window_.makeCurrent();
+    runAdjustment(final_.framebuffer, targetWidth_, targetHeight_);
+    resolved_ = true;
 }
 
 std::optional<Image> GlRenderDriver::readPixels() {
     if (!haveFrame_) {
         return std::nullopt;
     }
-    window_.makeCurrent();
+    resolve();
     Image image;
     image.width = targetWidth_;
     image.height = targetHeight_;
@@ -578,17 +628,22 @@ Vector2 GlRenderDriver::measureText(const Font& font, std::string_view utf8) {
 }
 
 void GlRenderDriver::present() {
-    if (!haveFrame_) {
-        window_.swap();
-        return;
+    if (haveFrame_) {
+        int w = 0, h = 0;
+        window_.drawableSize(w, h);
+        if (w == targetWidth_ && h == targetHeight_) {
+            // Straight into the window: no extra full-screen copy.
+            runAdjustment(0, w, h);
+        } else {
+            // The window changed size since the frame began: scale the picture.
+            resolve();
+            gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
+            gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            gl_.BlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                                GL_LINEAR);
+        }
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    int w = 0, h = 0;
-    window_.drawableSize(w, h);
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
-    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl_.BlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                        w == targetWidth_ && h == targetHeight_ ? GL_NEAREST : GL_LINEAR);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     window_.swap();
 }
 

@@ -53,14 +53,19 @@ public:
     std::optional<Image> readPixels() override;
     Vector2 measureText(const Font& font, std::string_view utf8) override;
 
-    // Copies the last complete frame to the window and swaps.
+    // Shows the last complete frame in the window (the adjustment pass
+    // drawing straight into it) and swaps.
     void present();
-    // Waits for the GPU to finish the frame (benchmarks).
-    void finish();
-
+    // Runs the adjustment pass into the kept target, as readPixels does
+    // first (benchmarks and screenshots).
+    void resolve();
     // Applies the adjustment only left of this viewport x (none: everywhere),
     // so a demonstration can show the adjusted and the plain picture side by side.
     void setAdjustmentSplit(std::optional<float> viewportX) { splitX_ = viewportX; }
+    // True when the adjustment leaves every pixel as it is.
+    static bool isIdentity(const ScreenAdjustmentState& adjustment);
+    // Waits for the GPU to finish the frame (benchmarks).
+    void finish();
 
     const Stats& stats() const { return stats_; }
     GlTextureStore& textures() { return *textures_; }
@@ -91,6 +96,7 @@ private:
     void addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv, const Color& color);
     void flush();
     void uploadGradient(const std::vector<GradientPoint>& gradient);
+    void runAdjustment(GLuint framebuffer, int width, int height);
 
     GlWindow& window_;
     const GlFunctions& gl_;
@@ -100,12 +106,17 @@ private:
 
     GLuint quadProgram_ = 0;
     GLint quadScale_ = -1;
-    GLuint adjustProgram_ = 0;
-    GLint adjustSaturation_ = -1;
-    GLint adjustBrightness_ = -1;
-    GLint adjustUseGradient_ = -1;
-    GLint adjustSplitX_ = -1;
+    struct AdjustProgram {
+        GLuint program = 0;
+        GLint saturation = -1;
+        GLint brightness = -1;
+        GLint splitX = -1;
+    };
+    // A plain copy, the adjustment without the gradient, and with it.
+    AdjustProgram adjust_[3];
+    ScreenAdjustmentState adjustment_;
     std::optional<float> splitX_;
+    bool resolved_ = false;
     GLuint vao_ = 0;
     GLuint emptyVao_ = 0;
     GLuint vertexBuffer_ = 0;
