@@ -137,7 +137,14 @@ bool onPress(SceneTree& tree, TreeState& s, const InputEvent& event) {
         if (c->mouseFilter == MouseFilter::IGNORE) {
             continue;
         }
-        if (c->guiInput(localized(*c, event))) {
+        NodeRef<Control> ref(c);
+        bool used = c->guiInput(localized(*c, event));
+        // A handler run by the press may have freed the control.
+        c = ref.get();
+        if (c == nullptr) {
+            return true;
+        }
+        if (used) {
             FingerState& f = s.fingers[event.finger];
             f.capture = c;
             f.start = event.position;
@@ -224,7 +231,8 @@ bool onWheel(SceneTree& tree, const InputEvent& event) {
         if (c->mouseFilter == MouseFilter::IGNORE) {
             continue;
         }
-        if (c->guiInput(localized(*c, event))) {
+        NodeRef<Control> ref(c);
+        if (c->guiInput(localized(*c, event)) || ref.get() == nullptr) {
             return true;
         }
         stopped = stopped || c->mouseFilter == MouseFilter::STOP;
