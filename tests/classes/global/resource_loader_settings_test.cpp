@@ -3,6 +3,8 @@
 
 #include "classes/global/resource_loader.h"
 
+#include "classes/global/resource_loader_test_scenes.h"
+
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/servers/servers.h"
@@ -68,6 +70,7 @@ protected:
     }
     static int bus(const char* name) { return engine::servers().audio.busIndex(name); }
 
+    BootScenes scenes;
     engine::LogCapture log;
     fs::path userDir;
 };

@@ -2,6 +2,8 @@
 
 #include "classes/global/resource_loader.h"
 
+#include "classes/global/resource_loader_test_scenes.h"
+
 #include "apps/pux-font-manager/pux_font_manager.h"
 
 #include "classes/global/beatmap_parser.h"
@@ -113,6 +115,7 @@ protected:
         return root->addChild(std::move(made));
     }
 
+    BootScenes scenes;
     engine::LogCapture log;
     fs::path userDir;
     engine::SceneTree tree;
@@ -146,33 +149,6 @@ TEST_F(Director, BootTurnsOffQuittingAndAccumulationAndSetsUpItsNodes) {
     EXPECT_FALSE(tree.isQuitting());
 }
 
-// Stand-ins for the menu and the consent screen in the game's scene table,
-// put back as they were afterwards.
-class BootScenes {
-public:
-    BootScenes() {
-        for (const char* name : NAMES) {
-            saved_.push_back(tumblepaw::SceneTable::global().find(name));
-            tumblepaw::SceneTable::global().add(name, [name] {
-                auto node = std::make_unique<engine::Node>(
-                    std::string(name).substr(std::string(name).rfind('/') + 1));
-                node->addToGroup("pux-font");
-                return node;
-            });
-        }
-    }
-    ~BootScenes() {
-        for (size_t i = 0; i < std::size(NAMES); ++i) {
-            tumblepaw::SceneTable::global().add(NAMES[i], saved_[i].factory());
-        }
-    }
-
-private:
-    static constexpr const char* NAMES[] = {"classes/main_menu/MainMenu",
-                                            "classes/consent_screen/ConsentScreen"};
-    std::vector<PackedScene> saved_;
-};
-
 std::vector<std::string> childNames(const engine::Node* node) {
     std::vector<std::string> names;
     for (const engine::Node* child : node->getChildren()) {
@@ -182,7 +158,6 @@ std::vector<std::string> childNames(const engine::Node* node) {
 }
 
 TEST_F(Director, FirstLaunchPutsTheConsentScreenOverTheMenuBeforeTheFontsArePushed) {
-    BootScenes scenes;
     root->addChild(std::make_unique<PUXFontManager>(PUXFontManager::CreationSteps::SKIP));
     ResourceLoader* loader = boot();
     EXPECT_EQ(childNames(root),
@@ -205,7 +180,6 @@ TEST_F(Director, FirstLaunchPutsTheConsentScreenOverTheMenuBeforeTheFontsArePush
 }
 
 TEST_F(Director, ALaterLaunchSetsThePrivacyFlagsInsteadOfAsking) {
-    BootScenes scenes;
     boot();
     root->getNode<pux::PUXVCSaves>("PUXVCSaves")->setKeyValue("age_consent_asked", true);
     root->getNode<ResourceLoader>("ResourceLoader")->saveNow();
