@@ -1,7 +1,8 @@
 // The cost of a level: one simulated second (60 frames, each with its fixed
 // step) of the densest hard map, played by autoplay on the headless
-// backend with its null renderer, in real seconds. The multiple of real time
-// is 1 s over that.
+// backend, in real seconds, drawn by the null renderer as the headless
+// program is (argument 1) and not drawn at all (0). The multiple of real
+// time is 1 s over that.
 //
 // The densest map is the hard one with the most notes in any one second of
 // its track; the run plays it from the start, and the level is built anew
@@ -59,8 +60,10 @@ Densest findDensest(const BeatmapParser& parser) {
 
 class Run {
 public:
-    Run(const Densest& d) {
-        tree_.setRenderDriver(&driver_);
+    Run(const Densest& d, bool draw) {
+        if (draw) {
+            tree_.setRenderDriver(&driver_);
+        }
         tree_.root()->addChild(std::make_unique<pux::PUXVCSaves>());
         auto made = makeLevelControllerScene();
         made->scrollSpeed = 0.4;
@@ -109,14 +112,15 @@ void BM_AutoplayOneSecondOfTheDensestHardMap(benchmark::State& state) {
         state.SkipWithError("no packaged content");
         return;
     }
-    auto run = std::make_unique<Run>(densest);
+    const bool draw = state.range(0) != 0;
+    auto run = std::make_unique<Run>(densest, draw);
     long judged = 0;
     for (auto _ : state) {
         run->second();
         if (run->over()) {
             state.PauseTiming();
             judged += run->judged();
-            run = std::make_unique<Run>(densest);
+            run = std::make_unique<Run>(densest, draw);
             quiet.clear();
             state.ResumeTiming();
         }
@@ -126,6 +130,6 @@ void BM_AutoplayOneSecondOfTheDensestHardMap(benchmark::State& state) {
                    " notes in its densest second");
     state.counters["x_real_time"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_AutoplayOneSecondOfTheDensestHardMap)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_AutoplayOneSecondOfTheDensestHardMap)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace

@@ -184,22 +184,25 @@ TEST_F(JudgementTest, PendingPressOutlivesAPause) {
 }
 
 TEST_F(JudgementTest, EveryTenthHitOfAStreakFlashes) {
-    for (int i = 0; i < 25; ++i) {
-        if (i == 15) {
-            // A miss in between starts the count again.
-            PlatformBase* missed = shortAt(1, 0.3, i);
-            (void)missed;
-            steps(1);
-            EXPECT_EQ(level->hitStreak, 0);
+    auto hit = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            shortAt(0, 0.0, i);
+            level->processInput(0);
         }
-        shortAt(0, 0.0, i);
-        level->processInput(0);
-    }
-    EXPECT_EQ(effects.flashStreaks, (std::vector<int>{10, 10}));
-    EXPECT_EQ(level->hitStreak, 10);
+    };
+    hit(25);
+    EXPECT_EQ(effects.flashStreaks, (std::vector<int>{10, 20}));
     EXPECT_EQ(effects.bounces, 25);
+    // A miss starts the count again: the next flash is at the tenth hit
+    // after it, not at the thirtieth in all.
+    shortAt(1, 0.3, 100);
+    steps(1);
+    EXPECT_EQ(level->hitStreak, 0);
+    hit(12);
+    EXPECT_EQ(effects.flashStreaks, (std::vector<int>{10, 20, 10}));
+    EXPECT_EQ(level->hitStreak, 12);
     auto* counter = level->getNode(LevelController::Paths::ROW_COUNTER)->getNode<engine::Label>("Label");
-    EXPECT_EQ(counter->getText(), "10");
+    EXPECT_EQ(counter->getText(), "12");
 }
 
 TEST_F(JudgementTest, LiveAccuracyAfterOneGoodHit) {
