@@ -73,8 +73,9 @@ engine::TextureRect* addImage(engine::Node* parent, std::string name, std::strin
     return image;
 }
 
-// "RESET" puts a mark out of sight; "poof" pops it in and fades it out.
-void addMarkAnimations(engine::Node* mark, double popScale) {
+// "RESET" puts a mark out of sight; "poof" pops it in at `y`, lifts it a
+// little and fades it out.
+void addMarkAnimations(engine::Node* mark, double popScale, double y) {
     auto* player = add<engine::AnimationPlayer>(mark, "AnimationPlayer");
     engine::Animation reset("RESET", 0.05);
     int a = reset.addTrack(".", "modulate:a");
@@ -93,16 +94,17 @@ void addMarkAnimations(engine::Node* mark, double popScale) {
     poof.addKey(ps, 0.15, Vector2{static_cast<float>(popScale), static_cast<float>(popScale)});
     poof.addKey(ps, 0.6, Vector2{1.0f, 1.0f});
     int py = poof.addTrack(".", "position:y");
-    poof.addKey(py, 0, 1380.0, engine::Trans::SINE, engine::Ease::OUT);
-    poof.addKey(py, 0.6, 1340.0);
+    poof.addKey(py, 0, y, engine::Trans::SINE, engine::Ease::OUT);
+    poof.addKey(py, 0.6, y - 40);
     player->addAnimation(std::move(poof));
 }
 
-engine::Sprite* addMark(engine::Node* gui, std::string name, std::string_view texture, double popScale) {
+engine::Sprite* addMark(engine::Node* gui, std::string name, std::string_view texture, double popScale,
+                        float y) {
     auto* mark = add<engine::Sprite>(gui, std::move(name), texture);
-    mark->position = {W / 2, 1380};
+    mark->position = {W / 2, y};
     mark->modulate.a = 0;
-    addMarkAnimations(mark, popScale);
+    addMarkAnimations(mark, popScale, y);
     return mark;
 }
 
@@ -221,8 +223,8 @@ const engine::Color CAPTION_COLOR = engine::Color::fromHtml("#735bc7");
 void addPauseMenu(LevelController* level, engine::Node* gui) {
     auto* menu = add<engine::Panel>(gui, "PauseMenu");
     menu->theme = engine::Theme::load("resources/main_menu.json");
-    menu->setPosition({W / 2 - 420, 420});
-    menu->setSize({840, 1100});
+    menu->setPosition({W / 2 - 420, 380});
+    menu->setSize({840, 1200});
     menu->hide();
     auto* title = add<engine::Panel>(menu, "Title");
     title->addStyleBoxOverride("panel", engine::StyleBox::load("resources/menu_title.json"));
@@ -277,8 +279,8 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
     auto* light = addImage(end, "VictoryLight", "sprites/gui/in_game/victory_light.png", {W / 2 - 500, 180});
     light->hide();
     auto* panel = add<engine::Panel>(end, "Panel");
-    panel->setPosition({W / 2 - 420, 360});
-    panel->setSize({840, 1200});
+    panel->setPosition({W / 2 - 420, 320});
+    panel->setSize({840, 1300});
     auto* header = addLabel(panel, "Header", "", {40, 40}, {760, 110});
     header->addToGroup("UI_LG");
     header->addColorOverride("font_color", CAPTION_COLOR);
@@ -296,22 +298,22 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
         // An unearned star shows as a faint outline of itself.
         star->modulate.a = 0.25f;
     }
-    addTrLabel(panel, "AccuracyCaption", "ES_ACCURACY", {40, 580}, {760, 60}, "UI_MD", CAPTION_COLOR);
-    auto* score = addLabel(panel, "AccuracyScore", "", {40, 640}, {760, 120});
+    addTrLabel(panel, "AccuracyCaption", "ES_ACCURACY", {40, 570}, {760, 60}, "UI_MD", CAPTION_COLOR);
+    auto* score = addLabel(panel, "AccuracyScore", "", {40, 625}, {760, 120});
     score->addToGroup("UI_XL");
     score->addColorOverride("font_color", CAPTION_COLOR);
     // The decorative cat cheers or is stunned between the score and the buttons.
     std::unique_ptr<CatDummy> dummy = buildCatDummyScene();
     dummy->setName("CatDummy");
     dummy->mode = CatDummy::WIN_SCREEN;
-    dummy->position = {420, 960};
+    dummy->position = {420, 1010};
     dummy->scale = {0.8f, 0.8f};
     panel->addChild(std::move(dummy));
     auto* restart = addTrLabelledButton(panel, "BtnRestart", "BTN_RESTART", {360, 120});
-    restart->setPosition({40, 1040});
+    restart->setPosition({40, 1140});
     restart->pressed.connect(level, [level] { level->_PauseMenu_BtnRestart(); });
     auto* toMenu = addTrButton(panel, "BtnMenu", "BTN_MENU", {360, 120});
-    toMenu->setPosition({440, 1040});
+    toMenu->setPosition({440, 1140});
     toMenu->pressed.connect(level, [level] { level->_PauseMenu_BtnMenu(); });
 }
 
@@ -334,12 +336,15 @@ void addGui(LevelController* level) {
     pauseButton->pressed.connect(level, [level] { level->_GUI_BtnPause(); });
     addHPBar(gameGui);
 
-    addMark(gui, "HitOk", "sprites/gui/in_game/hit_ok.png", 1.15);
-    addMark(gui, "HitGood", "sprites/gui/in_game/hit_good.png", 1.2);
-    addMark(gui, "HitPerfect", "sprites/gui/in_game/hit_perfect.png", 1.3);
-    auto* counter = addMark(gui, "RowCounter", "sprites/gui/in_game/row_counter.png", 1.1);
-    counter->position = {W / 2, 1200};
-    addLabel(counter, "Label", "0", {-110, -70}, {220, 140})->addToGroup("UI_LG");
+    // The grade pops up over the hit line, the streak above it.
+    addMark(gui, "HitOk", "sprites/gui/in_game/hit_ok.png", 1.15, 1400);
+    addMark(gui, "HitGood", "sprites/gui/in_game/hit_good.png", 1.2, 1400);
+    addMark(gui, "HitPerfect", "sprites/gui/in_game/hit_perfect.png", 1.3, 1400);
+    auto* counter = addMark(gui, "RowCounter", "sprites/gui/in_game/row_counter.png", 1.1, 1230);
+    auto* streak = addLabel(counter, "Label", "0", {-110, -70}, {220, 140});
+    streak->addToGroup("UI_LG");
+    // Dark on the light badge.
+    streak->addColorOverride("font_color", engine::Color::fromHtml("#2b1d3a"));
 
     addLaneButtons(level, gui);
 
@@ -370,6 +375,8 @@ std::unique_ptr<LevelController> makeLevelControllerScene() {
 
     // The hit line: its top is the line every window is measured from.
     auto* line = add<engine::HSeparator>(lv, LevelController::Paths::HIT_LINE);
+    // The vanilla look; the hell set-up swaps in its own style.
+    line->addStyleBoxOverride("separator", engine::StyleBox::line(engine::Color::fromHtml("#735bc7"), 6));
     line->setPosition({0, HIT_LINE_Y});
     line->setAnchors(0, 0, 1, 0);
     line->setOffsets(0, HIT_LINE_Y, 0, HIT_LINE_Y + 8);
