@@ -449,6 +449,13 @@ std::string MainMenu::storePageUrl(std::string_view host, std::string_view appId
             id += HEX[c & 15];
         }
     }
+    // A host setting written as an address keeps only its host part.
+    for (std::string_view scheme : {"https://", "http://"}) {
+        if (host.starts_with(scheme)) {
+            host.remove_prefix(scheme.size());
+        }
+    }
+    host = host.substr(0, host.find_first_of("/?#"));
     return "https://" + std::string(host) + "/store/apps/details?id=" + id;
 }
 
