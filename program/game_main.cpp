@@ -6,8 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
 #include "engine/core/scene_tree.h"
+#include "program/input_script.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace tumblepaw {
 
@@ -27,6 +30,23 @@ int bootGame(engine::SceneTree& tree, const Options& options) {
     if (options.demoControls) {
         engine::buildDemoControls(tree);
         return -1;
+    }
+    if (!options.inputFile.empty()) {
+        std::ifstream file(options.inputFile, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        std::string why;
+        std::optional<std::vector<ScriptedInput>> events;
+        if (!file) {
+            why = "the input script " + options.inputFile + " cannot be read";
+        } else {
+            events = parseInputScript(text.str(), why);
+        }
+        if (!events) {
+            engine::logError("tumblepaw: " + why);
+            return 2;
+        }
+        tree.root()->addChild(std::make_unique<InputScript>(std::move(*events)));
     }
     GameStart start;
     if (options.play) {

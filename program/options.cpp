@@ -190,7 +190,8 @@ std::string usageText() {
            "  --play PACK:TRACK:DIFF    play a level after the boot (track from 0, difficulty 0-2)\n"
            "  --tutorial                play the tutorial after the boot\n"
            "  --autoplay                press every lane at the perfect moment\n"
-           "  --input FILE              scripted presses and releases, by time\n"
+           "  --input FILE              scripted presses, releases and taps by game time\n"
+           "                            (\"<seconds> press|release left|right\", \"<seconds> tap X Y\")\n"
            "  --screenshot FILE@SECONDS save the picture at that game time\n"
            "  --dump-save               print the decrypted save text and exit\n"
            "  --demo-controls           show the on-screen controls for demonstration\n";

@@ -32,6 +32,7 @@
 namespace engine {
 class AudioStreamPlayer;
 class Node2D;
+class Tween;
 } // namespace engine
 
 namespace tumblepaw {
@@ -226,12 +227,16 @@ public:
     static constexpr float BLOCKER_DIM = 0.3f;
     // The hell pack's text colour on its buttons.
     static constexpr const char* HELL_TEXT_COLOR = "#f65c5c";
+    // The tint of the hell buttons' faces, so their red text reads.
+    static constexpr engine::Color HELL_BUTTON_TINT{0.32f, 0.2f, 0.24f, 1};
 
     // Runs when the level enters the tree, in the set-up's order. The
     // tutorial builds its own from the pieces below.
     virtual void setUp();
     // The hell pack's look over the scene's own (vanilla) one, row by row.
     void applyHellLook();
+    // The hell red for the scene's own captions and darker button faces.
+    void applyHellCaptions();
     // The background, then the antagonist (which watches the cat), as children.
     void adoptSceneryWithCat();
     // The sunglasses of the cat and the antagonist.
@@ -286,8 +291,13 @@ public:
     int winScreenDraws = 0;
 
     // ---- Track events (level_controller_events.cpp) -----------------------
+    // The event times of the level's pack and track (none for most tracks).
     void loadEventTimings();
+    // Starts or ends at most one event when the level clock has reached its
+    // time in the track; runs in every fixed-rate update.
     void processEvents();
+    // The colour grade of the director's screen colour adjustment.
+    void setColorGrade(engine::Color grade);
 
     // ---- Scene parts ------------------------------------------------------
     Cat* cat() const;
@@ -319,6 +329,11 @@ protected:
     // Adds the scenery handed in by the director as the level's children,
     // the antagonist knowing the cat.
     void adoptScenery();
+    // Whether the level clock may advance and spawn in this fixed step (the
+    // tutorial holds it during its stops).
+    virtual bool clockMayRun() const { return true; }
+    // Whether a miss costs a life (the tutorial cannot be lost).
+    virtual bool missesCostLives() const { return true; }
 
 private:
     // The steps of the fixed-rate update, in their order.
@@ -334,6 +349,10 @@ private:
     void hitPlatform(PlatformBase& platform, size_t index);
     void missPlatform(size_t index);
     void startTrack();
+    // The effects of the event that starts or ends now (events.cpp).
+    void startEventEffects();
+    void endEventEffects();
+    void fadeColorGrade(engine::Tween& tween, engine::Color from, engine::Color to);
 
     engine::NodeRef<engine::Node> background_;
     engine::NodeRef<engine::Node> antagonist_;

@@ -98,6 +98,7 @@ void LevelController::applyHellLook() {
     recolor(*this, std::string(SP::END_BTN_RESTART) + "/Label", red);
     setImage(*this, SP::WIN_CAPTION, "sprites/gui/in_game/stage_complete_hell.png");
     setImage(*this, SP::LOSE_CAPTION, "sprites/gui/in_game/stage_failed_hell.png");
+    applyHellCaptions();
     if (auto* line = getNodeOrNull<engine::HSeparator>(Paths::HIT_LINE)) {
         line->addStyleBoxOverride("separator", engine::StyleBox::load("resources/hell_line.json"));
     }
@@ -107,6 +108,34 @@ void LevelController::applyHellLook() {
                 engine::TextureCache::instance().load("sprites/gui/in_game/jump_button_hell.png");
             button->texturePressed =
                 engine::TextureCache::instance().load("sprites/gui/in_game/jump_button_pressed_hell.png");
+        }
+    }
+}
+
+void LevelController::applyHellCaptions() {
+    const engine::Color red = engine::Color::fromHtml(HELL_TEXT_COLOR);
+    // The captions the scene writes in the vanilla purple take the hell red.
+    for (const char* caption : {"GUI/PauseMenu/Body/BGMSliderCaption", "GUI/PauseMenu/Body/SFXSliderCaption",
+                                "GUI/PauseMenu/Body/ScrollSpeedSliderCaption", "GUI/PauseMenu/Body/SpeedHint",
+                                "GUI/EndScreen/Panel/AccuracyCaption"}) {
+        recolor(*this, caption, red);
+    }
+    for (const char* label : {SP::HEADER, SP::ACCURACY_SCORE}) {
+        if (auto* control = getNodeOrNull<engine::Control>(label)) {
+            control->addColorOverride("font_color", red);
+        }
+    }
+    // Red text needs a dark face: the hell buttons are shown dimmed.
+    for (const char* path : {SP::PAUSE_BTN_MENU, SP::PAUSE_BTN_RESTART, SP::PAUSE_BTN_CONTINUE,
+                             SP::END_BTN_MENU, SP::END_BTN_RESTART}) {
+        auto* button = getNodeOrNull<engine::Control>(path);
+        if (button == nullptr) {
+            continue;
+        }
+        for (const char* look : {"normal", "hover", "pressed", "disabled"}) {
+            auto face = std::make_shared<engine::StyleBox>(*button->getStyleBox(look));
+            face->modulate = face->modulate * HELL_BUTTON_TINT;
+            button->addStyleBoxOverride(look, std::move(face));
         }
     }
 }

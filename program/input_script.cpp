@@ -1,0 +1,105 @@
+#include "program/input_script.h"
+
+#include "engine/core/input_event.h"
+#include "engine/core/scene_tree.h"
+#include "engine/servers/servers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace tumblepaw {
+
+namespace {
+
+constexpr const char* LANE_ACTIONS[2] = {"player_left", "player_right"};
+
+bool readLine(const std::string& line, ScriptedInput& out) {
+    std::istringstream in(line);
+    std::string verb;
+    if (!(in >> out.at >> verb) || !std::isfinite(out.at) || out.at < 0) {
+        return false;
+    }
+    if (verb == "press" || verb == "release") {
+        std::string lane;
+        if (!(in >> lane) || (lane != "left" && lane != "right")) {
+            return false;
+        }
+        out.kind = verb == "press" ? ScriptedInput::Kind::PRESS : ScriptedInput::Kind::RELEASE;
+        out.lane = lane == "left" ? 0 : 1;
+    } else if (verb == "tap") {
+        if (!(in >> out.point.x >> out.point.y)) {
+            return false;
+        }
+        out.kind = ScriptedInput::Kind::TAP;
+    } else {
+        return false;
+    }
+    std::string rest;
+    return !(in >> rest);
+}
+
+} // namespace
+
+std::optional<std::vector<ScriptedInput>> parseInputScript(std::string_view text, std::string& error) {
+    std::vector<ScriptedInput> events;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        ScriptedInput event;
+        if (!readLine(line, event)) {
+            error =
+                "line " + std::to_string(number) +
+                " of the input script is not \"<seconds> press|release left|right\" or \"<seconds> tap <x> "
+                "<y>\": " +
+                line;
+            return std::nullopt;
+        }
+        events.push_back(event);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.at < b.at; });
+    return events;
+}
+
+InputScript::InputScript(std::vector<ScriptedInput> events)
+    : engine::Node("InputScript"), events_(std::move(events)) {}
+
+void InputScript::physicsProcess(double delta) {
+    (void)delta;
+    engine::SceneTree* tree = getTree();
+    if (tree == nullptr) {
+        return;
+    }
+    // The time of this fixed step, counted in whole steps so no rounding of
+    // a running sum moves an event to another step.
+    const double now = static_cast<double>(tree->physicsTicks()) * engine::SceneTree::PHYSICS_STEP;
+    engine::InputServer& input = engine::servers().input;
+    while (next_ < events_.size() && events_[next_].at <= now + 1e-9) {
+        const ScriptedInput& e = events_[next_++];
+        switch (e.kind) {
+        case ScriptedInput::Kind::PRESS:
+            input.actionPress(LANE_ACTIONS[e.lane]);
+            break;
+        case ScriptedInput::Kind::RELEASE:
+            input.actionRelease(LANE_ACTIONS[e.lane]);
+            break;
+        case ScriptedInput::Kind::TAP:
+            // A finger of its own, so a tap never takes over the mouse's press.
+            tree->pushInputEvent(engine::InputEvent::pointerDown(e.point, 9));
+            tree->pushInputEvent(engine::InputEvent::pointerUp(e.point, 9));
+            break;
+        }
+    }
+}
+
+} // namespace tumblepaw
