@@ -1,6 +1,7 @@
 #include "classes/global/scene_table.h"
 
 #include "classes/cat_dummy/cat_dummy_scene.h"
+#include "classes/consent_screen/consent_screen_scene.h"
 #include "classes/content_packs/hell/antagonist_hell_scene.h"
 #include "classes/content_packs/hell/bg_hell_scene.h"
 #include "classes/content_packs/hell/level_button_scene.h"
@@ -16,6 +17,7 @@
 #include "classes/level_controller/level_controller_scene.h"
 #include "classes/main_menu/main_menu_scene.h"
 #include "classes/oneshot_particles/hit_emitter_scenes.h"
+#include "classes/tutorial_controller/tutorial_controller_scene.h"
 
 namespace tumblepaw {
 
@@ -43,6 +45,7 @@ void registerGameScenes(SceneTable& table) {
     table.add("classes/global/ResourceLoader", [] { return std::make_unique<ResourceLoader>(); });
 
     table.add("classes/level_controller/LevelController", [] { return makeLevelControllerScene(); });
+    table.add(TUTORIAL_CONTROLLER_SCENE, [] { return makeTutorialControllerScene(); });
 
     table.add(VANILLA_PLATFORM_SCENE, [] { return buildVanillaPlatform(); });
     table.add(VANILLA_LONG_PLATFORM_SCENE, [] { return buildVanillaLongPlatform(); });
@@ -59,6 +62,7 @@ void registerGameScenes(SceneTable& table) {
     table.add(HELL_LEVEL_BUTTON_SCENE, [] { return buildHellLevelButton(); });
 
     table.add(MAIN_MENU_SCENE, [] { return buildMainMenuScene(); });
+    table.add(CONSENT_SCREEN_SCENE, [] { return buildConsentScreenScene(); });
 
     table.add(CAT_DUMMY_SCENE, [] { return buildCatDummyScene(); });
 

@@ -1,0 +1,106 @@
+#include "classes/consent_screen/consent_screen_scene.h"
+
+#include "classes/control_props/control_props.h"
+#include "classes/main_menu/main_menu.h"
+#include "engine/gui/gui.h"
+
+namespace tumblepaw {
+
+namespace {
+
+using engine::Color;
+using engine::Control;
+using Preset = Control::LayoutPreset;
+
+template <class T, class... Args> T* add(engine::Node* parent, Args&&... args) {
+    return parent->addChild(std::make_unique<T>(std::forward<Args>(args)...));
+}
+
+// Anchors a control to the horizontal middle of its parent: `y` from the
+// top, `width` x `height`, `dx` to the right of the middle.
+template <class T> T* centred(T* control, float y, float width, float height, float dx = 0) {
+    control->setAnchors(0.5f, 0, 0.5f, 0);
+    control->setOffsets(dx - width / 2, y, dx + width / 2, y + height);
+    return control;
+}
+
+// A text control that takes the language's font of size `preset`.
+void fontGroups(Control* control, const char* preset) {
+    control->addToGroup("pux-font");
+    control->addToGroup(preset);
+}
+
+TranslatableLabel* addText(engine::Node* parent, std::string name, std::string code, const char* preset,
+                           engine::HAlign align = engine::HAlign::CENTER) {
+    auto* label = add<TranslatableLabel>(parent, std::move(name));
+    label->translation_code = std::move(code);
+    label->font_color = Color::fromHtml(MainMenu::VANILLA_COLOR);
+    label->align = align;
+    label->valign = engine::VAlign::CENTER;
+    label->autowrap = true;
+    label->mouseFilter = engine::MouseFilter::IGNORE;
+    fontGroups(label, preset);
+    return label;
+}
+
+} // namespace
+
+std::unique_ptr<ConsentScreen> buildConsentScreenScene() {
+    auto screen = std::make_unique<ConsentScreen>();
+    ConsentScreen* self = screen.get();
+    self->setAnchorsPreset(Preset::FULL_RECT);
+    // The screen itself takes every touch, so nothing of the menu under it
+    // can be pressed while it is there.
+    self->mouseFilter = engine::MouseFilter::STOP;
+    self->theme = engine::Theme::load("resources/main_menu.json");
+    self->addStyleBoxOverride("panel", engine::StyleBox::flat(Color::fromHtml("#2a1f45f0")));
+
+    auto* card = centred(add<engine::Panel>(self, "Panel"), 140, 940, 1640);
+    card->mouseFilter = engine::MouseFilter::STOP;
+
+    centred(addText(card, "Title", "CONSENT_TITLE", "UI_LG"), 50, 820, 100);
+
+    auto* text = centred(add<engine::RichTextLabel>(card, "Boilerplate"), 180, 820, 880);
+    text->mouseFilter = engine::MouseFilter::STOP;
+    fontGroups(text, "UI_SM");
+    text->metaClicked.connect(self, [self](const std::string& meta) { self->_BoilerplateMetaClicked(meta); });
+
+    centred(addText(card, "AgeCaption", "CONSENT_AGE", "UI_MD"), 1090, 820, 80);
+
+    auto* age = centred(add<engine::Label>(card, "AgeLabel"), 1180, 220, 110, -60);
+    age->setText(ConsentScreen::numberText(AGE_SLIDER_INITIAL));
+    age->align = engine::HAlign::RIGHT;
+    age->valign = engine::VAlign::CENTER;
+    age->mouseFilter = engine::MouseFilter::IGNORE;
+    age->addColorOverride("font_color", Color::fromHtml(MainMenu::VANILLA_COLOR));
+    fontGroups(age, "UI_XL");
+    auto* unit = addText(card, "AgeUnit", "CONSENT_AGE_UNIT", "UI_MD", engine::HAlign::LEFT);
+    unit->autowrap = false;
+    centred(unit, 1200, 260, 90, 190);
+
+    auto* slider = centred(add<engine::HSlider>(card, "AgeSlider"), 1310, 760, 72);
+    slider->setMin(AGE_SLIDER_MIN);
+    slider->setMax(AGE_SLIDER_MAX);
+    slider->setStep(1);
+    slider->setValueNoSignal(AGE_SLIDER_INITIAL);
+    slider->theme = engine::Theme::load("resources/slider.json");
+    slider->valueChanged.connect(self, [self](double value) { self->_SliderValueChanged(value); });
+
+    auto* confirm = centred(add<TranslatableButton>(card, "BtnConfirm"), 1440, 560, 150);
+    confirm->translation_code = "CONSENT_CONFIRM";
+    confirm->font_color = Color{1, 1, 1, 1};
+    fontGroups(confirm, "UI_MD");
+    confirm->pressed.connect(self, [self] { self->_BtnConfirmPressed(); });
+
+    // Over everything, hidden until the confirmation.
+    auto* blocker = add<Control>(self, "InputBlocker");
+    blocker->setAnchorsPreset(Preset::FULL_RECT);
+    blocker->mouseFilter = engine::MouseFilter::STOP;
+    blocker->visible = false;
+
+    auto* tween = add<engine::Tween>(self, "FadeTween");
+    tween->tweenAllCompleted.connect(self, [self] { self->_FadeTweenAllCompleted(); });
+    return screen;
+}
+
+} // namespace tumblepaw
