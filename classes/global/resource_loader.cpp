@@ -29,6 +29,7 @@ void ResourceLoader::loadSceneTable() {
     CLS_HITEMITTER = table.find("classes/oneshot_particles/HitEmitter");
     CLS_HITEMITTER_HELL = table.find("classes/oneshot_particles/HitEmitterHell");
     CLS_LEVEL_CONTROLLER = table.find("classes/level_controller/LevelController");
+    CLS_TUTORIAL_CONTROLLER = table.find("classes/tutorial_controller/TutorialController");
     CLS_VANILLA_PLATFORM = table.find("classes/content_packs/vanilla/Platform");
     CLS_VANILLA_ANTAGONIST = table.find("classes/content_packs/vanilla/AntagonistVanilla");
     CLS_VANILLA_BACKGROUND = table.find("classes/content_packs/vanilla/BGVanilla");

@@ -51,6 +51,9 @@ public:
     // ("vanilla", "hell" or the developers' "test"), track index `mapNumber`
     // from 0, difficulty 0 to 2.
     void createLevel(const std::string& contentPack, int mapNumber, int difficulty);
+    // Replaces the current level by the tutorial: the library's tutorial
+    // beatmap at difficulty 0 in the vanilla scenery (resource_loader_tutorial.cpp).
+    void createTutorial();
     // Sets the advertising service's privacy flags from the save and asks it
     // to initialise.
     void applyLegalFrameworks();
@@ -105,6 +108,7 @@ public:
     PackedScene CLS_HITEMITTER;
     PackedScene CLS_HITEMITTER_HELL;
     PackedScene CLS_LEVEL_CONTROLLER;
+    PackedScene CLS_TUTORIAL_CONTROLLER;
     PackedScene CLS_VANILLA_PLATFORM;
     PackedScene CLS_VANILLA_ANTAGONIST;
     PackedScene CLS_VANILLA_BACKGROUND;

@@ -30,17 +30,20 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
     std::optional<GameStart::Play> play = start.play;
     bool tutorial = start.tutorial;
     splash->afterHandOver = [play, tutorial](ResourceLoader& director) {
-        if (play) {
-            // As Play on the level details does: the menu steps aside with its music paused.
-            if (auto* menu = dynamic_cast<engine::Node2D*>(director.mainMenu.get())) {
-                menu->hide();
-                if (auto* music = menu->getNodeOrNull<engine::AudioStreamPlayer>("BGMusic")) {
-                    music->setStreamPaused(true);
-                }
+        if (!play && !tutorial) {
+            return;
+        }
+        // As Play does: the menu steps aside with its music paused.
+        if (auto* menu = dynamic_cast<engine::Node2D*>(director.mainMenu.get())) {
+            menu->hide();
+            if (auto* music = menu->getNodeOrNull<engine::AudioStreamPlayer>("BGMusic")) {
+                music->setStreamPaused(true);
             }
+        }
+        if (play) {
             director.createLevel(play->pack, play->track, play->difficulty);
-        } else if (tutorial) {
-            // TODO(tutorial): the director's createTutorial, once the tutorial is written.
+        } else {
+            director.createTutorial();
         }
     };
     root->addChild(std::move(splash));

@@ -159,7 +159,7 @@ void LevelController::physicsProcess(double delta) {
     if (!paused) {
         trackStartAndEndStep(delta);
     }
-    if (playing && !paused) {
+    if (playing && !paused && clockMayRun()) {
         clockAndSpawnStep(delta);
     }
     missStep();

@@ -173,9 +173,13 @@ void LevelController::missPlatform(size_t index) {
     playSound(*this, Paths::FAIL_SOUND);
     ++expiredNotes;
     spawnedNotes.erase(spawnedNotes.begin() + static_cast<std::ptrdiff_t>(index));
-    --lives;
+    if (missesCostLives()) {
+        --lives;
+    }
     engine::servers().os.vibrate(150);
-    animateHPBar(lives);
+    if (missesCostLives()) {
+        animateHPBar(lives);
+    }
     hitStreak = 0;
     effects_->greyMiss(*this);
     if (auto* shake = getNodeOrNull<engine::AnimationPlayer>(Paths::CAMERA_ANIM)) {

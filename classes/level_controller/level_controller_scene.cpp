@@ -365,8 +365,8 @@ void addGui(LevelController* level) {
 
 } // namespace
 
-std::unique_ptr<LevelController> makeLevelControllerScene() {
-    auto level = std::make_unique<LevelController>();
+std::unique_ptr<LevelController> makeLevelControllerScene(std::unique_ptr<LevelController> root) {
+    std::unique_ptr<LevelController> level = root ? std::move(root) : std::make_unique<LevelController>();
     LevelController* lv = level.get();
 
     auto* camera = add<GameCamera>(lv, LevelController::Paths::CAMERA);

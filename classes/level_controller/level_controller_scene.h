@@ -12,6 +12,8 @@ namespace tumblepaw {
 
 inline constexpr const char* LEVEL_CONTROLLER_SCENE = "classes/level_controller/LevelController";
 
-std::unique_ptr<LevelController> makeLevelControllerScene();
+// Builds the scene under `root` when one is given (the tutorial's
+// controller, a LevelController of its own kind), else under a new level.
+std::unique_ptr<LevelController> makeLevelControllerScene(std::unique_ptr<LevelController> root = nullptr);
 
 } // namespace tumblepaw
