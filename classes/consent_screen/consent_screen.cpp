@@ -32,9 +32,17 @@ void replaceAll(std::string& text, std::string_view placeholder, std::string_vie
 
 } // namespace
 
+std::string_view ConsentScreen::privacyUrl() {
+    return TUMBLEPAW_PRIVACY_URL;
+}
+
+std::string_view ConsentScreen::termsUrl() {
+    return TUMBLEPAW_TERMS_URL;
+}
+
 std::string ConsentScreen::fillLinks(std::string text) {
-    replaceAll(text, "{privacy_url}", TUMBLEPAW_PRIVACY_URL);
-    replaceAll(text, "{terms_url}", TUMBLEPAW_TERMS_URL);
+    replaceAll(text, "{privacy_url}", privacyUrl());
+    replaceAll(text, "{terms_url}", termsUrl());
     return text;
 }
 

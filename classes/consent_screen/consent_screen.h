@@ -48,6 +48,9 @@ public:
     // The legal text with the build's privacy and terms addresses in place
     // of "{privacy_url}" and "{terms_url}".
     static std::string fillLinks(std::string text);
+    // The build's addresses of the privacy policy and the terms of use.
+    static std::string_view privacyUrl();
+    static std::string_view termsUrl();
     // A number as the accuracy is written, without its cut: six decimal
     // places, trailing zeros and then a bare point dropped (16 -> "16").
     static std::string numberText(double value);

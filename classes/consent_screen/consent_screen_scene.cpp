@@ -55,19 +55,22 @@ std::unique_ptr<ConsentScreen> buildConsentScreenScene() {
     self->theme = engine::Theme::load("resources/main_menu.json");
     self->addStyleBoxOverride("panel", engine::StyleBox::flat(Color::fromHtml("#2a1f45f0")));
 
-    auto* card = centred(add<engine::Panel>(self, "Panel"), 140, 940, 1640);
+    // The card sits in the middle of the viewport, whatever its height.
+    auto* card = add<engine::Panel>(self, "Panel");
+    card->setAnchors(0.5f, 0.5f, 0.5f, 0.5f);
+    card->setOffsets(-470, -740, 470, 740);
     card->mouseFilter = engine::MouseFilter::STOP;
 
     centred(addText(card, "Title", "CONSENT_TITLE", "UI_LG"), 50, 820, 100);
 
-    auto* text = centred(add<engine::RichTextLabel>(card, "Boilerplate"), 180, 820, 880);
+    auto* text = centred(add<engine::RichTextLabel>(card, "Boilerplate"), 180, 820, 720);
     text->mouseFilter = engine::MouseFilter::STOP;
     fontGroups(text, "UI_SM");
     text->metaClicked.connect(self, [self](const std::string& meta) { self->_BoilerplateMetaClicked(meta); });
 
-    centred(addText(card, "AgeCaption", "CONSENT_AGE", "UI_MD"), 1090, 820, 80);
+    centred(addText(card, "AgeCaption", "CONSENT_AGE", "UI_MD"), 930, 820, 80);
 
-    auto* age = centred(add<engine::Label>(card, "AgeLabel"), 1180, 220, 110, -60);
+    auto* age = centred(add<engine::Label>(card, "AgeLabel"), 1020, 220, 110, -60);
     age->setText(ConsentScreen::numberText(AGE_SLIDER_INITIAL));
     age->align = engine::HAlign::RIGHT;
     age->valign = engine::VAlign::CENTER;
@@ -76,9 +79,9 @@ std::unique_ptr<ConsentScreen> buildConsentScreenScene() {
     fontGroups(age, "UI_XL");
     auto* unit = addText(card, "AgeUnit", "CONSENT_AGE_UNIT", "UI_MD", engine::HAlign::LEFT);
     unit->autowrap = false;
-    centred(unit, 1200, 260, 90, 190);
+    centred(unit, 1040, 260, 90, 190);
 
-    auto* slider = centred(add<engine::HSlider>(card, "AgeSlider"), 1310, 760, 72);
+    auto* slider = centred(add<engine::HSlider>(card, "AgeSlider"), 1150, 760, 72);
     slider->setMin(AGE_SLIDER_MIN);
     slider->setMax(AGE_SLIDER_MAX);
     slider->setStep(1);
@@ -86,7 +89,7 @@ std::unique_ptr<ConsentScreen> buildConsentScreenScene() {
     slider->theme = engine::Theme::load("resources/slider.json");
     slider->valueChanged.connect(self, [self](double value) { self->_SliderValueChanged(value); });
 
-    auto* confirm = centred(add<TranslatableButton>(card, "BtnConfirm"), 1440, 560, 150);
+    auto* confirm = centred(add<TranslatableButton>(card, "BtnConfirm"), 1280, 560, 150);
     confirm->translation_code = "CONSENT_CONFIRM";
     confirm->font_color = Color{1, 1, 1, 1};
     fontGroups(confirm, "UI_MD");
