@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/gl_render_driver.h"
 
 #include "engine/backend/sdl/gl_window.h"
+#include "engine/backend/sdl/leak_check_pause.h"
 #include "engine/core/log.h"
 #include "engine/servers/font.h"
 
@@ -168,6 +169,8 @@ std::unique_ptr<GlRenderDriver> GlRenderDriver::create(GlWindow& window, TargetS
                                                        std::string& error) {
     std::unique_ptr<GlRenderDriver> d(new GlRenderDriver(window, mode));
     window.makeCurrent();
+    // The shader compiler's caches live as long as the process.
+    LeakCheckPause compilerSetUp;
     if (!d->init(error)) {
         return nullptr;
     }
@@ -314,6 +317,7 @@ void GlRenderDriver::beginFrame(Vector2 viewportSize, Color clearColor) {
     resizeTargets(std::max(1, w), std::max(1, h));
     viewScale_ = Vector2(float(targetWidth_) / viewport_.x, float(targetHeight_) / viewport_.y);
 
+    LeakCheckPause driverCaches;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
     gl_.Viewport(0, 0, targetWidth_, targetHeight_);
     gl_.Disable(GL_SCISSOR_TEST);
@@ -445,6 +449,8 @@ void GlRenderDriver::flush() {
         batches_.clear();
         return;
     }
+    // Software drivers compile shader variants on first use, inside draws.
+    LeakCheckPause driverCaches;
     size_t quads = vertices_.size() / 4;
     gl_.BindVertexArray(vao_);
     if (quads > indexCapacityQuads_) {
@@ -561,6 +567,7 @@ bool GlRenderDriver::isIdentity(const ScreenAdjustmentState& a) {
 }
 
 void GlRenderDriver::runAdjustment(GLuint framebuffer, int width, int height) {
+    LeakCheckPause driverCaches;
     const ScreenAdjustmentState& a = adjustment_;
     // A neutral gradient adds zero: the variant without it gives the same
     // pixels for less work, and an identity adjustment is a plain copy

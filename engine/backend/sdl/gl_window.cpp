@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/gl_window.h"
 
+#include "engine/backend/sdl/leak_check_pause.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -32,6 +34,9 @@ void requestContext(GlWindow::Api api) {
 } // namespace
 
 std::unique_ptr<GlWindow> GlWindow::create(const Options& options, std::string& error) {
+    // Mesa keeps what it allocates here (driver options, dispatch tables) to
+    // the end of the process.
+    LeakCheckPause driverSetUp;
     std::unique_ptr<GlWindow> w(new GlWindow());
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && options.forceOffscreenDriver) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
