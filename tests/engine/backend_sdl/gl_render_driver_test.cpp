@@ -122,7 +122,7 @@ Rgba redBlue(int x, int) {
     return x < 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
 }
 
-struct TreeFixture : ::testing::Test {
+struct GlTreeDrawing : ::testing::Test {
     void SetUp() override {
         driver = offscreenDriver();
         ASSERT_NE(driver, nullptr);
@@ -137,7 +137,7 @@ struct TreeFixture : ::testing::Test {
     SceneTree tree;
 };
 
-TEST_F(TreeFixture, TintAndOpacityMultiplyDownTheTree) {
+TEST_F(GlTreeDrawing, TintAndOpacityMultiplyDownTheTree) {
     std::string path = writePng("white.png", 4, 4, white);
     struct Case {
         const char* name;
@@ -180,7 +180,7 @@ TEST_F(TreeFixture, TintAndOpacityMultiplyDownTheTree) {
     }
 }
 
-TEST_F(TreeFixture, MirroringAndRotationTurnTheImage) {
+TEST_F(GlTreeDrawing, MirroringAndRotationTurnTheImage) {
     std::string path = writePng("red_blue.png", 4, 4, redBlue);
     struct Case {
         const char* name;
@@ -224,7 +224,7 @@ int litWidth(const Image& img, int y) {
     return n;
 }
 
-TEST_F(TreeFixture, CameraZoomScalesTheWorldButNotCanvasLayers) {
+TEST_F(GlTreeDrawing, CameraZoomScalesTheWorldButNotCanvasLayers) {
     std::string path = writePng("white.png", 4, 4, white);
     auto camera = std::make_unique<Camera2D>("Camera");
     camera->position = {32, 32};
@@ -250,7 +250,7 @@ TEST_F(TreeFixture, CameraZoomScalesTheWorldButNotCanvasLayers) {
     EXPECT_NEAR(litWidth(img, 56), 32, 1);
 }
 
-TEST_F(TreeFixture, MissingImageDrawsAMagentaCheckerAndImagesAreShared) {
+TEST_F(GlTreeDrawing, MissingImageDrawsAMagentaCheckerAndImagesAreShared) {
     auto missing = std::make_unique<Sprite>("Missing");
     missing->texture = TextureCache::instance().load("no/such/image.png");
     missing->centered = false;

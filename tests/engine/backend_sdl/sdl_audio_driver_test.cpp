@@ -30,7 +30,7 @@ std::shared_ptr<const AudioStream> fixture(const std::string& name) {
     return bytes ? AudioStream::fromBytes(std::move(*bytes), name) : nullptr;
 }
 
-struct AudioFixture : ::testing::Test {
+struct SdlAudioPlayback : ::testing::Test {
     // Streams at least `musicMinSeconds` long go to the music player.
     void open(double musicMinSeconds) {
         resetServers();
@@ -81,7 +81,7 @@ struct AudioFixture : ::testing::Test {
     std::unique_ptr<SceneTree> tree = std::make_unique<SceneTree>();
 };
 
-TEST_F(AudioFixture, StreamPlaysToItsEndAndFinishesOnce) {
+TEST_F(SdlAudioPlayback, StreamPlaysToItsEndAndFinishesOnce) {
     struct Case {
         const char* name;
         double musicMinSeconds;
@@ -114,7 +114,7 @@ TEST_F(AudioFixture, StreamPlaysToItsEndAndFinishesOnce) {
     }
 }
 
-TEST_F(AudioFixture, MutedEffectsBusSilencesEffectsButNotMusic) {
+TEST_F(SdlAudioPlayback, MutedEffectsBusSilencesEffectsButNotMusic) {
     open(0.45); // the 0.5 s tone is music, the 0.3 s one an effect
     AudioStreamPlayer* music = addPlayer("tone_44k_mono.mp3", "MUS");
     AudioStreamPlayer* effect = addPlayer("tone_48k_stereo.mp3", "SFX");
@@ -139,7 +139,7 @@ TEST_F(AudioFixture, MutedEffectsBusSilencesEffectsButNotMusic) {
     EXPECT_EQ(driver->mixerVolume(m), 0);
 }
 
-TEST_F(AudioFixture, PausedMusicHoldsItsPlaceWhileAnotherTrackPlays) {
+TEST_F(SdlAudioPlayback, PausedMusicHoldsItsPlaceWhileAnotherTrackPlays) {
     open(0.1);
     AudioStreamPlayer* first = addPlayer("tone_44k_mono.mp3", "MUS");
     AudioStreamPlayer* second = addPlayer("tone_22k_mono.mp3", "MUS");
@@ -169,7 +169,7 @@ TEST_F(AudioFixture, PausedMusicHoldsItsPlaceWhileAnotherTrackPlays) {
     EXPECT_LT(took, 0.5 - held + 0.2);
 }
 
-TEST_F(AudioFixture, PitchScaleSpeedsAnEffectUp) {
+TEST_F(SdlAudioPlayback, PitchScaleSpeedsAnEffectUp) {
     open(100);
     AudioStreamPlayer* effect = addPlayer("tone_44k_mono.mp3", "SFX");
     effect->setPitchScale(2.0);

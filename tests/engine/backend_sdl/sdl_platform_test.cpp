@@ -31,7 +31,7 @@ struct Box : Node2D {
     }
 };
 
-struct PlatformFixture : ::testing::Test {
+struct SdlPlatformWindow : ::testing::Test {
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         resetServers();
@@ -63,7 +63,7 @@ void pushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_PushEvent(&e);
 }
 
-TEST_F(PlatformFixture, SdlEventsBecomeActionsAndPointerEvents) {
+TEST_F(SdlPlatformWindow, SdlEventsBecomeActionsAndPointerEvents) {
     EXPECT_EQ(platform->viewportSize(), Vector2(1080, 1920));
     SceneTree tree;
     Recorder* rec = tree.root()->addChild(std::make_unique<Recorder>());
@@ -98,7 +98,7 @@ TEST_F(PlatformFixture, SdlEventsBecomeActionsAndPointerEvents) {
     EXPECT_FALSE(servers().input.isActionPressed("player_right"));
 }
 
-TEST_F(PlatformFixture, FramesAreDrawnIntoTheWindowsPixels) {
+TEST_F(SdlPlatformWindow, FramesAreDrawnIntoTheWindowsPixels) {
     SceneTree tree;
     auto box = std::make_unique<Box>();
     tree.root()->addChild(std::move(box));
