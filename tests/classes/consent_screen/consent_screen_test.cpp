@@ -282,31 +282,43 @@ TEST_F(ConsentTest, AGameEndedDuringTheFadesDoesNotAskAgain) {
 TEST_F(ConsentTest, TheMenuTakesNoPressUntilTheScreenIsFreed) {
     launch();
     ASSERT_NE(menu, nullptr);
-    const engine::Vector2 settings = middle(menu->getNode<engine::Control>("Main/BtnSettings"));
-    const engine::Vector2 confirm = middle(screen()->confirmButton());
+    // The main screen's controls: under the card's text, slider and
+    // button, and below the card on the bare backdrop.
+    const char* const controls[] = {"Main/BtnPlay", "Main/BtnSettings", "Main/BtnRate",
+                                    "Main/LanguageSelector"};
+    std::vector<engine::Vector2> points;
     int menuPresses = 0;
-    menu->getNode<engine::Button>("Main/BtnSettings")->pressed.connect(nullptr, [&] { ++menuPresses; });
+    for (const char* path : controls) {
+        auto* button = menu->getNode<engine::BaseButton>(path);
+        points.push_back(middle(button));
+        button->pressed.connect(nullptr, [&] { ++menuPresses; });
+    }
+    const auto tapMenu = [&] {
+        for (engine::Vector2 point : points) {
+            tapAt(point);
+        }
+    };
+    const engine::Vector2 confirm = middle(screen()->confirmButton());
 
-    // Before the confirmation, under the card and beside it.
-    tapAt(settings);
-    tapAt({8, 8});
+    tapMenu();
     EXPECT_EQ(menuPresses, 0);
 
     tapConfirm();
     // During the fades: neither the menu nor a second confirmation.
-    for (int i = 0; i < 8; ++i) {
-        tapAt(settings);
+    for (int i = 0; i < 6; ++i) {
+        tapMenu();
         tapAt(confirm);
-        run(0.1);
     }
+    ASSERT_NE(screen(), nullptr);
     EXPECT_EQ(menuPresses, 0);
     EXPECT_EQ(menu->currentScreen, "main");
     EXPECT_EQ(director->advertisingService->requests().size(), 4u);
 
-    run(0.2);
+    run(ConsentScreen::SCREEN_FADE_DELAY + ConsentScreen::SCREEN_FADE_TIME);
     ASSERT_EQ(screen(), nullptr);
-    tapAt(settings);
+    tapAt(points[1]);
     EXPECT_EQ(menuPresses, 1);
+    EXPECT_EQ(menu->currentScreen, "settings");
 }
 
 TEST_F(ConsentTest, PressingALinkOpensItAndLeavesTheScreenAsItWas) {
