@@ -241,17 +241,22 @@ void LevelController::startIntro() {
     const Sweep sweeps[] = {{SP::CONTENT_PAR, w + 400, -400},
                             {SP::LEVEL_PAR, -400, w + 400},
                             {SP::DIFFICULTY_PAR, w + 400, -400}};
+    // Every widget is put at its starting value at once, so no frame drawn
+    // before the tween's first step shows the level without its intro.
     for (const Sweep& s : sweeps) {
-        if (engine::Node* par = getNodeOrNull(s.par)) {
+        if (auto* par = getNodeOrNull<engine::Control>(s.par)) {
+            par->setPosition({static_cast<float>(s.from), par->getPosition().y});
             tween->interpolateProperty(par, "rect_position:x", s.from, s.to, INTRO_TIME, Trans::QUART,
                                        Ease::OUT_IN);
         }
     }
     auto* blocker = getNodeOrNull<engine::Control>(SP::INPUT_BLOCKER);
     if (blocker != nullptr) {
+        blocker->modulate.a = 1;
         tween->interpolateProperty(blocker, "modulate:a", 1.0, 0.0, INTRO_TIME, Trans::QUART, Ease::OUT_IN);
     }
     if (GameCamera* cam = camera()) {
+        cam->setViewZoom({0.5f, 0.5f});
         tween->interpolateProperty(cam, "zoom", engine::Vector2{0.5f, 0.5f}, engine::Vector2{1, 1},
                                    INTRO_TIME, Trans::EXPO, Ease::IN_OUT);
     }
