@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/gui/label.h"
+#include "engine/gui/panel.h"
 #include "engine/gui/style_box.h"
 #include "engine/scene/texture.h"
 
@@ -17,6 +18,9 @@ void LevelButton::ready() {
     TranslatableButton::ready();
     if (engine::Label* label = caption()) {
         label->setText(artist + "\n" + track_name);
+    }
+    if (auto* number = getNodeOrNull<engine::Label>("Badge/Number")) {
+        number->setText(std::to_string(levelnum));
     }
     MainMenu* menu = nullptr;
     if (engine::SceneTree* tree = getTree()) {
@@ -67,15 +71,31 @@ std::unique_ptr<LevelButton> LevelButton::build(const LevelButtonLook& look) {
 
     auto caption = std::make_unique<engine::Label>("Label");
     caption->setAnchorsPreset(engine::Control::LayoutPreset::FULL_RECT);
-    caption->setOffsets(40, 12, -40, -12);
+    caption->setOffsets(150, 12, -40, -12);
     caption->align = engine::HAlign::CENTER;
     caption->valign = engine::VAlign::CENTER;
     caption->mouseFilter = engine::MouseFilter::IGNORE;
     caption->addColorOverride("font_color", look.captionColor);
     // The caption takes the language's font like the other menu texts.
     caption->addToGroup("pux-font");
-    caption->addToGroup("UI_SM");
+    caption->addToGroup("UI_MD");
     button->addChild(std::move(caption));
+
+    // The track's number in a round badge at the left.
+    auto* badge = button->addChild(std::make_unique<engine::Panel>("Badge"));
+    badge->setAnchors(0, 0.5f, 0, 0.5f);
+    badge->setOffsets(34, -46, 126, 46);
+    badge->mouseFilter = engine::MouseFilter::IGNORE;
+    badge->addStyleBoxOverride("panel", engine::StyleBox::flat(look.badgeColor, 46, 4, look.captionColor));
+    auto number = std::make_unique<engine::Label>("Number");
+    number->setAnchorsPreset(engine::Control::LayoutPreset::FULL_RECT);
+    number->align = engine::HAlign::CENTER;
+    number->valign = engine::VAlign::CENTER;
+    number->mouseFilter = engine::MouseFilter::IGNORE;
+    number->addColorOverride("font_color", look.badgeTextColor);
+    number->addToGroup("pux-font");
+    number->addToGroup("UI_LG");
+    badge->addChild(std::move(number));
 
     LevelButton* raw = button.get();
     raw->pressed.connect(

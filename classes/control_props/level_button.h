@@ -20,6 +20,9 @@ struct LevelButtonLook {
     const char* pressedTexture = "";
     // The caption's colour.
     engine::Color captionColor;
+    // The number badge's face and figure.
+    engine::Color badgeColor;
+    engine::Color badgeTextColor;
 };
 
 class LevelButton : public TranslatableButton {

@@ -17,6 +17,7 @@
 #include "engine/gui/option_button.h"
 #include "engine/gui/scroll_container.h"
 #include "engine/gui/style_box.h"
+#include "engine/gui/texture_rect.h"
 #include "engine/gui/theme.h"
 #include "engine/gui/v_box_container.h"
 #include "engine/scene/audio_stream_player.h"
@@ -169,6 +170,18 @@ void MainMenu::ready() {
     }
 
     pushFonts(*this);
+    // The selector is not one of the font manager's kinds; it shows every
+    // language under its own name, in the Latin font (other scripts come
+    // from the renderer's fallback faces).
+    if (engine::SceneTree* tree = getTree()) {
+        auto* fonts = tree->root()->getNodeOrNull<PUXFontManager>(PUXFontManager::NODE_NAME);
+        engine::OptionButton* selector = languageSelector();
+        if (fonts != nullptr && selector != nullptr) {
+            if (std::shared_ptr<const engine::Font> font = fonts->findFont("en_US:UI_MD")) {
+                selector->addFontOverride("font", font);
+            }
+        }
+    }
 
     // Selecting the entry is not a choice: nothing is stored, no text reloads.
     if (engine::OptionButton* selector = languageSelector()) {
@@ -384,6 +397,16 @@ void MainMenu::applyWorldTheme(World world) {
     if (engine::ScrollContainer* scroll = levelScroll()) {
         scroll->theme = engine::Theme::load(res("scroll"));
     }
+    // The world's own selection mark.
+    const engine::Texture mark = engine::TextureCache::instance().load(
+        hell ? "sprites/gui/main_menu/selector_hell.png" : "sprites/gui/main_menu/selector.png");
+    for (int diff = 0; diff < 3; ++diff) {
+        if (engine::Button* button = difficultyButton(diff)) {
+            if (auto* selector = button->getNodeOrNull<engine::TextureRect>("Selector")) {
+                selector->texture = mark;
+            }
+        }
+    }
 
     // Captions in the other world's colour take this world's; a caption of
     // any other colour (another opacity included) keeps its own.
@@ -420,12 +443,19 @@ void MainMenu::startTutorialIfDue() {
         if (store == nullptr || loader == nullptr || store->getBoolValue("passed_tutorial", false)) {
             return;
         }
-        if (engine::AudioStreamPlayer* music = bgMusic()) {
+        engine::AudioStreamPlayer* music = bgMusic();
+        if (music != nullptr) {
             music->setStreamPaused(true);
         }
         engine::logLine(engine::formatLine("%s: starting tutorial", {name()}));
+        const engine::Node* before = loader->lvlController.get();
         createTutorialOf(*loader);
-        hide();
+        if (levelCreated(before, loader->lvlController.get())) {
+            hide();
+        } else if (music != nullptr) {
+            // No tutorial to go to: the menu stays, music included.
+            music->setStreamPaused(false);
+        }
     }
 }
 

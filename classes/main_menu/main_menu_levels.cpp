@@ -1,5 +1,6 @@
 // The main menu's level list and level details.
 
+#include "apps/pux-font-manager/pux_font_manager.h"
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "classes/control_props/level_button.h"
 #include "classes/global/beatmap_parser.h"
@@ -81,13 +82,22 @@ void MainMenu::prepareLevelList(const std::string& world) {
     if (!scene) {
         return;
     }
+    auto* fonts = getTree()->root()->getNodeOrNull<PUXFontManager>(PUXFontManager::NODE_NAME);
     for (size_t i = 0; i < beatmaps.size(); ++i) {
-        std::unique_ptr<LevelButton> button = scene.instantiateAs<LevelButton>();
-        button->levelnum = static_cast<int>(i) + 1;
-        button->content = world;
-        button->artist = beatmaps[i].artist;
-        button->track_name = beatmaps[i].track_name;
-        box->addChild(std::move(button));
+        std::unique_ptr<LevelButton> made = scene.instantiateAs<LevelButton>();
+        made->levelnum = static_cast<int>(i) + 1;
+        made->content = world;
+        made->artist = beatmaps[i].artist;
+        made->track_name = beatmaps[i].track_name;
+        LevelButton* button = box->addChild(std::move(made));
+        // Made after the fonts were pushed: its texts take the language's font now.
+        if (fonts != nullptr) {
+            for (engine::Node* text : {button->findNode("Label"), button->findNode("Number")}) {
+                if (text != nullptr) {
+                    fonts->pushFont(text);
+                }
+            }
+        }
     }
     box->sortChildren();
     if (engine::ScrollContainer* scroll = levelScroll()) {

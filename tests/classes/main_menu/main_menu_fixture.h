@@ -84,12 +84,17 @@ public:
             parser->hell_ids.push_back("hell" + std::to_string(i + 1));
         }
         parser->test_beatmaps.push_back(track("Test"));
+        parser->tutorial_beatmaps.push_back(track("Tutorial"));
         director = root->addChild(std::make_unique<ResourceLoader>());
         menu = findMainMenu(root);
         ASSERT_NE(menu, nullptr);
         // The boot's consent question is not what these tests are about.
         if (engine::Node* consent = root->getNodeOrNull("ConsentScreen")) {
             consent->queueFree();
+        }
+        // Nor is the tutorial that a first Play starts, unless a test asks.
+        if (tutorialPassed) {
+            saves().setKeyValue("passed_tutorial", true);
         }
         frame();
     }
@@ -137,6 +142,8 @@ public:
         return out;
     }
 
+    // The save says the tutorial has been played.
+    bool tutorialPassed = true;
     // Vanilla track 1 is a long track instead of a short tone.
     bool longFirstVanilla = false;
 

@@ -310,6 +310,34 @@ TEST_F(Menu, SlidersStoreAndApplyTheirSettings) {
     EXPECT_DOUBLE_EQ(menu->slider("ScrollSpeedSlider")->getValue(), 0.75);
 }
 
+TEST_F(Menu, FirstPlayStartsTheTutorialOverTheWorldChoiceAndLaterPlaysOnlySlide) {
+    tutorialPassed = false;
+    boot();
+    tap(at("Main/BtnPlay"));
+    EXPECT_EQ(menu->currentScreen, "choose_content");
+    EXPECT_TRUE(log.contains("MainMenu: starting tutorial"));
+    ASSERT_TRUE(director->lvlController);
+    EXPECT_EQ(director->lvlController->name(), "TutorialController");
+    EXPECT_FALSE(menu->visible);
+    EXPECT_TRUE(music().isStreamPaused());
+
+    // Once it is passed, Play only slides.
+    director->lvlController->queueFree();
+    director->lvlController.reset();
+    saves().setKeyValue("passed_tutorial", true);
+    menu->show();
+    music().setStreamPaused(false);
+    settle();
+    tapAndSettle(at("ChooseContent/BtnBack"));
+    log.clear();
+    tap(at("Main/BtnPlay"));
+    EXPECT_EQ(menu->currentScreen, "choose_content");
+    EXPECT_FALSE(log.contains("MainMenu: starting tutorial"));
+    EXPECT_FALSE(director->lvlController);
+    EXPECT_TRUE(menu->visible);
+    EXPECT_FALSE(music().isStreamPaused());
+}
+
 TEST_F(Menu, RateOpensTheStorePage) {
     boot();
     tap(at("Main/BtnRate"));
