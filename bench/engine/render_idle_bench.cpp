@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_tree.h"
+#include "engine/scene/screen_adjustment.h"
 #include "engine/servers/servers.h"
 
 #include <benchmark/benchmark.h>
@@ -44,6 +45,10 @@ void BM_IdleDemo(benchmark::State& state) {
         engine::SceneTree tree;
         tree.setViewportSize(platform->viewportSize());
         engine::buildDemoControls(tree);
+        if (state.range(1) == 0) {
+            // As a menu idles: the adjustment neutral, so the pass is a plain copy.
+            tree.root()->getNode<engine::ScreenAdjustment>("DemoControls/ScreenAdjustment")->enabled = false;
+        }
         engine::MainLoop loop(tree, *platform);
         loop.maxSeconds = double(state.range(0));
         double cpu0 = cpuSeconds();
@@ -54,6 +59,7 @@ void BM_IdleDemo(benchmark::State& state) {
         state.counters["frames"] = double(tree.frameCount());
     }
 }
-BENCHMARK(BM_IdleDemo)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Seconds to idle; the demo's half-grey adjustment on (1) or off (0).
+BENCHMARK(BM_IdleDemo)->Args({20, 1})->Args({20, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

@@ -68,12 +68,14 @@ public:
             }
         }
         if (gl != nullptr) {
-            gl->setAdjustmentSplit(getTree()->viewportSize().x / 2);
+            bool on = adjustment != nullptr && adjustment->enabled;
+            gl->setAdjustmentSplit(on ? std::optional<float>(getTree()->viewportSize().x / 2) : std::nullopt);
         }
     }
 
     Sprite* spinner = nullptr;
     HSlider* slider = nullptr;
+    ScreenAdjustment* adjustment = nullptr;
 
 private:
     double time_ = 0;
@@ -96,7 +98,7 @@ void buildDemoControls(SceneTree& tree) {
 
     auto adjustment = std::make_unique<ScreenAdjustment>("ScreenAdjustment");
     adjustment->saturation = 0;
-    root->addChild(std::move(adjustment));
+    root->adjustment = root->addChild(std::move(adjustment));
 
     const Color white(1, 1, 1);
     auto ui = makeFont("fonts/RifficBold.ttf", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf", 0,
