@@ -27,7 +27,9 @@ public:
         __lsan_enable();
     }
 #else
-    LeakCheckPause() = default;
+    // User-provided, so a pause is not an unused variable.
+    LeakCheckPause() {}
+    ~LeakCheckPause() {}
 #endif
     LeakCheckPause(const LeakCheckPause&) = delete;
     LeakCheckPause& operator=(const LeakCheckPause&) = delete;
