@@ -53,7 +53,7 @@ std::unique_ptr<ConsentScreen> buildConsentScreenScene() {
     // can be pressed while it is there.
     self->mouseFilter = engine::MouseFilter::STOP;
     self->theme = engine::Theme::load("resources/main_menu.json");
-    self->addStyleBoxOverride("panel", engine::StyleBox::flat(Color::fromHtml("#2a1f45f0")));
+    self->addStyleBoxOverride("panel", engine::StyleBox::flat(Color::fromHtml("#2a1f45")));
 
     // The card sits in the middle of the viewport, whatever its height.
     auto* card = add<engine::Panel>(self, "Panel");
@@ -73,13 +73,15 @@ std::unique_ptr<ConsentScreen> buildConsentScreenScene() {
     auto* age = centred(add<engine::Label>(card, "AgeLabel"), 1020, 220, 110, -60);
     age->setText(ConsentScreen::numberText(AGE_SLIDER_INITIAL));
     age->align = engine::HAlign::RIGHT;
-    age->valign = engine::VAlign::CENTER;
+    // The number and its unit stand on one line at the bottom of their boxes.
+    age->valign = engine::VAlign::BOTTOM;
     age->mouseFilter = engine::MouseFilter::IGNORE;
     age->addColorOverride("font_color", Color::fromHtml(MainMenu::VANILLA_COLOR));
     fontGroups(age, "UI_XL");
     auto* unit = addText(card, "AgeUnit", "CONSENT_AGE_UNIT", "UI_MD", engine::HAlign::LEFT);
     unit->autowrap = false;
-    centred(unit, 1040, 260, 90, 190);
+    unit->valign = engine::VAlign::BOTTOM;
+    centred(unit, 1030, 260, 90, 190);
 
     auto* slider = centred(add<engine::HSlider>(card, "AgeSlider"), 1150, 760, 72);
     slider->setMin(AGE_SLIDER_MIN);
