@@ -18,14 +18,16 @@ std::optional<std::array<int, 4>> spacingOf(const std::vector<int>& given) {
     return out;
 }
 
-// The face of a font collection the packaged file is read at, from
-// fonts/fonts.json ({"fonts/X.ttf": {"face_index": n}}); 0 when not given.
-int faceIndexOf(const std::string& path) {
-    static const engine::Variant table = [] {
-        std::optional<std::string> text = engine::servers().storage.readDataFile("fonts/fonts.json");
-        engine::Variant json = text ? engine::Variant::parse(*text, nullptr, false) : engine::Variant();
-        return json.is_object() ? json : engine::Variant::object();
-    }();
+// The faces of font collections the packaged files are read at, from
+// fonts/fonts.json ({"fonts/X.ttf": {"face_index": n}}); a file it does not
+// name (or no table at all) is read at face 0.
+engine::Variant readFaceTable() {
+    std::optional<std::string> text = engine::servers().storage.readDataFile("fonts/fonts.json");
+    engine::Variant json = text ? engine::Variant::parse(*text, nullptr, false) : engine::Variant();
+    return json.is_object() ? json : engine::Variant::object();
+}
+
+int faceIndexOf(const engine::Variant& table, const std::string& path) {
     auto it = table.find(path);
     if (it == table.end() || !it->is_object()) {
         return 0;
@@ -55,8 +57,9 @@ void PUXFontManager::registerGameFonts() {
         {"zh_CN", "fonts/YRDZSTMedium.ttf"},
         {"ja_JP", "fonts/GenShinGothicMonospaceBold.ttf"},
     };
+    const engine::Variant faces = readFaceTable();
     for (const auto& [code, file] : LOCALE_FILES) {
-        registerLocale(code, engine::FontData::load(file, faceIndexOf(file)));
+        registerLocale(code, engine::FontData::load(file, faceIndexOf(faces, file)));
     }
     const engine::Color black{0, 0, 0, 1};
     registerPreset("UI_SM", 36, 0, black);
