@@ -70,13 +70,18 @@ TEST(LevelPlay, PlaysTheFirstVanillaTrackFromTheCommandLine) {
     RunResult r = runProgram("--play vanilla:0:0 --autoplay --seconds 170", dir);
     std::filesystem::remove_all(dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    ASSERT_GE(r.out.size(), 18u);
+    // The font manager, a global node made before the splash, speaks first.
+    size_t first = 0;
+    while (first < r.out.size() && r.out[first].rfind("PUXFontManager: generated font resource ", 0) == 0) {
+        ++first;
+    }
+    ASSERT_GE(r.out.size(), first + 18);
     for (size_t i = 0; i < 17; ++i) {
-        EXPECT_EQ(r.out[i], std::string("BeatmapParser: loading beatmap from ") + TRACKS[i]);
+        EXPECT_EQ(r.out[first + i], std::string("BeatmapParser: loading beatmap from ") + TRACKS[i]);
     }
     // Then the director's boot (its locale line among it), then the level.
     size_t locale = 0, ended = 0;
-    for (size_t i = 17; i < r.out.size(); ++i) {
+    for (size_t i = first + 17; i < r.out.size(); ++i) {
         if (r.out[i].rfind("ResourceLoader: locale is ", 0) == 0) {
             locale = i;
         }
