@@ -15,13 +15,20 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/gui/gui.h"
+#include "engine/scene/audio_stream_player.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace tumblepaw {
@@ -145,6 +152,62 @@ TEST_F(TutorialPlay, PlayedThroughItsDialogsWithAutoplayItIsPassedAndPlayThenOnl
     settle();
     EXPECT_EQ(director->lvlController.get(), nullptr);
     EXPECT_EQ(menu->currentScreen, "choose_content");
+}
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The real binary, headless, on the save folder `user`; its output goes to
+// `scratch`. The arguments are fixed strings of this test, quoted for the shell.
+int runProgram(const std::filesystem::path& user, const std::filesystem::path& scratch,
+               const std::string& args) {
+    const std::string command = std::string("'") + TUMBLEPAW_BINARY + "' --headless --user-dir '" +
+                                user.string() + "' " + args + " >'" + (scratch / "out").string() + "' 2>'" +
+                                (scratch / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(TutorialPlay, TutorialOptionCreatesTheTutorialAfterTheBootAndItsWinIsSaved) {
+    if (!std::filesystem::exists(std::filesystem::path(TUMBLEPAW_DATA_DIR) / "beats/tutorial/101/trk.mp3")) {
+        GTEST_SKIP() << "no packaged content";
+    }
+    // In this process: the consent answered, and the start --tutorial asks for.
+    launch({});
+    store()->setKeyValue("age_consent_asked", true);
+    director->saveNow();
+    GameStart start;
+    start.tutorial = true;
+    launch(start);
+    EXPECT_NE(dynamic_cast<TutorialController*>(director->lvlController.get()), nullptr);
+    EXPECT_FALSE(menu->visible);
+    EXPECT_TRUE(menu->bgMusic()->isStreamPaused());
+    tree.reset();
+
+    // The binary, its dialogs' button pressed four times a second while the
+    // stops come, autoplay on the lanes.
+    const std::filesystem::path scratch = userDir / "run";
+    std::filesystem::create_directories(scratch);
+    std::ofstream script(scratch / "taps.txt");
+    for (double t = 7; t < 45; t += 0.25) {
+        script << t << " tap 540 1090\n";
+    }
+    script.close();
+    ASSERT_EQ(
+        runProgram(userDir, scratch,
+                   "--tutorial --autoplay --seconds 155 --input '" + (scratch / "taps.txt").string() + "'"),
+        0)
+        << readAll(scratch / "err");
+    const std::string out = readAll(scratch / "out");
+    EXPECT_NE(out.find("TutorialController: level ended with win, 100% accuracy and 3 star rating\n"),
+              std::string::npos)
+        << out;
+    ASSERT_EQ(runProgram(userDir, scratch, "--dump-save"), 0);
+    EXPECT_NE(readAll(scratch / "out").find("\"passed_tutorial\":true"), std::string::npos);
 }
 
 } // namespace
