@@ -212,6 +212,10 @@ void MainMenu::layoutBackgrounds() {
             bg->scale = {cover, cover};
         }
     }
+    // The main screen's cat stands in the middle at any width.
+    if (auto* cat = getNodeOrNull<engine::Node2D>("Main/CatDummy")) {
+        cat->position.x = viewport.x / 2.0f;
+    }
 }
 
 void MainMenu::process(double delta) {

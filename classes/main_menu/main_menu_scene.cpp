@@ -246,9 +246,8 @@ void buildLevelList(MainMenu* menu) {
 
 void buildLevelDetails(MainMenu* menu) {
     Control* screen = addScreen(menu, "LevelDetails", "level_details", false);
-    engine::Label* title = addTitle(screen, "", 230);
-    title->removeFromGroup("UI_LG");
-    title->addToGroup("UI_MD");
+    // Tall enough for a long track name on two lines.
+    addTitle(screen, "", 230);
 
     auto* rows = centred(add<Control>(screen, "Difficulties"), 400, 760, 780);
     rows->mouseFilter = engine::MouseFilter::IGNORE;
