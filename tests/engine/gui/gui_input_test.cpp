@@ -83,6 +83,20 @@ TEST_F(GuiInputTest, TheTopmostControlUnderThePressWins) {
     EXPECT_EQ(raised, 1);
 }
 
+TEST_F(GuiInputTest, APressIsMatchedThroughTheCanvasLayersTransform) {
+    auto layer = std::make_unique<CanvasLayer>("Gui", 1);
+    layer->offset = {100, 0};
+    layer->scale = {2, 2};
+    CanvasLayer* l = tree.root()->addChild(std::move(layer));
+    int presses = 0;
+    // Local 0..100 is drawn at viewport x 100..300.
+    button({{0, 0}, {100, 100}}, presses, l);
+    click({50, 50});
+    EXPECT_EQ(presses, 0);
+    click({250, 150});
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(GuiInputTest, AnIgnoringLabelOverAButtonLetsThePressThrough) {
     int presses = 0;
     button({{0, 0}, {300, 100}}, presses);
