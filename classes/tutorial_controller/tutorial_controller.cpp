@@ -175,10 +175,9 @@ void TutorialController::_DialogConfirmed() {
 
 void TutorialController::tutorialPause() {
     tutorialIdle = true;
-    paused = true;
-    if (engine::AudioStreamPlayer* player = trackPlayer()) {
-        player->setStreamPaused(true);
-    }
+    // The level's own pause: paused, the track's stream paused, and the
+    // steps handed back to the wall clock while the track waits.
+    pause();
     if (engine::AudioStreamPlayer* music = elevator()) {
         if (!music->isPlaying()) {
             music->play();
@@ -197,10 +196,8 @@ void TutorialController::tutorialPause() {
 
 void TutorialController::tutorialUnpause() {
     tutorialIdle = false;
-    paused = false;
-    if (engine::AudioStreamPlayer* player = trackPlayer()) {
-        player->setStreamPaused(false);
-    }
+    // Un-paused, the track resumed, its steps following it again.
+    unpause();
     if (engine::AudioStreamPlayer* music = elevator()) {
         music->setStreamPaused(true);
     }
