@@ -131,6 +131,11 @@ engine::Control* addSweepLabel(engine::Node* gui, std::string parName, std::stri
     par->mouseFilter = engine::MouseFilter::IGNORE;
     par->setPosition({W + 400, y});
     par->setSize({800, 160});
+    // A soft dark band keeps the white text readable over any scenery.
+    auto* band = add<engine::ColorRect>(par, "Band", engine::Color{0.08f, 0.04f, 0.12f, 0.45f});
+    band->mouseFilter = engine::MouseFilter::IGNORE;
+    band->setPosition({-400, 12});
+    band->setSize({800, 136});
     auto* label = addLabel(par, std::move(labelName), "", {-400, 0}, {800, 160});
     label->autowrap = true;
     label->addToGroup(preset);
