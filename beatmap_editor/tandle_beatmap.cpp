@@ -39,7 +39,7 @@ std::string optionalText(const engine::Variant& json, const char* key, std::vect
 
 } // namespace
 
-TandleBeatmap::ReadResult TandleBeatmap::fromJson(const engine::Variant& json) {
+TandleBeatmap::ReadResult TandleBeatmap::fromJson(engine::Variant json) {
     ReadResult result;
     if (!json.is_object()) {
         result.faults.push_back("not a JSON object");
@@ -64,7 +64,7 @@ TandleBeatmap::ReadResult TandleBeatmap::fromJson(const engine::Variant& json) {
     if (map == json.end() || !map->is_array()) {
         result.faults.push_back("field map is missing or not an array (read as no lanes)");
     } else {
-        beatmap.map = *map;
+        beatmap.map = std::move(*map);
     }
     beatmap.artist = optionalText(json, "artist", result.faults);
     beatmap.track_name = optionalText(json, "track_name", result.faults);
@@ -79,7 +79,7 @@ TandleBeatmap::ReadResult TandleBeatmap::fromText(std::string_view text) {
         result.faults.push_back("is not valid JSON");
         return result;
     }
-    return fromJson(json);
+    return fromJson(std::move(json));
 }
 
 TandleBeatmap::ReadResult TandleBeatmap::load(std::string_view dataPath) {

@@ -32,7 +32,8 @@ struct TandleBeatmap {
     // Reads the fields from a parsed JSON value. Unusable without an object
     // or without a positive whole `bpm`; a missing or mistyped `map` reads as
     // no lanes, missing texts as empty, missing whole numbers as 0.
-    static ReadResult fromJson(const engine::Variant& json);
+    // (Taken by value: a parsed document is moved in, not copied.)
+    static ReadResult fromJson(engine::Variant json);
     // Parses JSON text first; text that does not parse is unusable.
     static ReadResult fromText(std::string_view text);
     // Reads a file of the packaged data folder.

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ void BM_ReadFilesOnly(benchmark::State& state) {
             bytes += held.back() ? held.back()->size() : 0;
         }
         benchmark::DoNotOptimize(held);
+        state.PauseTiming();
+        held.clear();
+        state.ResumeTiming();
     }
     state.counters["files"] = static_cast<double>(files.size());
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
@@ -94,8 +98,9 @@ void BM_ReadFilesOnly(benchmark::State& state) {
 BENCHMARK(BM_ReadFilesOnly)->Unit(benchmark::kMillisecond);
 
 // What the reading would cost if the tracks were mapped from the files
-// instead of copied into fresh memory: each file mapped and its first page
-// read (where an MP3's length tag is), the rest left to the page cache.
+// instead of copied into fresh memory: each file mapped and every page of
+// it read once, as the walk over an MP3's frame headers that measures its
+// length does.
 void BM_MapFilesOnly(benchmark::State& state) {
     setUpServers();
     const std::vector<std::string> files = allFiles();
@@ -112,13 +117,19 @@ void BM_MapFilesOnly(benchmark::State& state) {
             void* at = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
             ::close(fd);
             if (at != MAP_FAILED) {
-                benchmark::DoNotOptimize(static_cast<const volatile char*>(at)[0]);
+                unsigned sum = 0;
+                for (size_t page = 0; page < size; page += 4096) {
+                    sum += static_cast<const volatile unsigned char*>(at)[page];
+                }
+                benchmark::DoNotOptimize(sum);
                 maps.emplace_back(at, size);
             }
         }
+        state.PauseTiming();
         for (auto [at, size] : maps) {
             ::munmap(at, size);
         }
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_MapFilesOnly)->Unit(benchmark::kMillisecond);

@@ -4,28 +4,81 @@
 #include "engine/servers/mp3_info.h"
 #include "engine/servers/servers.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <map>
 
 namespace engine {
 
-std::shared_ptr<const AudioStream> AudioStream::fromBytes(std::string bytes, std::string path) {
-    auto stream = std::shared_ptr<AudioStream>(new AudioStream());
-    if (auto wav = parseWav(bytes)) {
-        stream->format_ = Format::WAV;
-        stream->length_ = wav->seconds();
-        stream->sampleRate_ = wav->sampleRate;
-        stream->channels_ = wav->channels;
-    } else if (auto mp3 = parseMp3(bytes)) {
-        stream->format_ = Format::MP3;
-        stream->length_ = mp3->seconds();
-        stream->sampleRate_ = mp3->sampleRate;
-        stream->channels_ = mp3->channels;
-    } else {
+// A read-only mapping of a whole file, unmapped with the last stream that uses it.
+struct AudioStream::Mapping {
+    void* at = MAP_FAILED;
+    std::size_t size = 0;
+    Mapping() = default;
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    ~Mapping() {
+        if (at != MAP_FAILED) {
+            ::munmap(at, size);
+        }
+    }
+    std::string_view bytes() const { return {static_cast<const char*>(at), size}; }
+};
+
+namespace {
+
+// Maps a regular, non-empty file; nullptr when it cannot be mapped (the
+// caller then reads it).
+template <class Mapping> std::shared_ptr<const Mapping> mapFile(const std::filesystem::path& path) {
+    if (path.empty()) {
         return nullptr;
     }
-    stream->bytes_ = std::move(bytes);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st {};
+    auto mapping = std::make_shared<Mapping>();
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        mapping->size = static_cast<std::size_t>(st.st_size);
+        mapping->at = ::mmap(nullptr, mapping->size, PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    ::close(fd);
+    return mapping->at == MAP_FAILED ? nullptr : mapping;
+}
+
+} // namespace
+
+std::shared_ptr<const AudioStream> AudioStream::fromBytes(std::string bytes, std::string path) {
+    auto stream = std::shared_ptr<AudioStream>(new AudioStream());
+    stream->owned_ = std::move(bytes);
+    stream->view_ = stream->owned_;
+    if (!stream->describe()) {
+        return nullptr;
+    }
     stream->path_ = std::move(path);
     return stream;
+}
+
+bool AudioStream::describe() {
+    std::string_view bytes = view_;
+    if (auto wav = parseWav(bytes)) {
+        format_ = Format::WAV;
+        length_ = wav->seconds();
+        sampleRate_ = wav->sampleRate;
+        channels_ = wav->channels;
+    } else if (auto mp3 = parseMp3(bytes)) {
+        format_ = Format::MP3;
+        length_ = mp3->seconds();
+        sampleRate_ = mp3->sampleRate;
+        channels_ = mp3->channels;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPath) {
@@ -37,12 +90,23 @@ std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPa
     if (auto it = cache.find(key); it != cache.end())
         if (auto alive = it->second.lock())
             return alive;
-    auto bytes = servers().storage.readDataFile(dataPath);
-    if (!bytes) {
-        logError("audio: cannot read sound file " + std::string(dataPath));
-        return nullptr;
+    std::shared_ptr<const AudioStream> stream;
+    if (auto mapping = mapFile<Mapping>(full)) {
+        auto mapped = std::shared_ptr<AudioStream>(new AudioStream());
+        mapped->view_ = mapping->bytes();
+        mapped->mapping_ = std::move(mapping);
+        mapped->path_ = std::string(dataPath);
+        if (mapped->describe()) {
+            stream = std::move(mapped);
+        }
+    } else {
+        auto bytes = servers().storage.readDataFile(dataPath);
+        if (!bytes) {
+            logError("audio: cannot read sound file " + std::string(dataPath));
+            return nullptr;
+        }
+        stream = fromBytes(std::move(*bytes), std::string(dataPath));
     }
-    auto stream = fromBytes(std::move(*bytes), std::string(dataPath));
     if (!stream) {
         logError("audio: not an MP3 or WAV file: " + std::string(dataPath));
         return nullptr;

@@ -4,6 +4,10 @@
 // every player. Nothing is decoded at load: the length comes from the MP3
 // frame headers and the encoder's LAME/Xing tag, and the audio driver
 // decodes while it plays.
+//
+// A packaged file is mapped read-only rather than copied: the splash loads
+// every track inside one frame, and copying 50 MB into fresh memory alone
+// takes longer than that. The bytes are the same either way.
 
 #include <memory>
 #include <optional>
@@ -26,8 +30,8 @@ public:
 
     const std::string& path() const { return path_; }
     Format format() const { return format_; }
-    // The file's bytes, compressed for MP3.
-    const std::string& bytes() const { return bytes_; }
+    // The file's bytes, compressed for MP3; valid as long as the stream.
+    std::string_view bytes() const { return view_; }
     // Playable length in seconds (encoder delay and padding excluded).
     double length() const { return length_; }
     int sampleRate() const { return sampleRate_; }
@@ -35,9 +39,16 @@ public:
 
 private:
     AudioStream() = default;
+    // Reads the format and length from view_; false when it is no sound.
+    bool describe();
+
+    struct Mapping;
 
     std::string path_;
-    std::string bytes_;
+    // Owned bytes, or a mapping of the file; view_ is whichever it is.
+    std::string owned_;
+    std::shared_ptr<const Mapping> mapping_;
+    std::string_view view_;
     Format format_ = Format::MP3;
     double length_ = 0;
     int sampleRate_ = 0;
