@@ -211,5 +211,17 @@ TEST_F(EndScreenTest, AutoplayedLevelIsWonByTheWinTimerWithThreeStars) {
     EXPECT_DOUBLE_EQ(stored("vanillatrack1_accuracy_md"), 1);
 }
 
+TEST_F(EndScreenTest, AnEmptyNoteListEndsInAWinWithoutARecord) {
+    boot({}, {});
+    LevelController* level = play("vanilla", 0, 2);
+    engine::LogCapture log;
+    seconds(LevelController::INTRO_TIME + 2.5);
+    EXPECT_TRUE(log.contains("LevelController: level ended with win, 0% accuracy and 3 star rating"))
+        << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(level->getNode<engine::Label>(SP::ACCURACY_SCORE)->getText(), "0%");
+    EXPECT_DOUBLE_EQ(stored("vanillatrack0_rating_hd"), 0);
+    EXPECT_DOUBLE_EQ(stored("vanillatrack0_accuracy_hd"), 0);
+}
+
 } // namespace
 } // namespace tumblepaw::testing
