@@ -235,7 +235,8 @@ public:
     virtual void setUp();
     // The hell pack's look over the scene's own (vanilla) one, row by row.
     void applyHellLook();
-    // The hell red for the scene's own captions and darker button faces.
+    // The hell look of what the pack's rows leave out: the menus' panels,
+    // the scene's captions in red, and darker button faces under red text.
     void applyHellCaptions();
     // The background, then the antagonist (which watches the cat), as children.
     void adoptSceneryWithCat();

@@ -83,9 +83,6 @@ void LevelController::applyHellLook() {
         title->addStyleBoxOverride("panel", engine::StyleBox::load("resources/menu_title_hell.json"));
     }
     setTheme(*this, SP::PAUSE_BODY, "resources/main_menu_hell.json");
-    // The menus' own boxes wear the same theme as what they hold.
-    setTheme(*this, SP::PAUSE_MENU, "resources/main_menu_hell.json");
-    setTheme(*this, SP::END_SCREEN, "resources/main_menu_hell.json");
     for (const char* slider : {SP::BGM_SLIDER, SP::SFX_SLIDER, SP::SCROLL_SPEED_SLIDER}) {
         setTheme(*this, slider, "resources/slider_hell.json");
     }
@@ -98,7 +95,6 @@ void LevelController::applyHellLook() {
     recolor(*this, std::string(SP::END_BTN_RESTART) + "/Label", red);
     setImage(*this, SP::WIN_CAPTION, "sprites/gui/in_game/stage_complete_hell.png");
     setImage(*this, SP::LOSE_CAPTION, "sprites/gui/in_game/stage_failed_hell.png");
-    applyHellCaptions();
     if (auto* line = getNodeOrNull<engine::HSeparator>(Paths::HIT_LINE)) {
         line->addStyleBoxOverride("separator", engine::StyleBox::load("resources/hell_line.json"));
     }
@@ -110,10 +106,15 @@ void LevelController::applyHellLook() {
                 engine::TextureCache::instance().load("sprites/gui/in_game/jump_button_pressed_hell.png");
         }
     }
+    // Beyond the pack's own rows: the scene's captions and button faces.
+    applyHellCaptions();
 }
 
 void LevelController::applyHellCaptions() {
     const engine::Color red = engine::Color::fromHtml(HELL_TEXT_COLOR);
+    // The menus' own boxes wear the same theme as what they hold.
+    setTheme(*this, SP::PAUSE_MENU, "resources/main_menu_hell.json");
+    setTheme(*this, SP::END_SCREEN, "resources/main_menu_hell.json");
     // The captions the scene writes in the vanilla purple take the hell red.
     for (const char* caption : {"GUI/PauseMenu/Body/BGMSliderCaption", "GUI/PauseMenu/Body/SFXSliderCaption",
                                 "GUI/PauseMenu/Body/ScrollSpeedSliderCaption", "GUI/PauseMenu/Body/SpeedHint",
