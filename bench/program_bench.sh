@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Whole-program figures of the real binary, headless, on the packaged content:
+#   startup_ms   wall time from exec to the interactive main menu (5.3 s of game
+#                time: the splash's two fixed fades, the loading, the boot), of
+#                which the headless virtual clock skips the fades' waiting, so
+#                what is left is the work a player would wait for beyond 5 s;
+#   menu_rss_kb  peak resident memory of a run that idles on the main menu;
+#   play_rss_kb  peak resident memory of a run that plays a hard hell track
+#                for a minute by autoplay.
+# Each is the median of RUNS runs (default 5). Then, when the Google Benchmark
+# executables are built beside the binary (build/<dir>/bench), the loading
+# frame, a simulated second of the densest level, one rendered frame at
+# 1080x1920 on the offscreen driver and the clock drift over a whole track.
+#
+# Usage: bench/program_bench.sh [BUILD_DIR]     (default build/release)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build/release}"
+binary="$build/program/tumblepaw"
+runs="${RUNS:-5}"
+[ -x "$binary" ] || { echo "program_bench: no binary at $binary (build the tumblepaw target first)" >&2; exit 2; }
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+# A returning player: the consent answered once, so no card covers the menu.
+printf '5.6 tap 918 1406\n6.0 tap 540 1575\n' >"$scratch/consent.txt"
+"$binary" --headless --user-dir "$scratch/user" --input "$scratch/consent.txt" --seconds 7.7 >/dev/null
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+startup() {
+    local start end
+    start=$(date +%s%N)
+    "$binary" --headless --user-dir "$scratch/user" --seconds 5.3 >/dev/null
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000000))
+}
+peak_rss() { /usr/bin/time -f %M "$binary" --headless --user-dir "$scratch/user" "$@" 2>&1 >/dev/null | tail -1; }
+
+for _ in $(seq "$runs"); do startup; done | median >"$scratch/startup"
+for _ in $(seq "$runs"); do peak_rss --seconds 20; done | median >"$scratch/menu"
+for _ in $(seq "$runs"); do peak_rss --play hell:7:2 --autoplay --seconds 65; done | median >"$scratch/play"
+echo "startup_ms  $(cat "$scratch/startup")"
+echo "menu_rss_kb $(cat "$scratch/menu")"
+echo "play_rss_kb $(cat "$scratch/play")"
+
+for bench in loading level_autoplay render_frame level_clock_drift; do
+    exe="$build/bench/bench_$bench"
+    if [ -x "$exe" ]; then
+        echo "== bench_$bench"
+        "$exe" --benchmark_counters_tabular=true 2>/dev/null | grep -v '^-\|^Run on\|^CPU Caches\|^  L[123]\|^Load Average\|^\*\*\*'
+    else
+        echo "== bench_$bench: not built ($exe)"
+    fi
+done
