@@ -5,7 +5,7 @@
 #                which the headless virtual clock skips the fades' waiting, so
 #                what is left is the work a player would wait for beyond 5 s;
 #   menu_rss_kb  peak resident memory of a run that idles on the main menu;
-#   play_rss_kb  peak resident memory of a run that plays a hard hell track
+#   play_rss_kb  peak resident memory of a run that plays the densest hard map (hell track 5)
 #                for a minute by autoplay.
 # Each is the median of RUNS runs (default 5). Then, when the Google Benchmark
 # executables are built beside the binary (build/<dir>/bench), the loading
@@ -39,7 +39,7 @@ peak_rss() { /usr/bin/time -f %M "$binary" --headless --user-dir "$scratch/user"
 
 for _ in $(seq "$runs"); do startup; done | median >"$scratch/startup"
 for _ in $(seq "$runs"); do peak_rss --seconds 20; done | median >"$scratch/menu"
-for _ in $(seq "$runs"); do peak_rss --play hell:7:2 --autoplay --seconds 65; done | median >"$scratch/play"
+for _ in $(seq "$runs"); do peak_rss --play hell:4:2 --autoplay --seconds 65; done | median >"$scratch/play"
 echo "startup_ms  $(cat "$scratch/startup")"
 echo "menu_rss_kb $(cat "$scratch/menu")"
 echo "play_rss_kb $(cat "$scratch/play")"
