@@ -128,9 +128,7 @@ void ResourceLoader::createLevel(const std::string& contentPack, int mapNumber, 
 
     // The caller may be the level being replaced (a restart from its pause
     // menu): it finishes its handler and leaves at the end of the frame.
-    if (engine::Node* previous = lvlController.get()) {
-        previous->queueFree();
-    }
+    retireCurrentLevel();
     std::unique_ptr<LevelController> level = CLS_LEVEL_CONTROLLER.instantiateAs<LevelController>();
     lvlController = level.get();
 
@@ -147,6 +145,15 @@ void ResourceLoader::createLevel(const std::string& contentPack, int mapNumber, 
 
     // The level's set-up runs during this addition and relies on every field above.
     getTree()->root()->addChild(std::move(level));
+}
+
+void ResourceLoader::retireCurrentLevel() {
+    engine::Node* previous = lvlController.get();
+    if (previous == nullptr) {
+        return;
+    }
+    previous->queueFree();
+    previous->setName(previous->name() + "_Leaving");
 }
 
 std::vector<std::string> ResourceLoader::trackIds() const {

@@ -133,6 +133,11 @@ public:
     engine::ScreenAdjustment* screenAdjustment = nullptr;
 
 private:
+    // Queues the level or tutorial held now for freeing at the end of the
+    // frame and renames it, so that its replacement, added to the root in the
+    // same frame, keeps the scene's own name (and its log lines with it).
+    void retireCurrentLevel();
+
     void loadSceneTable();
     // The ids of the content packs' tracks, vanilla then hell.
     std::vector<std::string> trackIds() const;

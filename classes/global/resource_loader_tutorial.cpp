@@ -21,9 +21,7 @@ void ResourceLoader::createTutorial() {
     }
     // The caller may be the tutorial being replaced (a restart from its
     // pause menu): it finishes its handler and leaves at the end of the frame.
-    if (engine::Node* previous = lvlController.get()) {
-        previous->queueFree();
-    }
+    retireCurrentLevel();
     std::unique_ptr<TutorialController> tutorial =
         CLS_TUTORIAL_CONTROLLER.instantiateAs<TutorialController>();
     lvlController = tutorial.get();

@@ -249,6 +249,9 @@ TEST_F(Director, ARestartKeepsTheOldLevelUntilTheEndOfTheFrame) {
     EXPECT_TRUE(first);
     EXPECT_TRUE(first->isQueuedForDeletion());
     EXPECT_FALSE(second == first);
+    // The new level keeps the scene's name: its log lines start with it.
+    EXPECT_EQ(second->name(), "LevelController");
+    EXPECT_NE(first->name(), second->name());
     tree.iterate(1.0 / 60);
     EXPECT_FALSE(first);
     EXPECT_TRUE(second);
