@@ -18,13 +18,13 @@
 #
 # Usage: tools/soak/soak.sh [BUILD_DIR]     (default build/asan; build it with
 #   cmake --preset asan && cmake --build --preset asan --target tumblepaw)
-# Environment: TOTAL_SECONDS (1800), RUN_SECONDS (300), KEEP=1 keeps the scratch.
+# Environment: TOTAL_SECONDS (1800), RUN_SECONDS (200), KEEP=1 keeps the scratch.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${1:-$root/build/asan}"
 binary="$build/program/tumblepaw"
 total="${TOTAL_SECONDS:-1800}"
-per_run="${RUN_SECONDS:-300}"
+per_run="${RUN_SECONDS:-200}"
 [ -x "$binary" ] || { echo "soak: no binary at $binary" >&2; exit 2; }
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -75,7 +75,7 @@ i=0
 while [ "$played" -lt "$total" ]; do
     for player in winner loser leaver; do
         [ "$played" -lt "$total" ] || break
-        level="${levels[$((i % ${#levels[@]}))]}"
+        level="${levels[$((runs % ${#levels[@]}))]}"
         dir="$scratch/$player"
         script_for "$player" >"$dir/input.txt"
         extra=(--autoplay)
