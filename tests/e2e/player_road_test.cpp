@@ -29,9 +29,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace tumblepaw {
@@ -264,3 +268,26 @@ TEST_F(PlayerRoad, FirstLaunchToAWonTrackThenARestartKeepsEveryRecordAndSetting)
 
 } // namespace
 } // namespace tumblepaw
+
+// A newcomer who points the program at a wrong data folder (or runs a binary
+// whose build has no content yet) is told so on standard error and the
+// program stops with a failure, rather than running without tracks, fonts
+// or pictures.
+TEST(PlayerRoadStart, AMissingDataFolderIsSaidOnStderrWithAFailingExit) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tumblepaw_player_road_data_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "user");
+    const std::string command = std::string("'") + TUMBLEPAW_BINARY + "' --headless --user-dir '" +
+                                (dir / "user").string() + "' --data-dir '" + (dir / "no_such_data").string() +
+                                "' --seconds 6 >'" + (dir / "out").string() + "' 2>'" +
+                                (dir / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream err(dir / "err");
+    std::stringstream text;
+    text << err.rdbuf();
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0) << text.str();
+    EXPECT_NE(text.str().find("no_such_data"), std::string::npos) << text.str();
+}
