@@ -40,6 +40,13 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
                 music->setStreamPaused(true);
             }
         }
+        // A first launch asks for consent over the menu; a level started from
+        // the command line is a developer's shortcut past both, so the
+        // question waits, unanswered, for the next ordinary start.
+        if (auto* consent =
+                dynamic_cast<engine::Node2D*>(director.getTree()->root()->getNodeOrNull("ConsentScreen"))) {
+            consent->hide();
+        }
         if (play) {
             director.createLevel(play->pack, play->track, play->difficulty);
         } else {
