@@ -13,6 +13,7 @@
 #include "program/screenshots.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -38,7 +39,17 @@ int main(int argc, char** argv) {
     }
 
     engine::Servers& servers = engine::servers();
-    servers.storage.setDataDir(options.dataDir.empty() ? TUMBLEPAW_DATA_DIR : options.dataDir);
+    const std::string dataDir = options.dataDir.empty() ? TUMBLEPAW_DATA_DIR : options.dataDir;
+    // Without its data folder the game has nothing to show: say so and stop,
+    // rather than opening on a splash that leads nowhere. A folder that is
+    // there but damaged is the beatmap library's to report, file by file.
+    std::error_code dataError;
+    if (!std::filesystem::is_directory(dataDir, dataError)) {
+        engine::logError("tumblepaw: no game data folder at " + dataDir +
+                         " (build the content target, or give the folder with --data-dir)");
+        return 1;
+    }
+    servers.storage.setDataDir(dataDir);
     if (!options.userDir.empty()) {
         servers.storage.setUserDir(options.userDir);
     }
