@@ -44,6 +44,7 @@ echo "startup_ms  $(cat "$scratch/startup")"
 echo "menu_rss_kb $(cat "$scratch/menu")"
 echo "play_rss_kb $(cat "$scratch/play")"
 
+# The drift benchmark simulates every case over a whole track and takes many minutes.
 for bench in loading level_autoplay render_frame level_clock_drift; do
     exe="$build/bench/bench_$bench"
     if [ -x "$exe" ]; then
