@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
         std::string why;
         platform = tumblepaw::createWindowPlatform(options, why);
         if (!platform) {
-            engine::logError("tumblepaw: no window (" + why + "); running headless");
+            engine::logError("tumblepaw: cannot open the game window (" + why +
+                             "); use --headless to run without one");
+            return 1;
         }
     }
     if (!platform) {

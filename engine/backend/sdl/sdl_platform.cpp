@@ -49,6 +49,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
     if (!p->window_) {
         return nullptr;
     }
+    // With no display SDL falls back to a driver that shows nothing; a window
+    // nobody can see is no window, unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || SDL_strcmp(asked, driver) != 0)) {
+        error = "no display to open a window on";
+        return nullptr;
+    }
     p->driver_ = GlRenderDriver::create(*p->window_, GlRenderDriver::TargetSize::WINDOW_DRAWABLE, error);
     if (!p->driver_) {
         return nullptr;
