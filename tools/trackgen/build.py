@@ -70,10 +70,10 @@ def job_stamp(kind, key, base):
     import special
     import sounds
     if kind == "sound":
-        spec = sounds.SOUNDS[key]
+        sheet = sounds.SOUNDS[key]
     else:
-        spec = next((s for s in songs.ALL + [special.TUTORIAL, special.TEST] if s["path"] == key))
-    return hashlib.sha256((base + kind + key + json.dumps(spec, sort_keys=True, default=str))
+        sheet = next((s for s in songs.ALL + [special.TUTORIAL, special.TEST] if s["path"] == key))
+    return hashlib.sha256((base + kind + key + json.dumps(sheet, sort_keys=True, default=str))
                           .encode()).hexdigest()
 
 

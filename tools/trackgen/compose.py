@@ -75,19 +75,19 @@ DEFAULT_ENERGY = {"intro": 1, "verse": 2, "pre": 2, "chorus": 3, "break": 1, "br
 class Song:
     """The composition of one track: its sections, parts and cues."""
 
-    def __init__(self, spec):
-        self.spec = spec
-        self.key = Key(*spec["key"])
-        self.bpm = spec["bpm"]
-        self.rng = random.Random(spec["seed"])
+    def __init__(self, sheet):
+        self.sheet = sheet
+        self.key = Key(*sheet["key"])
+        self.bpm = sheet["bpm"]
+        self.rng = random.Random(sheet["seed"])
         self.parts = {}
         self.cues = []
         self.sections = []
         bar = 0
-        for entry in spec["form"]:
+        for entry in sheet["form"]:
             kind, bars = entry[0], entry[1]
             energy = entry[2] if len(entry) > 2 else DEFAULT_ENERGY[kind]
-            tokens = spec["progressions"][kind]
+            tokens = sheet["progressions"][kind]
             chords = [Chord(self.key, tokens[i % len(tokens)]) for i in range(bars)]
             self.sections.append(Section(kind, bars, bar, chords, energy))
             bar += bars
@@ -122,7 +122,7 @@ class Song:
     # -- building --------------------------------------------------------------
 
     def compose(self):
-        style = self.spec["style"]
+        style = self.sheet["style"]
         self._setup_parts(style)
         for i, sec in enumerate(self.sections):
             nxt = self.sections[i + 1] if i + 1 < len(self.sections) else None
@@ -134,7 +134,7 @@ class Song:
         return self
 
     def _setup_parts(self, style):
-        inst = self.spec["instruments"]
+        inst = self.sheet["instruments"]
         P = self.parts
         P["drums"] = Part("drums", 9, inst.get("kit", 0), volume=112, reverb=30)
         P["bass"] = Part("bass", 0, inst["bass"], volume=inst.get("bass_vol", 104), reverb=10)
@@ -156,7 +156,7 @@ class Song:
         chorus comes back recognisably. Returns [(tick, dur, step)]."""
         if kind in self.motifs:
             return self.motifs[kind]
-        rng = random.Random(f"{self.spec['seed']}-{kind}")
+        rng = random.Random(f"{self.sheet['seed']}-{kind}")
         if dense >= 3:
             cells = [[0, 2], [0, 1, 2], [0, 2, 3], [0, 1, 2, 3], [0, 2], [0], [0, 3]]
         elif dense == 2:
@@ -191,7 +191,7 @@ class Song:
         return motif
 
     def _vary(self, motif, salt):
-        rng = random.Random(f"{self.spec['seed']}-{salt}")
+        rng = random.Random(f"{self.sheet['seed']}-{salt}")
         out = list(motif)
         for j in range(max(0, len(out) - 2), len(out)):
             t, d, s = out[j]
@@ -249,7 +249,7 @@ class Song:
     # -- vanilla ---------------------------------------------------------------
 
     def _vanilla_section(self, sec, nxt):
-        groove = self.spec.get("groove", "pop")
+        groove = self.sheet.get("groove", "pop")
         e = sec.energy
         rng = self.rng
         prev_voicing = None
@@ -264,7 +264,7 @@ class Song:
             if e >= 1:
                 self._vanilla_drums(t0, groove, e, fill, sec.kind, b)
             # Bass.
-            root = chord.bass_pitch(self.spec.get("bass_low", 33))
+            root = chord.bass_pitch(self.sheet.get("bass_low", 33))
             if e == 0:
                 pass
             elif e == 1:
@@ -279,7 +279,7 @@ class Song:
             else:
                 nxt_chord = sec.chords[b + 1] if b + 1 < sec.bars else (
                     nxt.chords[0] if nxt else self.end_chord)
-                nroot = nxt_chord.bass_pitch(self.spec.get("bass_low", 33))
+                nroot = nxt_chord.bass_pitch(self.sheet.get("bass_low", 33))
                 pattern = [0, 3, 6, 8, 10, 12, 14] if e >= 3 else [0, 4, 6, 8, 12, 14]
                 for k in pattern:
                     p = root
@@ -316,7 +316,7 @@ class Song:
             base = {"verse": 2, "pre": 3, "chorus": 4, "drop": 4, "bridge": 1,
                     "outro": 4, "solo": 5}[sec.kind]
             double = "sparkle" if sec.kind in ("chorus", "drop", "solo") else None
-            self._melody(sec, base, min(dense, self.spec.get("max_dense", 3)), double=double)
+            self._melody(sec, base, min(dense, self.sheet.get("max_dense", 3)), double=double)
         elif sec.kind == "break":
             self._melody(sec, 4, 1, part="sparkle", vel=80, cue_kind="lead", bonus=-0.5)
 
@@ -367,8 +367,8 @@ class Song:
 
     def _hell_section(self, sec, nxt):
         e = sec.energy
-        low = self.spec.get("gtr_low", 40)
-        riff = self.spec["riff"]
+        low = self.sheet.get("gtr_low", 40)
+        riff = self.sheet["riff"]
         for b in range(sec.bars):
             t0 = sec.start + b * BAR
             chord = sec.chords[b]
@@ -421,7 +421,7 @@ class Song:
             base = {"verse": 0, "chorus": 4, "solo": 5, "bridge": 2}[sec.kind]
             part = "lead" if sec.kind != "verse" else "sparkle"
             self._melody(sec, base, dense, part=part, vel=96 if part == "lead" else 84,
-                         octave=self.spec.get("lead_octave", 0))
+                         octave=self.sheet.get("lead_octave", 0))
 
     def _hell_drums(self, t0, e, fill, kind, bar):
         d = self.drum
@@ -457,14 +457,14 @@ class Song:
         self.drum(t0, CRASH, 116, "crash", 16, "end")
         self.drum(t0, KICK, 112)
         if style == "hell":
-            low = self.spec.get("gtr_low", 40)
+            low = self.sheet.get("gtr_low", 40)
             root = low + (chord.root - low) % 12
             for g in ("gtr_l", "gtr_r"):
                 for p in (root, root + 7, root + 12):
                     self.parts[g].add(t0, 16, p, 110)
             self.parts["bass"].add(t0, 16, root - 12, 110)
         else:
-            self.parts["bass"].add(t0, 16, chord.bass_pitch(self.spec.get("bass_low", 33)), 100)
+            self.parts["bass"].add(t0, 16, chord.bass_pitch(self.sheet.get("bass_low", 33)), 100)
             for p in chord.voicing(55, 76, None, 3):
                 self.parts["pad"].add(t0, 16, p, 80)
             for p in chord.voicing(60, 81, None, 3):

@@ -26,7 +26,7 @@ def _write_atomic(path, data):
     os.replace(tmp, path)
 
 
-def _spec(key):
+def _sheet(key):
     for s in songs.ALL + [special.TUTORIAL, special.TEST]:
         if s["path"] == key:
             return s
@@ -35,15 +35,15 @@ def _spec(key):
 
 def compose_track(key):
     """The composition and its three charts {level: [lane0, lane1]}."""
-    spec = _spec(key)
+    sheet = _sheet(key)
     if key == special.TEST["path"]:
-        song = special.TestSong(spec).compose()
+        song = special.TestSong(sheet).compose()
         chart = song.chart()
         return song, {lv: chart for lv in ("ez", "md", "hd")}
     if key == special.TUTORIAL["path"]:
-        song = special.TutorialSong(spec).compose()
+        song = special.TutorialSong(sheet).compose()
     else:
-        song = compose.Song(spec).compose()
+        song = compose.Song(sheet).compose()
     tl = song.tick_seconds()
     last = song.total_ticks - compose.BAR
     seconds = last * tl
@@ -53,29 +53,29 @@ def compose_track(key):
             start = special.TUTORIAL_OPENING[-1][0]
             cues = [c for c in song.cues if c.tick > start + 4]
             lanes = charts.make_chart(cues, "tut" if level == "ez" else level, song.bpm,
-                                      seconds - start * tl, spec["seed"], forced=[(last, 16)])
+                                      seconds - start * tl, sheet["seed"], forced=[(last, 16)])
             opening = [[], []]
             for tick, lane, length in special.TUTORIAL_OPENING:
                 opening[lane].append([tick, length])
             lanes = [opening[0] + lanes[0], opening[1] + lanes[1]]
         else:
-            lanes = charts.make_chart(song.cues, level, song.bpm, seconds, spec["seed"],
+            lanes = charts.make_chart(song.cues, level, song.bpm, seconds, sheet["seed"],
                                       forced=[(0, 16), (last, 16)])
         out[level] = lanes
     return song, out
 
 
-def resource(spec, song, lanes):
-    return {"bpm": spec["bpm"], "offset": 0, "notelines": 2, "measures": song.total_bars,
-            "map": lanes, "artist": spec["artist"], "track_name": spec["name"]}
+def resource(sheet, song, lanes):
+    return {"bpm": sheet["bpm"], "offset": 0, "notelines": 2, "measures": song.total_bars,
+            "map": lanes, "artist": sheet["artist"], "track_name": sheet["name"]}
 
 
 def make_track(key, out_dir, work):
     try:
-        spec = _spec(key)
+        sheet = _sheet(key)
         song, levels = compose_track(key)
         tl = song.tick_seconds()
-        resources = {lv: resource(spec, song, lanes) for lv, lanes in levels.items()}
+        resources = {lv: resource(sheet, song, lanes) for lv, lanes in levels.items()}
         problems = beatmap_lint.lint_set({lv: r for lv, r in resources.items()}, key)
         if problems:
             return {"error": "; ".join(problems)}
@@ -91,7 +91,7 @@ def make_track(key, out_dir, work):
             _write_atomic(os.path.join(out_dir, key + charts_suffix(lv) + ".json"),
                           json.dumps(r, separators=(",", ":")) + "\n")
         _copy(os.path.join(work, "trk.mp3"), os.path.join(out_dir, key + ".mp3"))
-        figures.update(name=spec["name"], artist=spec["artist"], bpm=spec["bpm"],
+        figures.update(name=sheet["name"], artist=sheet["artist"], bpm=sheet["bpm"],
                        seconds=round(figures["frames"] / figures["rate"], 2),
                        notes={lv: sum(len(l) for l in r["map"]) for lv, r in resources.items()},
                        longs={lv: sum(1 for l in r["map"] for n in l if n[1] != 16)

@@ -119,7 +119,7 @@ def _elevator_parts():
 
 
 def make(name, out_dir, work):
-    spec = SOUNDS[name]
+    sheet = SOUNDS[name]
     out = os.path.join(out_dir, "sounds", name + ".mp3")
     os.makedirs(os.path.dirname(out), exist_ok=True)
     tmp = os.path.join(work, name + ".mp3")
@@ -129,13 +129,13 @@ def make(name, out_dir, work):
         length = bars * BAR
         for p in parts:
             p.notes = [(t + r * length, d, pitch, v) for r in range(3) for t, d, pitch, v in p.notes]
-        wav = render.render_midi(parts, spec["bpm"], work, name)
-        info = render.loop(wav, tmp, work, name, render.LEAD_IN_BEATS * 60.0 / spec["bpm"],
-                           spec["seconds"], render.TARGET_LOUDNESS - 3.0)
+        wav = render.render_midi(parts, sheet["bpm"], work, name)
+        info = render.loop(wav, tmp, work, name, render.LEAD_IN_BEATS * 60.0 / sheet["bpm"],
+                           sheet["seconds"], render.TARGET_LOUDNESS - 3.0)
     else:
         wav = render.render_midi(_fx_parts(name), FX_BPM, work, name)
         info = render.effect(wav, tmp, work, name, render.LEAD_IN_BEATS * 60.0 / FX_BPM,
-                             spec["seconds"])
+                             sheet["seconds"])
     shutil.copyfile(tmp, out + ".tmp")
     os.replace(out + ".tmp", out)
     info["name"] = name

@@ -77,10 +77,10 @@ class TestSong(Song):
 
     BARS = 15
 
-    def __init__(self, spec):
-        spec = dict(spec, form=[], progressions={}, style="vanilla",
+    def __init__(self, sheet):
+        sheet = dict(sheet, form=[], progressions={}, style="vanilla",
                     instruments=dict(lead=0, comp=0, pad=89, bass=33, kit=0))
-        super().__init__(spec)
+        super().__init__(sheet)
         self.total_bars = self.BARS
 
     def compose(self):
