@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 namespace engine::test {
 
@@ -51,8 +54,20 @@ std::string writePng(const std::string& name, int w, int h, Rgba (*colour)(int x
             p[3] = uint8_t(c.a);
         }
     }
-    auto dir = std::filesystem::temp_directory_path() / "tumblepaw_sdl_tests";
-    std::filesystem::create_directories(dir);
+    // One folder per test process, removed when the process ends: CTest runs
+    // the drawing tests side by side, and two of them writing the same image
+    // name would read each other's half-written file.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("tumblepaw_sdl_tests_" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    std::filesystem::create_directories(folder.path);
+    const std::filesystem::path& dir = folder.path;
     std::string path = (dir / name).string();
     savePng(image, path);
     return path;

@@ -20,7 +20,7 @@ struct Rgba {
 // can be had at all (never the case with Mesa installed).
 GlRenderDriver* offscreenDriver();
 Rgba pixelAt(const Image& image, int x, int y);
-// Writes a w x h PNG into the test's temporary folder; `colour(x, y)` gives each pixel.
+// Writes a w x h PNG into this test process's temporary folder; `colour(x, y)` gives each pixel.
 std::string writePng(const std::string& name, int w, int h, Rgba (*colour)(int x, int y));
 
 } // namespace engine::test
