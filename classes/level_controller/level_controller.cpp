@@ -174,8 +174,10 @@ void LevelController::trackStartAndEndStep(double delta) {
     engine::AudioStreamPlayer* player = trackPlayer();
     bool trackPlaying = player != nullptr && player->isPlaying();
     // The track starts once: a map whose notes outlast its track does not
-    // start the music again from the top.
-    if (!trackPlaying && playing && !trackStarted_) {
+    // start the music again from the top. Its countdown keeps running after
+    // the last spawn, so a short map whose notes are all out before the
+    // countdown ends still hears the music they fall to.
+    if (!trackPlaying && (playing || spawnedAny_) && !trackStarted_) {
         trackDelay -= delta;
         if (trackDelay <= 0) {
             startTrack();
@@ -199,7 +201,8 @@ void LevelController::startTrack() {
         return;
     }
     player->play();
-    if (audioClockSync_ && player->isPlaying() && getTree() != nullptr) {
+    // The steps follow the music only while notes are still to spawn.
+    if (audioClockSync_ && playing && player->isPlaying() && getTree() != nullptr) {
         clockSync_->start(*getTree());
     }
 }
@@ -209,6 +212,7 @@ void LevelController::clockAndSpawnStep(double delta) {
     int count = noteCount();
     if (count > 0 && playtime > (*beatmapData)[static_cast<size_t>(nextNoteIdx)].position * tickLength) {
         spawnNote((*beatmapData)[static_cast<size_t>(nextNoteIdx)]);
+        spawnedAny_ = true;
         if (nextNoteIdx < count - 1) {
             ++nextNoteIdx;
             return;

@@ -361,6 +361,7 @@ private:
     std::unique_ptr<LevelClockSync> clockSync_;
     bool audioClockSync_ = true;
     bool trackStarted_ = false;
+    bool spawnedAny_ = false;
 };
 
 } // namespace tumblepaw

@@ -99,6 +99,21 @@ TEST_F(LevelTest, TrackStartsWhenPlaytimeReachesTheSpawnOffset) {
     EXPECT_LE(level->trackDelay, 0.0);
 }
 
+TEST_F(LevelTest, TrackStartsEvenWhenEveryNoteSpawnedBeforeTheCountdownEnded) {
+    // Both notes are out within half a second, long before the 1.54 s
+    // countdown ends; the music still starts on time under them.
+    makeLevel(makeBeatmap(120, {{0, 16, 0}, {2, 16, 1}}));
+    int started = -1;
+    for (int i = 1; i <= 200 && started < 0; ++i) {
+        steps(1);
+        if (track()->isPlaying()) {
+            started = i;
+        }
+    }
+    EXPECT_FALSE(level->playing);
+    EXPECT_EQ(started, 93);
+}
+
 TEST_F(LevelTest, PauseDuringTheCountdownDelaysTheTrackByThePause) {
     makeLevel(makeBeatmap(120, {{0, 16, 0}, {400, 16, 0}}));
     steps(30);
