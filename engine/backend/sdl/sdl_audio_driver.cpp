@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/sdl_audio_driver.h"
 
+#include "engine/backend/sdl/alsa_quiet.h"
 #include "engine/core/log.h"
 #include "engine/servers/audio_stream.h"
 
@@ -41,6 +42,7 @@ std::unique_ptr<SdlAudioDriver> SdlAudioDriver::open(const Options& options, std
     d->options_ = options;
     bool opened = false;
     if (!options.forceDummyDevice) {
+        AlsaQuiet quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
         } else if (!(opened = openMixer(options, error))) {

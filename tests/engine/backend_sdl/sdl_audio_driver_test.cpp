@@ -194,6 +194,20 @@ TEST(SdlAudioDriver, FallsBackToTheDummyDriverWithoutADevice) {
     EXPECT_NE(said.find("dummy driver"), std::string::npos) << said;
 }
 
+TEST(SdlAudioDriver, ProbingAlsaLeavesStderrToTheGamesOwnLines) {
+    // Where ALSA finds no card it prints a dozen lines of its own; where it
+    // finds one the device opens. Either way only the game's lines show.
+    resetServers();
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    testing::internal::CaptureStderr();
+    std::string error;
+    auto d = SdlAudioDriver::open(SdlAudioDriver::Options{}, error);
+    std::string said = testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_AUDIODRIVER");
+    ASSERT_NE(d, nullptr) << error;
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+}
+
 TEST(Mp3Decode, DecodesWholeFilesToTheirLength) {
     struct Case {
         const char* file;
