@@ -1,5 +1,6 @@
 #include "engine/gui/label.h"
 
+#include "engine/gui/line_breaking.h"
 #include "engine/scene/canvas.h"
 #include "engine/servers/font.h"
 
@@ -7,30 +8,6 @@
 #include <cmath>
 
 namespace engine {
-
-namespace {
-
-// Decodes the code point starting at `i` and moves `i` past it.
-uint32_t nextCodePoint(std::string_view s, size_t& i) {
-    auto c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    ++i;
-    for (int k = 0; k < extra && i < s.size(); ++k, ++i) {
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    }
-    return cp;
-}
-
-// Scripts written without spaces between words: a line may break between
-// any two of their characters.
-bool breaksAnywhere(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
-           (cp >= 0x20000 && cp <= 0x2FFFF);
-}
-
-} // namespace
 
 size_t utf8Length(std::string_view text) {
     size_t n = 0;
@@ -71,7 +48,7 @@ std::vector<std::string> wrapText(std::string_view text, float width,
             }
             size_t start = i;
             size_t j = i;
-            uint32_t cp = nextCodePoint(para, j);
+            char32_t cp = nextCodePoint(para, j);
             if (breaksAnywhere(cp)) {
                 i = j;
             } else {
@@ -84,8 +61,16 @@ std::vector<std::string> wrapText(std::string_view text, float width,
                     i = k;
                 }
             }
-            words.push_back(para.substr(start, i - start));
-            spaceBefore.push_back(sawSpace);
+            std::string_view word = para.substr(start, i - start);
+            if (!sawSpace && !words.empty() && !mayBreakBetween(words.back(), word)) {
+                // No break allowed here ("猫」", "「猫"): one piece with the
+                // word before, which is right before it in the paragraph.
+                words.back() =
+                    para.substr(words.back().data() - para.data(), words.back().size() + word.size());
+            } else {
+                words.push_back(word);
+                spaceBefore.push_back(sawSpace);
+            }
             sawSpace = false;
         }
         std::string line;

@@ -1,7 +1,8 @@
 #pragma once
 // Label: a line or block of text in one font ("font" slot) and colour
 // ("font_color"), aligned in its rectangle, optionally wrapped at word
-// boundaries (and between CJK characters) to the rectangle's width.
+// boundaries (and between CJK characters, by the rules of line_breaking.h)
+// to the rectangle's width.
 
 #include "engine/gui/control.h"
 
@@ -46,8 +47,9 @@ private:
 };
 
 // Breaks text into lines no wider than `width` (in `measure`'s units): at
-// spaces, and between CJK characters; "\n" always breaks. A word wider than
-// the line stays whole on its own line.
+// spaces, and between CJK characters where the CJK rules allow it (no line
+// starts with "」" or "。", none ends with "「"); "\n" always breaks. A word
+// wider than the line stays whole on its own line.
 std::vector<std::string> wrapText(std::string_view text, float width,
                                   const std::function<float(std::string_view)>& measure);
 

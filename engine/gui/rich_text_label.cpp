@@ -1,6 +1,7 @@
 #include "engine/gui/rich_text_label.h"
 
 #include "engine/gui/label.h"
+#include "engine/gui/line_breaking.h"
 #include "engine/scene/canvas.h"
 #include "engine/servers/font.h"
 
@@ -12,7 +13,8 @@ namespace engine {
 namespace {
 
 // Splits a span's text into pieces that may not be broken: a word with the
-// spaces after it, one CJK character, or a line break ("\n" alone).
+// spaces after it, one CJK character, or a line break ("\n" alone). Whether
+// two pieces may be split apart is the layout's question (mayBreakBetween).
 std::vector<std::string> tokens(std::string_view text) {
     std::vector<std::string> out;
     size_t i = 0;
@@ -23,15 +25,16 @@ std::vector<std::string> tokens(std::string_view text) {
             continue;
         }
         size_t start = i;
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xE3 && c <= 0xEF) {
-            // A three-byte character in the CJK blocks: a word of its own.
-            i = std::min(text.size(), i + 3);
+        size_t next = i;
+        if (breaksAnywhere(nextCodePoint(text, next))) {
+            i = next;
         } else {
-            while (i < text.size() && text[i] != ' ' && text[i] != '\n' &&
-                   !(static_cast<unsigned char>(text[i]) >= 0xE3 &&
-                     static_cast<unsigned char>(text[i]) <= 0xEF)) {
-                ++i;
+            while (i < text.size() && text[i] != ' ' && text[i] != '\n') {
+                next = i;
+                if (breaksAnywhere(nextCodePoint(text, next))) {
+                    break;
+                }
+                i = next;
             }
         }
         while (i < text.size() && text[i] == ' ') {
@@ -114,28 +117,57 @@ const std::vector<RichTextLabel::Piece>& RichTextLabel::layout() const {
         lineStart = pieces_.size();
         lineHeight = static_cast<float>(getFont("normal_font")->lineHeight());
     };
+    struct Token {
+        size_t span = 0;
+        std::string text;
+        float width = 0;
+        float visible = 0; // without its trailing spaces
+        float fontHeight = 0;
+    };
+    std::vector<Token> all;
     for (size_t s = 0; s < spans_.size(); ++s) {
         std::shared_ptr<const Font> font = fontFor(spans_[s]);
         float fontHeight = std::max(static_cast<float>(font->lineHeight()), measureText(*font, "Ag").y);
-        for (const std::string& tok : tokens(spans_[s].text)) {
-            if (tok == "\n") {
-                endLine();
-                continue;
-            }
-            float w = measureText(*font, tok).x;
-            float visible = measureText(*font, trimRight(tok)).x;
-            if (x > 0 && x + visible > width) {
-                endLine();
-            }
-            lineHeight = std::max(lineHeight, fontHeight);
-            // Pieces of one span on one line are drawn as one text.
-            if (!pieces_.empty() && pieces_.size() > lineStart && pieces_.back().span == s) {
-                pieces_.back().text += tok;
-                pieces_.back().rect.size.x += w;
-            } else {
-                pieces_.push_back({s, tok, {{x, 0}, {w, 0}}});
-            }
-            x += w;
+        for (std::string& tok : tokens(spans_[s].text)) {
+            float w = tok == "\n" ? 0 : measureText(*font, tok).x;
+            float visible = tok == "\n" ? 0 : measureText(*font, trimRight(tok)).x;
+            all.push_back({s, std::move(tok), w, visible, fontHeight});
+        }
+    }
+    auto place = [&](const Token& t) {
+        lineHeight = std::max(lineHeight, t.fontHeight);
+        // Pieces of one span on one line are drawn as one text.
+        if (!pieces_.empty() && pieces_.size() > lineStart && pieces_.back().span == t.span) {
+            pieces_.back().text += t.text;
+            pieces_.back().rect.size.x += t.width;
+        } else {
+            pieces_.push_back({t.span, t.text, {{x, 0}, {t.width, 0}}});
+        }
+        x += t.width;
+    };
+    for (size_t k = 0; k < all.size();) {
+        if (all[k].text == "\n") {
+            endLine();
+            ++k;
+            continue;
+        }
+        // The tokens that must stay on one line with this one: a closing
+        // bracket after it, the word after an opening bracket, the rest of
+        // a word that changes style, even across spans.
+        size_t end = k + 1;
+        float groupWidth = all[k].width;
+        float groupVisible = all[k].visible;
+        while (end < all.size() && all[end].text != "\n" && all[end - 1].text.back() != ' ' &&
+               !mayBreakBetween(all[end - 1].text, all[end].text)) {
+            groupVisible = groupWidth + all[end].visible;
+            groupWidth += all[end].width;
+            ++end;
+        }
+        if (x > 0 && x + groupVisible > width) {
+            endLine();
+        }
+        for (; k < end; ++k) {
+            place(all[k]);
         }
     }
     if (x > 0 || lineStart < pieces_.size()) {

@@ -3,7 +3,8 @@
 // bbcode.h). Fonts come from the slots "normal_font", "bold_font",
 // "italics_font" and "bold_italics_font"; text is "default_color" unless a
 // [color] tag says otherwise; links are underlined, and a press and release
-// on one emits metaClicked with its target. A press elsewhere passes to the
+// on one emits metaClicked with its target. Lines wrap as labels do (see
+// line_breaking.h), also where a style changes. A press elsewhere passes to the
 // parent (a scroll list under the text still scrolls).
 
 #include "engine/core/signal.h"
