@@ -26,6 +26,7 @@ struct FrameHeader {
     int sampleRate = 0;
     int channels = 2;
     int samplesPerFrame = 0;
+    int bitrateIndex = 0;
     std::size_t frameBytes = 0;
     std::size_t sideInfoBytes = 0;
 };
@@ -39,6 +40,32 @@ constexpr int kBitrates[5][16] = {
     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
 };
 constexpr int kSampleRates[3] = {44100, 48000, 32000};
+
+long bitrateOf(Version version, int layer, int bitrateIndex) {
+    bool v1 = version == Version::MPEG1;
+    int row = v1 ? layer - 1 : (layer == 1 ? 3 : 4);
+    return kBitrates[row][bitrateIndex] * 1000L;
+}
+
+// Bytes of one frame of this version, layer and rate at a bit rate index.
+std::size_t frameSize(Version version, int layer, int sampleRate, int bitrateIndex, int padding) {
+    bool v1 = version == Version::MPEG1;
+    long bitrate = bitrateOf(version, layer, bitrateIndex);
+    if (layer == 1) {
+        return std::size_t((12 * bitrate / sampleRate + padding) * 4);
+    }
+    if (layer == 2 || v1) {
+        return std::size_t(144 * bitrate / sampleRate + padding);
+    }
+    return std::size_t(72 * bitrate / sampleRate + padding);
+}
+
+// The average frame size before rounding, in bytes times the sample rate
+// (frames average this when their padding is set as the standard asks).
+std::int64_t exactFrameSizeTimesRate(Version version, int layer, int bitrateIndex) {
+    int coefficient = layer == 1 ? 48 : (layer == 2 || version == Version::MPEG1) ? 144 : 72;
+    return std::int64_t(coefficient) * bitrateOf(version, layer, bitrateIndex);
+}
 
 // Decodes the four header bytes at `p`; false for anything that is not a
 // valid MPEG audio frame header (free-format bit rate included).
@@ -60,21 +87,17 @@ bool decodeHeader(const unsigned char* p, FrameHeader& out) {
     out.sampleRate = kSampleRates[rateIndex] / divisor;
     out.channels = channelMode == 3 ? 1 : 2;
     bool v1 = out.version == Version::MPEG1;
-    int row = v1 ? out.layer - 1 : (out.layer == 1 ? 3 : 4);
-    long bitrate = kBitrates[row][bitrateIndex] * 1000L;
-    if (out.layer == 1) {
-        out.samplesPerFrame = 384;
-        out.frameBytes = std::size_t((12 * bitrate / out.sampleRate + padding) * 4);
-    } else if (out.layer == 2 || v1) {
-        out.samplesPerFrame = 1152;
-        out.frameBytes = std::size_t(144 * bitrate / out.sampleRate + padding);
-    } else {
-        out.samplesPerFrame = 576;
-        out.frameBytes = std::size_t(72 * bitrate / out.sampleRate + padding);
-    }
+    out.samplesPerFrame = out.layer == 1 ? 384 : (out.layer == 2 || v1) ? 1152 : 576;
+    out.bitrateIndex = bitrateIndex;
+    out.frameBytes = frameSize(out.version, out.layer, out.sampleRate, bitrateIndex, padding);
     if (out.layer == 3)
         out.sideInfoBytes = v1 ? (out.channels == 1 ? 17 : 32) : (out.channels == 1 ? 9 : 17);
     return out.frameBytes >= 4;
+}
+
+// True when a valid header of the same stream (rate and layer) sits at `p`.
+bool sameStreamAt(const unsigned char* p, const FrameHeader& first, FrameHeader& out) {
+    return decodeHeader(p, out) && out.sampleRate == first.sampleRate && out.layer == first.layer;
 }
 
 // Skips ID3v2 tags (there may be several) at the start of the file.
@@ -94,6 +117,11 @@ std::size_t skipId3v2(std::string_view bytes) {
 
 struct XingTag {
     bool present = false;
+    bool constantBitRate = false; // "Info" rather than "Xing"
+    bool hasFrames = false;
+    bool hasBytes = false;
+    std::uint32_t frames = 0; // audio frames, the tag's own frame not counted (LAME's rule)
+    std::uint32_t bytes = 0;  // from the tag frame's first byte to the end of the audio
     bool hasLame = false;
     int delay = 0;
     int padding = 0;
@@ -111,12 +139,19 @@ XingTag readXing(const unsigned char* frame, const FrameHeader& h) {
     if (std::memcmp(x, "Xing", 4) != 0 && std::memcmp(x, "Info", 4) != 0)
         return tag;
     tag.present = true;
+    tag.constantBitRate = std::memcmp(x, "Info", 4) == 0;
     std::uint32_t flags = be32(x + 4);
     std::size_t off = 8;
-    if (flags & 1)
-        off += 4; // frame count
-    if (flags & 2)
-        off += 4; // byte count
+    if ((flags & 1) && at + off + 4 <= h.frameBytes) {
+        tag.hasFrames = true;
+        tag.frames = be32(x + off);
+        off += 4;
+    }
+    if ((flags & 2) && at + off + 4 <= h.frameBytes) {
+        tag.hasBytes = true;
+        tag.bytes = be32(x + off);
+        off += 4;
+    }
     if (flags & 4)
         off += 100; // seek table
     if (flags & 8)
@@ -136,9 +171,80 @@ XingTag readXing(const unsigned char* frame, const FrameHeader& h) {
     return tag;
 }
 
+// The tag's frame count when the file bears it out, checked at both ends of
+// the audio only: the tag gives both counts; its byte count fits in the file
+// (a cut file fails here); the frames are of sizes some bit rate gives; a
+// frame of the stream ends exactly where the byte count says the audio ends;
+// and no frame follows it (audio the tag does not count). Nothing otherwise,
+// and the caller walks the frames.
+std::optional<std::uint64_t> trustedTagFrames(const unsigned char* data, std::size_t size, std::size_t tagAt,
+                                              const FrameHeader& first, const XingTag& tag) {
+    if (!tag.hasFrames || !tag.hasBytes || tag.frames == 0 || tag.bytes > size - tagAt)
+        return std::nullopt;
+    std::size_t audioStart = tagAt + first.frameBytes;
+    std::size_t end = tagAt + tag.bytes;
+    if (end < audioStart + 4)
+        return std::nullopt;
+    std::uint64_t audioBytes = end - audioStart;
+    std::size_t smallest = frameSize(first.version, first.layer, first.sampleRate, 1, 0);
+    std::size_t largest = frameSize(first.version, first.layer, first.sampleRate, 14, 1);
+    if (audioBytes < std::uint64_t(tag.frames) * smallest || audioBytes > std::uint64_t(tag.frames) * largest)
+        return std::nullopt;
+    FrameHeader audio;
+    if (!sameStreamAt(data + audioStart, first, audio))
+        return std::nullopt;
+    if (tag.constantBitRate) {
+        // Padding keeps a constant bit rate's frames at their exact average
+        // size, so the audio's bytes fix the frame count: n frames of the
+        // exact size, within two slots (one frame more or less is hundreds
+        // of bytes away).
+        std::int64_t exactTimesRate = exactFrameSizeTimesRate(first.version, first.layer, audio.bitrateIndex);
+        std::int64_t slot = first.layer == 1 ? 4 : 1;
+        std::int64_t off =
+            std::int64_t(audioBytes) * first.sampleRate - std::int64_t(tag.frames) * exactTimesRate;
+        if (off < -2 * slot * first.sampleRate || off > 2 * slot * first.sampleRate)
+            return std::nullopt;
+    }
+    bool lastFrameEndsThere = false;
+    std::size_t lowest = end - audioStart > largest ? end - largest : audioStart;
+    for (std::size_t p = end - 4 + 1; p-- > lowest;) {
+        FrameHeader h;
+        if (data[p] == 0xFF && sameStreamAt(data + p, first, h) && p + h.frameBytes == end) {
+            lastFrameEndsThere = true;
+            break;
+        }
+    }
+    FrameHeader after;
+    if (!lastFrameEndsThere || (end + 4 <= size && sameStreamAt(data + end, first, after)))
+        return std::nullopt;
+    return tag.frames;
+}
+
+struct WalkResult {
+    std::uint64_t frames = 0;
+    std::uint64_t samples = 0;
+};
+
+// Counts the whole frames of the stream from `pos` on.
+WalkResult walkFrames(const unsigned char* data, std::size_t size, std::size_t pos,
+                      const FrameHeader& first) {
+    WalkResult walked;
+    while (pos + 4 <= size) {
+        FrameHeader h;
+        if (!sameStreamAt(data + pos, first, h))
+            break; // an ID3v1 tag ("TAG") or trailing junk ends the audio
+        if (pos + h.frameBytes > size)
+            break; // a cut last frame is not counted
+        ++walked.frames;
+        walked.samples += std::uint64_t(h.samplesPerFrame);
+        pos += h.frameBytes;
+    }
+    return walked;
+}
+
 } // namespace
 
-std::optional<Mp3Info> parseMp3(std::string_view bytes) {
+std::optional<Mp3Info> parseMp3(std::string_view bytes, Mp3FrameCount count) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t size = bytes.size();
     std::size_t pos = skipId3v2(bytes);
@@ -152,8 +258,7 @@ std::optional<Mp3Info> parseMp3(std::string_view bytes) {
             continue;
         std::size_t next = pos + first.frameBytes;
         FrameHeader second;
-        if (next + 4 > size || (decodeHeader(data + next, second) && second.sampleRate == first.sampleRate &&
-                                second.layer == first.layer)) {
+        if (next + 4 > size || sameStreamAt(data + next, first, second)) {
             found = true;
             break;
         }
@@ -165,23 +270,24 @@ std::optional<Mp3Info> parseMp3(std::string_view bytes) {
     info.sampleRate = first.sampleRate;
     info.channels = first.channels;
     XingTag xing = readXing(data + pos, first);
+    std::uint64_t total = 0;
     if (xing.present) {
         info.hasXingTag = true;
         info.encoderDelay = xing.delay;
         info.encoderPadding = xing.padding;
+        if (count == Mp3FrameCount::TagWhenConsistent) {
+            if (auto frames = trustedTagFrames(data, size, pos, first, xing)) {
+                info.frames = *frames;
+                info.lengthFromTag = true;
+                total = *frames * std::uint64_t(first.samplesPerFrame);
+            }
+        }
         pos += first.frameBytes; // the tag frame holds no audio
     }
-
-    std::uint64_t total = 0;
-    while (pos + 4 <= size) {
-        FrameHeader h;
-        if (!decodeHeader(data + pos, h) || h.sampleRate != first.sampleRate || h.layer != first.layer)
-            break; // an ID3v1 tag ("TAG") or trailing junk ends the audio
-        if (pos + h.frameBytes > size)
-            break; // a cut last frame is not counted
-        ++info.frames;
-        total += std::uint64_t(h.samplesPerFrame);
-        pos += h.frameBytes;
+    if (!info.lengthFromTag) {
+        WalkResult walked = walkFrames(data, size, pos, first);
+        info.frames = walked.frames;
+        total = walked.samples;
     }
     if (info.frames == 0)
         return std::nullopt;

@@ -1,8 +1,12 @@
 #pragma once
-// The length of an MP3 read from its bytes without decoding: MPEG audio
-// frame headers are walked (ID3v2 tags skipped), samples counted, and the
-// encoder delay and padding of a LAME/Xing tag taken off when there is one.
-// Also the length of a RIFF WAV from its header.
+// The length of an MP3 read from its bytes without decoding. A file with a
+// Xing/Info tag (LAME writes one) gives its frame count in the tag; the count
+// is trusted only when the tag's byte count fits the file and a frame ends
+// exactly where the tag says the audio ends, so only the first and the last
+// pages of the file are read. Any other file has its MPEG audio frame headers
+// walked (ID3v2 tags skipped) and counted. Either way the encoder delay and
+// padding of a LAME tag are taken off. Also the length of a RIFF WAV from its
+// header.
 
 #include <cstdint>
 #include <optional>
@@ -18,11 +22,19 @@ struct Mp3Info {
     int encoderDelay = 0;      // from the LAME tag, else 0
     int encoderPadding = 0;    // from the LAME tag, else 0
     bool hasXingTag = false;
+    bool lengthFromTag = false; // the frame count came from the tag, not a walk
     double seconds() const { return sampleRate ? double(samples) / sampleRate : 0.0; }
 };
 
+// Where parseMp3 takes the frame count from.
+enum class Mp3FrameCount {
+    TagWhenConsistent, // the Xing/Info tag's count when it checks out, else a walk
+    WalkEveryFrame,    // always walk every frame header (touches every page)
+};
+
 // Nothing when no valid frame is found.
-std::optional<Mp3Info> parseMp3(std::string_view bytes);
+std::optional<Mp3Info> parseMp3(std::string_view bytes,
+                                Mp3FrameCount count = Mp3FrameCount::TagWhenConsistent);
 
 struct WavInfo {
     int sampleRate = 0;
