@@ -13,6 +13,8 @@ void setUpBurst(OneshotParticles& emitter) {
     emitter.direction = {0, -1};
     // Along the top of the platform's slab.
     emitter.emissionExtents = {120, 10};
+    // Full size while rising, shrinking away as the particles fall.
+    emitter.scaleCurve = engine::Curve({{0, 1, 0, 0}, {0.6, 0.8, -0.8, -0.8}, {1, 0, -2.5, 0}});
 }
 
 // A flash of small dots under the main burst: a soft, quickly fading puff
@@ -54,7 +56,6 @@ std::unique_ptr<OneshotParticles> buildHitEmitter() {
     emitter->gravity = {0, 950};
     emitter->scaleMin = 0.5;
     emitter->scaleMax = 1.0;
-    emitter->scaleCurve = engine::Curve({{0, 1, 0, 0}, {0.6, 0.8, -0.8, -0.8}, {1, 0, -2.5, 0}});
     emitter->colorStart = engine::Color(1, 1, 1, 1);
     emitter->colorEnd = engine::Color::fromHtml("#b9a6ff").withAlpha(0);
     emitter->addChild(puff("sprites/particles/channel_vanilla.png", engine::Color(1, 1, 1, 0.9f),
@@ -78,7 +79,6 @@ std::unique_ptr<OneshotParticles> buildHitEmitterHell() {
     emitter->damping = 150;
     emitter->scaleMin = 0.4;
     emitter->scaleMax = 0.9;
-    emitter->scaleCurve = engine::Curve({{0, 1, 0, 0}, {0.6, 0.8, -0.8, -0.8}, {1, 0, -2.5, 0}});
     emitter->colorStart = engine::Color::fromHtml("#ffe08a");
     emitter->colorEnd = engine::Color::fromHtml("#b3261e").withAlpha(0);
     emitter->addChild(puff("sprites/particles/channel_hell.png", engine::Color::fromHtml("#ffb347"),

@@ -4,7 +4,7 @@
 //
 // It is made from the director's scene, CLS_HITEMITTER (vanilla) or
 // CLS_HITEMITTER_HELL, when the director is in the tree and that scene is
-// registered; otherwise the built-in burst below stands in. A factory
+// registered; otherwise the same scene is built directly. A factory
 // installed with setHitEmitterFactory comes before both (tests, tools).
 
 #include "engine/scene/node2d.h"
@@ -23,8 +23,9 @@ std::unique_ptr<engine::Node> makeHitEmitter(bool vanilla, const engine::Node* c
 // Replaces the factory makeHitEmitter asks first; an empty one removes it.
 void setHitEmitterFactory(HitEmitterFactory factory);
 
-// The built-in burst: sparkles (vanilla) or embers (hell) that fly up and
-// fall, then the emitter frees itself.
+// The pack's hit emitter scene built without the director: sparkles
+// (vanilla) or embers (hell) that fly up and fall, then the emitter frees
+// itself.
 std::unique_ptr<engine::Node2D> makeBuiltinHitEmitter(bool vanilla);
 
 } // namespace tumblepaw
