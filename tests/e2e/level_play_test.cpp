@@ -2,50 +2,20 @@
 // in the library's order, the director's boot, the level, and the line of
 // the beatmap's end; and a level whose data is broken still runs.
 
+#include "e2e/support/program_run.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::vector<std::string> out;
-    std::string err;
-};
-
-std::vector<std::string> lines(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::vector<std::string> all;
-    for (std::string line; std::getline(in, line);) {
-        all.push_back(line);
-    }
-    return all;
-}
-
-// The arguments are fixed strings of this test, quoted for the shell.
-RunResult runProgram(const std::string& args, const std::filesystem::path& dir) {
-    std::filesystem::create_directories(dir / "user");
-    std::string command = std::string("'") + TUMBLEPAW_BINARY + "' --headless --user-dir '" +
-                          (dir / "user").string() + "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
-                          (dir / "err").string() + "'";
-    int status = std::system(command.c_str());
-    RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = lines(dir / "out");
-    std::ifstream err(dir / "err");
-    std::stringstream s;
-    s << err.rdbuf();
-    r.err = s.str();
-    return r;
-}
+using tumblepaw::testing::ProgramRun;
+using tumblepaw::testing::runHeadless;
 
 std::filesystem::path scratch(const std::string& name) {
     auto dir =
@@ -67,7 +37,7 @@ TEST(LevelPlay, PlaysTheFirstVanillaTrackFromTheCommandLine) {
         GTEST_SKIP() << "no packaged content";
     }
     auto dir = scratch("play");
-    RunResult r = runProgram("--play vanilla:0:0 --autoplay --seconds 170", dir);
+    ProgramRun r = runHeadless("--play vanilla:0:0 --autoplay --seconds 170", dir);
     std::filesystem::remove_all(dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // The font manager, a global node made before the splash, speaks first.
@@ -108,7 +78,7 @@ TEST(LevelPlay, BrokenBeatmapDataIsReportedAndTheGameGoesOn) {
     std::ofstream(track / "trk_md.json")
         << R"({"bpm": 120, "offset": 0, "notelines": 2, "measures": 1, "map": [[[0, 16], [4, 99]]],)"
         << R"( "artist": "A", "track_name": "B"})";
-    RunResult r = runProgram("--data-dir '" + data.string() + "' --play vanilla:0:0 --seconds 12", dir);
+    ProgramRun r = runHeadless("--data-dir '" + data.string() + "' --play vanilla:0:0 --seconds 12", dir);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("beats/vanilla/102/trk_ez.json is not valid JSON"), std::string::npos) << r.err;
@@ -117,11 +87,7 @@ TEST(LevelPlay, BrokenBeatmapDataIsReportedAndTheGameGoesOn) {
     EXPECT_NE(r.err.find("beats/vanilla/102/trk_hd.json is missing or unreadable"), std::string::npos)
         << r.err;
     // The easy map is empty: the level ends at once and goes on standing.
-    bool ended = false;
-    for (const std::string& line : r.out) {
-        ended = ended || line == "LevelController: beatmap ended";
-    }
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(r.printed("LevelController: beatmap ended"));
 }
 
 } // namespace

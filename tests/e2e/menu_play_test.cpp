@@ -6,102 +6,34 @@
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "classes/control_props/level_button.h"
 #include "classes/global/beatmap_parser.h"
-#include "classes/global/resource_loader.h"
-#include "classes/initializer/game_start.h"
 #include "classes/level_controller/level_controller.h"
 #include "classes/main_menu/main_menu.h"
-#include "engine/backend/headless/headless_servers.h"
-#include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "e2e/support/game_session.h"
 #include "engine/gui/gui.h"
 #include "engine/scene/audio_stream_player.h"
-#include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
+#include <string>
 
 namespace tumblepaw {
 namespace {
 
-class MenuPlay : public ::testing::Test {
+class MenuPlay : public testing::GameSession {
 protected:
-    MenuPlay() {
-        userDir =
-            std::filesystem::temp_directory_path() / ("tumblepaw_menu_play_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(userDir);
-    }
-    ~MenuPlay() override {
-        tree.reset();
-        engine::resetServers();
-        std::filesystem::remove_all(userDir);
-    }
-
-    // One launch of the game, up to the main menu.
-    void launch(const GameStart& start) {
-        tree.reset();
-        engine::resetServers();
-        engine::installHeadlessServers(engine::servers());
-        engine::servers().storage.setDataDir(TUMBLEPAW_DATA_DIR);
-        engine::servers().storage.setUserDir(userDir);
-        engine::servers().translation.setLocale("en_US");
-        tree = std::make_unique<engine::SceneTree>();
-        startGame(*tree, start);
-        // The splash's two fades, then the director's boot.
-        for (int i = 0; i < 60 * 8 && findMainMenu(tree->root()) == nullptr; ++i) {
-            frame();
-        }
-        frame();
-        menu = findMainMenu(tree->root());
-        ASSERT_NE(menu, nullptr);
-        director = tree->root()->getNode<ResourceLoader>(ResourceLoader::NODE_NAME);
-    }
-
-    void frame() { tree->iterate(1.0 / 60); }
-    void settle() {
-        for (int i = 0; i < 45; ++i) {
-            frame();
-        }
-    }
-    void tap(const engine::Control* control) {
-        ASSERT_NE(control, nullptr);
-        ASSERT_TRUE(control->isVisibleInTree()) << control->getPath();
-        const engine::Rect2 r = control->getGlobalRect();
-        const engine::Vector2 at = r.position + r.size / 2.0f;
-        // What a finger there would press is the control itself (or a part of it).
-        const engine::Control* hit = engine::GuiInput::controlAt(*tree, at);
-        ASSERT_TRUE(hit == control || control->isAncestorOf(hit)) << control->getPath();
-        tree->pushInputEvent(engine::InputEvent::pointerDown(at));
-        frame();
-        tree->pushInputEvent(engine::InputEvent::pointerUp(at));
-        frame();
-    }
-    void tapAndSettle(const engine::Control* control) {
-        tap(control);
-        settle();
-    }
-
-    std::filesystem::path userDir;
-    std::unique_ptr<engine::SceneTree> tree;
-    MainMenu* menu = nullptr;
-    ResourceLoader* director = nullptr;
-    engine::LogCapture log;
+    MenuPlay() : GameSession("menu_play") {}
 };
 
 TEST_F(MenuPlay, AWonHardLevelComesBackToItsDetailsWithTheNewRecords) {
     // A first launch answers the questions a returning player has answered.
     launch({});
-    auto* store = tree->root()->getNode<pux::PUXVCSaves>("PUXVCSaves");
-    store->setKeyValue("age_consent_asked", true);
-    store->setKeyValue("passed_tutorial", true);
+    store()->setKeyValue("age_consent_asked", true);
+    store()->setKeyValue("passed_tutorial", true);
     director->saveNow();
 
     GameStart start;
     start.autoplay = true;
     launch(start);
-    store = tree->root()->getNode<pux::PUXVCSaves>("PUXVCSaves");
     ASSERT_EQ(menu->currentScreen, "main");
     ASSERT_TRUE(menu->bgMusic()->isPlaying());
 
@@ -136,20 +68,10 @@ TEST_F(MenuPlay, AWonHardLevelComesBackToItsDetailsWithTheNewRecords) {
     EXPECT_TRUE(menu->bgMusic()->isStreamPaused());
 
     // Autoplay to the win screen and its Menu button.
-    engine::Control* toMenu = nullptr;
-    const double limit = 60.0 * 60 * 4;
-    for (int i = 0; i < limit && toMenu == nullptr; ++i) {
-        frame();
-        if (engine::Node* end = level->findNode("EndScreen")) {
-            auto* button = dynamic_cast<engine::Control*>(end->findNode("BtnMenu"));
-            if (button != nullptr && button->isVisibleInTree()) {
-                toMenu = button;
-            }
-        }
-    }
+    engine::Control* toMenu = waitForEndButton(level, testing::Dialogs::Leave);
     ASSERT_NE(toMenu, nullptr) << "no win screen";
     settle();
-    EXPECT_EQ(store->getNumberValue(id + "_accuracy_hd"), 1);
+    EXPECT_EQ(store()->getNumberValue(id + "_accuracy_hd"), 1);
     tap(toMenu);
     frame();
 

@@ -8,137 +8,42 @@
 
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "classes/consent_screen/consent_screen.h"
-#include "classes/control_props/level_button.h"
 #include "classes/global/beatmap_parser.h"
-#include "classes/global/resource_loader.h"
-#include "classes/initializer/game_start.h"
 #include "classes/level_controller/level_controller.h"
 #include "classes/main_menu/main_menu.h"
 #include "classes/tutorial_controller/tutorial_controller.h"
-#include "classes/tutorial_controller/tutorial_dialog.h"
-#include "engine/backend/headless/headless_servers.h"
-#include "engine/core/input_event.h"
-#include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "e2e/support/game_session.h"
+#include "e2e/support/program_run.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/h_slider.h"
 #include "engine/gui/label.h"
 #include "engine/gui/option_button.h"
-#include "engine/scene/audio_stream_player.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace tumblepaw {
 namespace {
 
-class PlayerRoad : public ::testing::Test {
+using testing::Dialogs;
+
+class PlayerRoad : public testing::GameSession {
 protected:
-    PlayerRoad() {
-        userDir =
-            std::filesystem::temp_directory_path() / ("tumblepaw_player_road_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(userDir);
-    }
-    ~PlayerRoad() override {
-        tree.reset();
-        engine::resetServers();
-        std::filesystem::remove_all(userDir);
-    }
+    PlayerRoad() : GameSession("player_road") {}
 
-    // One start of the program, up to the main menu after the splash. The
-    // system locale is English; the save decides the rest.
-    void launch(const GameStart& start) {
-        tree.reset();
-        engine::resetServers();
-        engine::installHeadlessServers(engine::servers());
-        engine::servers().storage.setDataDir(TUMBLEPAW_DATA_DIR);
-        engine::servers().storage.setUserDir(userDir);
-        engine::servers().translation.setLocale("en_US");
-        tree = std::make_unique<engine::SceneTree>();
-        startGame(*tree, start);
-        for (int i = 0; i < 60 * 8 && findMainMenu(tree->root()) == nullptr; ++i) {
-            frame();
-        }
-        frame();
-        menu = findMainMenu(tree->root());
-        ASSERT_NE(menu, nullptr);
-        director = tree->root()->getNode<ResourceLoader>(ResourceLoader::NODE_NAME);
-    }
-
-    void frame() { tree->iterate(1.0 / 60); }
-    void settle(int frames = 45) {
-        for (int i = 0; i < frames; ++i) {
-            frame();
-        }
-    }
-    // A finger down and up at `at`, which must land on `control`.
-    void tapAt(const engine::Control* control, engine::Vector2 at) {
-        ASSERT_NE(control, nullptr);
-        ASSERT_TRUE(control->isVisibleInTree()) << control->getPath();
-        const engine::Control* hit = engine::GuiInput::controlAt(*tree, at);
-        ASSERT_TRUE(hit == control || control->isAncestorOf(hit)) << control->getPath();
-        tree->pushInputEvent(engine::InputEvent::pointerDown(at));
-        frame();
-        tree->pushInputEvent(engine::InputEvent::pointerUp(at));
-        frame();
-    }
-    void tap(const engine::Control* control) {
-        ASSERT_NE(control, nullptr);
-        const engine::Rect2 r = control->getGlobalRect();
-        tapAt(control, r.position + r.size / 2.0f);
-    }
-    void tapAndSettle(const engine::Control* control) {
-        tap(control);
-        settle();
-    }
     // A tap at a fraction of a slider's width from its left end.
     void tapSlider(const engine::HSlider* slider, float fraction) {
         ASSERT_NE(slider, nullptr);
         const engine::Rect2 r = slider->getGlobalRect();
         tapAt(slider, {r.position.x + r.size.x * fraction, r.position.y + r.size.y / 2.0f});
     }
-    // Frames until `button` of the level's end screen shows (nullptr: never).
-    engine::Control* waitForEndButton(LevelController* level, bool dialogs) {
-        for (int i = 0; i < 60 * 60 * 5; ++i) {
-            frame();
-            if (dialogs) {
-                auto* tutorial = static_cast<TutorialController*>(level);
-                for (int n = 1; n <= 9; ++n) {
-                    auto* dialog = dynamic_cast<TutorialDialog*>(tutorial->dialog(n));
-                    if (dialog != nullptr && dialog->isVisibleInTree() && dialog->fadedfor < 0) {
-                        tap(dialog->getNode<engine::Control>("Button"));
-                        ++dialogsConfirmed;
-                    }
-                }
-            }
-            auto* button = level->getNodeOrNull<engine::Control>(LevelController::ScreenPaths::END_BTN_MENU);
-            if (level->winScreenDraws > 0 && button != nullptr && button->isVisibleInTree()) {
-                return button;
-            }
-        }
-        return nullptr;
-    }
-    pux::PUXVCSaves* store() const { return tree->root()->getNode<pux::PUXVCSaves>("PUXVCSaves"); }
     ConsentScreen* consent() const {
         return dynamic_cast<ConsentScreen*>(tree->root()->findNode(ConsentScreen::NODE_NAME));
-    }
-    LevelButton* levelButton(int number) const {
-        for (engine::Node* child : menu->levelBox()->getChildren()) {
-            auto* button = dynamic_cast<LevelButton*>(child);
-            if (button != nullptr && button->levelnum == number) {
-                return button;
-            }
-        }
-        return nullptr;
     }
     // From the main screen to the details of vanilla track `number`.
     void openVanillaDetails(int number) {
@@ -149,17 +54,10 @@ protected:
         tapAndSettle(levelButton(number));
         ASSERT_EQ(menu->currentScreen, "level_details");
     }
-
-    std::filesystem::path userDir;
-    std::unique_ptr<engine::SceneTree> tree;
-    MainMenu* menu = nullptr;
-    ResourceLoader* director = nullptr;
-    int dialogsConfirmed = 0;
-    engine::LogCapture log;
 };
 
 TEST_F(PlayerRoad, FirstLaunchToAWonTrackThenARestartKeepsEveryRecordAndSetting) {
-    if (!std::filesystem::exists(std::filesystem::path(TUMBLEPAW_DATA_DIR) / "beats/tutorial/101/trk.mp3")) {
+    if (!haveTutorialContent()) {
         GTEST_SKIP() << "no packaged content";
     }
     GameStart autoplay;
@@ -182,9 +80,9 @@ TEST_F(PlayerRoad, FirstLaunchToAWonTrackThenARestartKeepsEveryRecordAndSetting)
     tap(menu->getNode<engine::Control>("Main/BtnPlay"));
     auto* tutorial = dynamic_cast<TutorialController*>(director->lvlController.get());
     ASSERT_NE(tutorial, nullptr);
-    engine::Control* toMenu = waitForEndButton(tutorial, true);
+    engine::Control* toMenu = waitForEndButton(tutorial, Dialogs::Confirm);
     ASSERT_NE(toMenu, nullptr) << "the tutorial never showed its win screen";
-    EXPECT_EQ(dialogsConfirmed, 9);
+    EXPECT_EQ(dialogsConfirmed.size(), 9u);
     EXPECT_TRUE(store()->getBoolValue("passed_tutorial", false));
     settle();
     tapAndSettle(toMenu);
@@ -202,7 +100,7 @@ TEST_F(PlayerRoad, FirstLaunchToAWonTrackThenARestartKeepsEveryRecordAndSetting)
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->beatmapNumber, 0);
     EXPECT_EQ(level->beatmapDifficulty, 0);
-    toMenu = waitForEndButton(level, false);
+    toMenu = waitForEndButton(level, Dialogs::Leave);
     ASSERT_NE(toMenu, nullptr) << "the track never showed its win screen";
     settle();
     tap(toMenu);
@@ -277,17 +175,10 @@ TEST(PlayerRoadStart, AMissingDataFolderIsSaidOnStderrWithAFailingExit) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("tumblepaw_player_road_data_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "user");
-    const std::string command = std::string("'") + TUMBLEPAW_BINARY + "' --headless --user-dir '" +
-                                (dir / "user").string() + "' --data-dir '" + (dir / "no_such_data").string() +
-                                "' --seconds 6 >'" + (dir / "out").string() + "' 2>'" +
-                                (dir / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream err(dir / "err");
-    std::stringstream text;
-    text << err.rdbuf();
+    const tumblepaw::testing::ProgramRun run = tumblepaw::testing::runHeadless(
+        "--data-dir '" + (dir / "no_such_data").string() + "' --seconds 6", dir);
     std::filesystem::remove_all(dir);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0) << text.str();
-    EXPECT_NE(text.str().find("no_such_data"), std::string::npos) << text.str();
+    ASSERT_GE(run.exitCode, 0) << "the program did not exit by itself";
+    EXPECT_NE(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("no_such_data"), std::string::npos) << run.err;
 }

@@ -1,55 +1,37 @@
 // Runs the real tumblepaw binary with good and bad command lines.
 
+#include "e2e/support/program_run.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tumblepaw::testing::ProgramRun;
 
 // The arguments are fixed strings of this test, quoted for the shell.
-RunResult runProgram(const std::string& args) {
-    auto dir = std::filesystem::temp_directory_path() / ("tumblepaw_e2e_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string command = std::string("'") + TUMBLEPAW_BINARY + "' " + args + " >'" + (dir / "out").string() +
-                          "' 2>'" + (dir / "err").string() + "'";
-    int status = std::system(command.c_str());
-    RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(dir / "out");
-    r.err = slurp(dir / "err");
+ProgramRun runProgram(const std::string& args) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tumblepaw_e2e_" + std::to_string(::getpid()));
+    ProgramRun r = tumblepaw::testing::runProgram(args, dir);
     std::filesystem::remove_all(dir);
     return r;
 }
 
 TEST(ProgramOptions, HelpPrintsUsageAndSucceeds) {
-    RunResult r = runProgram("--help");
+    ProgramRun r = runProgram("--help");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("--play PACK:TRACK:DIFF"), std::string::npos);
-    EXPECT_NE(r.out.find("--headless"), std::string::npos);
+    EXPECT_NE(r.outText().find("--play PACK:TRACK:DIFF"), std::string::npos);
+    EXPECT_NE(r.outText().find("--headless"), std::string::npos);
 }
 
 TEST(ProgramOptions, HeadlessRunEndsAfterTheAskedGameTime) {
     auto userDir = std::filesystem::temp_directory_path() / ("tumblepaw_user_" + std::to_string(::getpid()));
-    RunResult r = runProgram("--headless --seconds 2 --user-dir '" + userDir.string() + "'");
+    ProgramRun r = runProgram("--headless --seconds 2 --user-dir '" + userDir.string() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::filesystem::remove_all(userDir);
 }
@@ -71,7 +53,7 @@ TEST(ProgramOptions, BadOptionsSayWhyOnStderrAndExitWithTwo) {
         "--play vanilla:0:0 --tutorial",
     };
     for (const char* args : cases) {
-        RunResult r = runProgram(std::string("--headless ") + args);
+        ProgramRun r = runProgram(std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_TRUE(r.out.empty()) << args << ": standard output is the game's log only";
         EXPECT_EQ(r.err.rfind("tumblepaw: ", 0), 0u) << args << ": " << r.err;
@@ -86,7 +68,7 @@ TEST(ProgramOptions, GoodOptionsAreAccepted) {
         "--seconds 0.5 --tutorial --input script.txt --demo-controls",
     };
     for (const char* args : cases) {
-        RunResult r = runProgram(std::string("--headless ") + args);
+        ProgramRun r = runProgram(std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 0) << args << ": " << r.err;
     }
 }

@@ -2,60 +2,26 @@
 // and keeps the records; a worse win leaves them; a lost level keeps
 // nothing. Also the input script's own errors.
 
+#include "e2e/support/program_run.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::vector<std::string> out;
-    std::string err;
-};
-
-// The arguments are fixed strings of this test, quoted for the shell.
-Outcome tumblepaw(const std::string& args, const fs::path& dir) {
-    fs::create_directories(dir / "user");
-    const std::string command = std::string("'") + TUMBLEPAW_BINARY + "' --headless --user-dir '" +
-                                (dir / "user").string() + "' " + args + " >'" + (dir / "out").string() +
-                                "' 2>'" + (dir / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    Outcome r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream out(dir / "out");
-    for (std::string line; std::getline(out, line);) {
-        r.out.push_back(line);
-    }
-    std::ifstream err(dir / "err");
-    std::stringstream s;
-    s << err.rdbuf();
-    r.err = s.str();
-    return r;
-}
-
-nlohmann::json dumpSave(const fs::path& dir) {
-    Outcome r = tumblepaw("--dump-save", dir);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    std::string text;
-    for (const std::string& line : r.out) {
-        text += line;
-    }
-    return nlohmann::json::parse(text, nullptr, false);
-}
+using tumblepaw::testing::dumpSave;
+using tumblepaw::testing::ProgramRun;
+using tumblepaw::testing::runHeadless;
 
 // The save's records that hold anything but 0.
 nlohmann::json records(const nlohmann::json& save) {
@@ -70,14 +36,6 @@ nlohmann::json records(const nlohmann::json& save) {
     return kept;
 }
 
-int count(const std::vector<std::string>& lines, const std::string& prefix) {
-    int n = 0;
-    for (const std::string& line : lines) {
-        n += line.rfind(prefix, 0) == 0 ? 1 : 0;
-    }
-    return n;
-}
-
 class ScreensRecords : public ::testing::Test {
 protected:
     ScreensRecords()
@@ -87,9 +45,7 @@ protected:
     }
     ~ScreensRecords() override { fs::remove_all(dir); }
 
-    static bool haveContent() {
-        return fs::exists(fs::path(TUMBLEPAW_DATA_DIR) / "beats/vanilla/001/1.mp3");
-    }
+    static bool haveContent() { return fs::exists(fs::path(TUMBLEPAW_DATA_DIR) / "beats/vanilla/001/1.mp3"); }
 
     fs::path script(const std::string& name, const std::string& text) const {
         fs::path p = dir / name;
@@ -105,9 +61,10 @@ TEST_F(ScreensRecords, AWinKeepsItsRecordsAndOnlyABetterOneRaisesThem) {
         GTEST_SKIP() << "no packaged content";
     }
     const std::string level = "--play vanilla:3:2 --seconds 200 ";
-    Outcome first = tumblepaw(level + "--autoplay", dir);
+    ProgramRun first = runHeadless(level + "--autoplay", dir);
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(count(first.out, "LevelController: level ended with win, 100% accuracy and 3 star rating"), 1);
+    EXPECT_EQ(
+        first.countStartingWith("LevelController: level ended with win, 100% accuracy and 3 star rating"), 1);
     const nlohmann::json firstSave = dumpSave(dir);
     const nlohmann::json kept = records(firstSave);
     // Exactly this track's two records at hard.
@@ -135,11 +92,11 @@ TEST_F(ScreensRecords, AWinKeepsItsRecordsAndOnlyABetterOneRaisesThem) {
                       at + 1 / 60.0);
         taps += line;
     }
-    Outcome second = tumblepaw(level + "--input '" + script("sloppy.txt", taps).string() + "'", dir);
+    ProgramRun second = runHeadless(level + "--input '" + script("sloppy.txt", taps).string() + "'", dir);
     ASSERT_EQ(second.exitCode, 0) << second.err;
-    ASSERT_EQ(count(second.out, "LevelController: level ended with win, "), 1)
+    ASSERT_EQ(second.countStartingWith("LevelController: level ended with win, "), 1)
         << ::testing::PrintToString(second.out);
-    EXPECT_EQ(count(second.out, "LevelController: level ended with win, 100% accuracy"), 0);
+    EXPECT_EQ(second.countStartingWith("LevelController: level ended with win, 100% accuracy"), 0);
     const nlohmann::json secondSave = dumpSave(dir);
     EXPECT_EQ(records(secondSave), kept);
     EXPECT_GT(fs::last_write_time(dir / "user" / "tumblepaw_data.save"), firstWrite);
@@ -151,15 +108,16 @@ TEST_F(ScreensRecords, ALostLevelKeepsNoRecord) {
         GTEST_SKIP() << "no packaged content";
     }
     // One press during the splash, then nothing: every platform falls past.
-    Outcome r = tumblepaw(
+    ProgramRun r = runHeadless(
         "--play hell:0:1 --seconds 60 --input '" +
             script("nothing.txt", "# a press before the level exists\n1 press left\n1.5 release left\n")
                 .string() +
             "'",
         dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(count(r.out, "LevelController: level ended with win"), 0) << ::testing::PrintToString(r.out);
-    EXPECT_EQ(count(r.out, "LevelController: beatmap ended"), 0);
+    EXPECT_EQ(r.countStartingWith("LevelController: level ended with win"), 0)
+        << ::testing::PrintToString(r.out);
+    EXPECT_EQ(r.countStartingWith("LevelController: beatmap ended"), 0);
     EXPECT_EQ(records(dumpSave(dir)), nlohmann::json::object());
 }
 
@@ -174,12 +132,12 @@ TEST_F(ScreensRecords, AnUnreadableInputScriptStopsTheProgramWithAReason) {
                           {"1 tap 10\n", "line 1 of the input script"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Outcome r = tumblepaw("--seconds 1 --input '" + script("bad.txt", c.text).string() + "'", dir);
+        ProgramRun r = runHeadless("--seconds 1 --input '" + script("bad.txt", c.text).string() + "'", dir);
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
-    Outcome missing = tumblepaw("--seconds 1 --input '" + (dir / "absent.txt").string() + "'", dir);
+    ProgramRun missing = runHeadless("--seconds 1 --input '" + (dir / "absent.txt").string() + "'", dir);
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
 }
