@@ -5,53 +5,26 @@
 // made by the director's createLevel from the real level scene, as the
 // menu's Play makes them. Frames are 1/60 s, one fixed step each.
 
-#include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/level_controller.h"
-#include "engine/backend/headless/headless_audio.h"
-#include "engine/backend/headless/headless_servers.h"
+#include "classes/support/booted_game_fixture.h"
+#include "engine/core/input_event.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/gui/control.h"
-#include "engine/servers/servers.h"
 #include "level_test_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace tumblepaw::testing {
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public BootedGameFixture {
 protected:
-    static constexpr double FRAME = 1.0 / 60.0;
-
-    ScreensTest() {
-        userDir = std::filesystem::temp_directory_path() /
-                  ("tumblepaw_screens_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(userDir);
-        engine::resetServers();
-        audio = &engine::installHeadlessServers(engine::servers());
-        engine::servers().storage.setDataDir(TUMBLEPAW_DATA_DIR);
-        engine::servers().storage.setUserDir(userDir);
-        engine::servers().translation.setLocale("en_US");
-        tree = std::make_unique<engine::SceneTree>();
-        root = tree->root();
-        saves = root->addChild(std::make_unique<pux::PUXVCSaves>());
-        parser = root->addChild(std::make_unique<BeatmapParser>());
-    }
-    ~ScreensTest() override {
-        tree.reset();
-        engine::resetServers();
-        std::filesystem::remove_all(userDir);
-    }
+    ScreensTest() : BootedGameFixture("screens") {}
 
     // Four notes two beats apart, in turns in each lane: a short level that
     // can be won (its last note comes after the track has started).
@@ -84,12 +57,7 @@ protected:
 
     LevelController* current() const { return dynamic_cast<LevelController*>(director->lvlController.get()); }
 
-    void steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            tree->iterate(FRAME);
-        }
-    }
-    void seconds(double s) { steps(static_cast<int>(s * 60 + 0.5)); }
+    void seconds(double s) { run(s); }
 
     // A press and release of the pointer at the centre of a control, as a
     // finger would make them, and the frames that deliver them.
@@ -102,14 +70,6 @@ protected:
     }
 
     bool saveFileExists() const { return std::filesystem::exists(director->savefilePath()); }
-
-    engine::HeadlessAudioDriver* audio = nullptr;
-    std::filesystem::path userDir;
-    std::unique_ptr<engine::SceneTree> tree;
-    engine::Node* root = nullptr;
-    pux::PUXVCSaves* saves = nullptr;
-    BeatmapParser* parser = nullptr;
-    ResourceLoader* director = nullptr;
 };
 
 } // namespace tumblepaw::testing
