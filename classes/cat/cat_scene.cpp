@@ -1,14 +1,13 @@
 #include "classes/cat/cat_scene.h"
 
+#include "classes/cat/cat_keys.h"
 #include "engine/core/animation.h"
 #include "engine/core/animation_player.h"
 #include "engine/scene/particles2d.h"
 #include "engine/scene/sprite.h"
 
 #include <cmath>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace tumblepaw {
 
@@ -16,109 +15,16 @@ namespace {
 
 using engine::Ease;
 using engine::Trans;
-using engine::Value;
 using engine::Vector2;
 
-// Every property an animation of the cat moves, with its rest value. An
-// animation that leaves a channel alone holds it at rest, so no pose leaks
-// from one animation into the next.
-struct Channel {
-    const char* path;
-    const char* property;
-    Value rest;
-};
-
-const Vector2 HEAD_REST{34, -84};
-// The sunglasses sit on the head: this far from the neck pivot.
-const Vector2 GLASSES_ON_HEAD{12, -66};
-
-const std::vector<Channel>& channels() {
-    static const std::vector<Channel> all = {
-        {"Parts", "position", Vector2(0, 0)},
-        {"Parts", "scale", Vector2(1, 1)},
-        {"Parts", "rotation", 0.0},
-        {"Parts/Shadow", "scale", Vector2(1, 1)},
-        {"Parts/Shadow", "self_modulate:a", 1.0},
-        {"Parts/Tail", "rotation", 0.0},
-        {"Parts/Body", "scale", Vector2(1, 1)},
-        {"Parts/Head", "position", HEAD_REST},
-        {"Parts/Head", "rotation", 0.0},
-        {"Parts/Sunglasses", "position", HEAD_REST + GLASSES_ON_HEAD},
-        {"Parts/Sunglasses", "rotation", 0.0},
-        {"Parts/Head/EarLeft", "rotation", 0.0},
-        {"Parts/Head/EarRight", "rotation", 0.0},
-        {"Parts/LegNear1", "rotation", 0.0},
-        {"Parts/LegNear2", "rotation", 0.0},
-        {"Parts/LegFar1", "rotation", 0.0},
-        {"Parts/LegFar2", "rotation", 0.0},
-        {"Parts/Head/Face/FaceIdle", "visible", true},
-        {"Parts/Head/Face/FaceHappy", "visible", false},
-        {"Parts/Head/Face/FaceStunned", "visible", false},
-    };
-    return all;
-}
-
-class AnimationBuilder {
-public:
-    AnimationBuilder(std::string name, double length, bool loop) : anim_(std::move(name), length, loop) {}
-
-    AnimationBuilder& key(const std::string& path, const std::string& property, double time, Value value,
-                          Trans trans = Trans::SINE, Ease ease = Ease::IN_OUT) {
-        anim_.addKey(track(path, property), time, std::move(value), trans, ease);
-        return *this;
-    }
-
-    // The head and the sunglasses on it move together.
-    AnimationBuilder& head(double time, Vector2 at, double rotation, Trans trans = Trans::SINE,
-                           Ease ease = Ease::IN_OUT) {
-        key("Parts/Head", "position", time, at, trans, ease);
-        key("Parts/Head", "rotation", time, rotation, trans, ease);
-        key("Parts/Sunglasses", "position", time, at + GLASSES_ON_HEAD.rotated(static_cast<float>(rotation)),
-            trans, ease);
-        key("Parts/Sunglasses", "rotation", time, rotation, trans, ease);
-        return *this;
-    }
-
-    // Shows one of the three faces from `time` on.
-    AnimationBuilder& face(double time, const std::string& shown) {
-        for (const char* name : {"FaceIdle", "FaceHappy", "FaceStunned"}) {
-            key(std::string("Parts/Head/Face/") + name, "visible", time, shown == name, Trans::LINEAR);
-        }
-        return *this;
-    }
-
-    engine::Animation build() {
-        for (const Channel& c : channels()) {
-            const std::string id = std::string(c.path) + "|" + c.property;
-            if (tracks_.find(id) == tracks_.end()) {
-                anim_.addKey(track(c.path, c.property), 0.0, c.rest, Trans::LINEAR);
-            }
-        }
-        return std::move(anim_);
-    }
-
-private:
-    int track(const std::string& path, const std::string& property) {
-        const std::string id = path + "|" + property;
-        auto found = tracks_.find(id);
-        if (found != tracks_.end()) {
-            return found->second;
-        }
-        const bool discrete = property == "visible";
-        const int index = anim_.addTrack(path, property, discrete);
-        tracks_.emplace(id, index);
-        return index;
-    }
-
-    engine::Animation anim_;
-    std::map<std::string, int> tracks_;
-};
+constexpr Vector2 HEAD_REST = CatKeys::HEAD_REST;
+constexpr Vector2 GLASSES_ON_HEAD = CatKeys::GLASSES_ON_HEAD;
 
 // Two beats: a bob that lands on each beat (squash on the beat, a stretch
 // just after), breathing, a swaying tail, a twitch of the front ear and a
 // blink in the second beat.
 engine::Animation idleStand() {
-    AnimationBuilder b("idle_stand", 2.0, true);
+    CatKeys b("idle_stand", 2.0, true);
     for (int beat = 0; beat < 2; ++beat) {
         const double t = beat;
         b.key("Parts", "scale", t + 0.0, Vector2(1.05f, 0.95f), Trans::QUAD, Ease::OUT)
@@ -157,7 +63,7 @@ engine::Animation idleStand() {
 
 // The crouch before the leap: a deep squash, then the spring into a stretch.
 engine::Animation jumpPrep() {
-    AnimationBuilder b("jump1_prep", 0.16, false);
+    CatKeys b("jump1_prep", 0.16, false);
     b.key("Parts", "scale", 0.0, Vector2(1.0f, 1.0f), Trans::QUAD, Ease::OUT)
         .key("Parts", "scale", 0.07, Vector2(1.12f, 0.86f), Trans::BACK, Ease::OUT)
         .key("Parts", "scale", 0.16, Vector2(0.9f, 1.14f));
@@ -181,7 +87,7 @@ engine::Animation jumpPrep() {
 // In the air (or riding a long platform): stretched and leaning into the
 // way, paws tucked, ears back and the tail streaming, with a little flutter.
 engine::Animation jumpChannel() {
-    AnimationBuilder b("jump1_channel", 0.5, true);
+    CatKeys b("jump1_channel", 0.5, true);
     b.key("Parts", "scale", 0.0, Vector2(0.92f, 1.1f))
         .key("Parts", "scale", 0.25, Vector2(0.97f, 1.04f))
         .key("Parts", "scale", 0.5, Vector2(0.92f, 1.1f));
@@ -212,13 +118,13 @@ engine::Animation jumpChannel() {
 
 // Every channel at rest, at once.
 engine::Animation resetPose() {
-    return AnimationBuilder("RESET", 0.05, false).build();
+    return CatKeys("RESET", 0.05, false).build();
 }
 
 // Knocked silly: the body wobbles from side to side and settles, the head
 // shakes, ears and tail droop, swirl eyes.
 engine::Animation staggeredChannel() {
-    AnimationBuilder b("staggered_channel", 0.6, false);
+    CatKeys b("staggered_channel", 0.6, false);
     const double wobble[] = {0.0, -0.18, 0.14, -0.09, 0.05, 0.0};
     const float shake[] = {0, -9, 8, -5, 3, 0};
     for (int i = 0; i < 6; ++i) {

@@ -1,7 +1,7 @@
 #include "classes/cat_dummy/cat_dummy_scene.h"
 
+#include "classes/cat/cat_keys.h"
 #include "classes/cat/cat_scene.h"
-#include "classes/content_packs/keyframe_builder.h"
 #include "engine/gui/touch_button.h"
 
 namespace tumblepaw {
@@ -10,78 +10,15 @@ namespace {
 
 using engine::Ease;
 using engine::Trans;
-using engine::Value;
 using engine::Vector2;
 
-// The cat's rest pose (its scene's): the head's neck pivot and the
-// sunglasses that ride on the head.
-const Vector2 HEAD_REST{34, -84};
-const Vector2 GLASSES_ON_HEAD{12, -66};
-
-// The channels the dummy's own animations move, at the cat's rest values.
-// "idle_stand", which follows the hop, holds every one of them itself.
-const KeyframeBuilder::Channel CHANNELS[] = {
-    {"Parts", "position", Vector2{0, 0}},
-    {"Parts", "scale", Vector2{1, 1}},
-    {"Parts", "rotation", 0.0},
-    {"Parts/Shadow", "scale", Vector2{1, 1}},
-    {"Parts/Shadow", "self_modulate:a", 1.0},
-    {"Parts/Tail", "rotation", 0.0},
-    {"Parts/Body", "scale", Vector2{1, 1}},
-    {"Parts/Head", "position", HEAD_REST},
-    {"Parts/Head", "rotation", 0.0},
-    {"Parts/Sunglasses", "position", HEAD_REST + GLASSES_ON_HEAD},
-    {"Parts/Sunglasses", "rotation", 0.0},
-    {"Parts/Head/EarLeft", "rotation", 0.0},
-    {"Parts/Head/EarRight", "rotation", 0.0},
-    {"Parts/LegNear1", "rotation", 0.0},
-    {"Parts/LegNear2", "rotation", 0.0},
-    {"Parts/LegFar1", "rotation", 0.0},
-    {"Parts/LegFar2", "rotation", 0.0},
-    {"Parts/Head/Face/FaceIdle", "visible", true},
-    {"Parts/Head/Face/FaceHappy", "visible", false},
-    {"Parts/Head/Face/FaceStunned", "visible", false},
-};
-
-class DummyKeys : public KeyframeBuilder {
-public:
-    DummyKeys(std::string name, double length, bool loop)
-        : KeyframeBuilder(std::move(name), length, loop, CHANNELS) {}
-
-    // The head and the sunglasses on it move together.
-    DummyKeys& head(double time, Vector2 at, double rotation, Trans trans = Trans::SINE,
-                    Ease ease = Ease::IN_OUT) {
-        key("Parts/Head", "position", time, at, trans, ease);
-        key("Parts/Head", "rotation", time, rotation, trans, ease);
-        key("Parts/Sunglasses", "position", time, at + GLASSES_ON_HEAD.rotated(static_cast<float>(rotation)),
-            trans, ease);
-        key("Parts/Sunglasses", "rotation", time, rotation, trans, ease);
-        return *this;
-    }
-
-    DummyKeys& face(double time, const std::string& shown) {
-        for (const char* name : {"FaceIdle", "FaceHappy", "FaceStunned"}) {
-            key(std::string("Parts/Head/Face/") + name, "visible", time, shown == name, Trans::LINEAR);
-        }
-        return *this;
-    }
-
-    DummyKeys& legs(double time, double tuck, Trans trans = Trans::SINE) {
-        for (const char* leg : {"Parts/LegNear1", "Parts/LegNear2"}) {
-            key(leg, "rotation", time, -tuck, trans);
-        }
-        for (const char* leg : {"Parts/LegFar1", "Parts/LegFar2"}) {
-            key(leg, "rotation", time, tuck, trans);
-        }
-        return *this;
-    }
-};
+constexpr Vector2 HEAD_REST = CatKeys::HEAD_REST;
 
 // A hop in place, half a second from the ground back to it: a crouch, the
 // leap with the paws tucked and the tail streaming, and a squash on landing.
 // It loops, so presses in quick succession keep the cat bouncing.
 engine::Animation hop() {
-    DummyKeys b("jump1_channel", 0.5, true);
+    CatKeys b("jump1_channel", 0.5, true);
     b.key("Parts", "position", 0.0, Vector2{0, 0})
         .key("Parts", "position", 0.06, Vector2{0, 6}, Trans::QUAD, Ease::OUT)
         .key("Parts", "position", 0.25, Vector2{0, -130}, Trans::QUAD, Ease::IN)
@@ -120,7 +57,7 @@ engine::Animation hop() {
 // The win: two little cheering hops a second, the tail wagging, the head
 // bobbing from side to side, eyes closed with joy.
 engine::Animation happy() {
-    DummyKeys b("happy", 1.0, true);
+    CatKeys b("happy", 1.0, true);
     for (int i = 0; i < 2; ++i) {
         const double t = 0.5 * i;
         b.key("Parts", "position", t, Vector2{0, 0}, Trans::QUAD, Ease::OUT)
@@ -146,7 +83,7 @@ engine::Animation happy() {
 // The loss: dazed, swaying slowly on the spot with the head wobbling the
 // other way, ears and tail drooping, swirl eyes.
 engine::Animation stunned() {
-    DummyKeys b("stunned", 1.6, true);
+    CatKeys b("stunned", 1.6, true);
     b.key("Parts", "rotation", 0.0, -0.09)
         .key("Parts", "rotation", 0.8, 0.09)
         .key("Parts", "rotation", 1.6, -0.09);
