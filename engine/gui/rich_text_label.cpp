@@ -235,10 +235,11 @@ void RichTextLabel::drawControl(Canvas& canvas) {
         canvas.drawText(*font, text, p.rect.position, c, drawTransform());
         if (span.isLink()) {
             float w = measureText(*font, text).x;
-            float thickness = std::max(1.0f, std::round(static_cast<float>(font->size) / 16.0f));
-            canvas.drawRect({{p.rect.position.x, p.rect.position.y + static_cast<float>(font->size) * 1.1f},
-                             {w, thickness}},
-                            c, drawTransform());
+            // Under the glyphs of this font wherever its baseline is: CJK
+            // faces set theirs far lower below the line's top than Latin ones.
+            TextUnderline line = underlineOf(*font);
+            canvas.drawRect({{p.rect.position.x, p.rect.position.y + line.top}, {w, line.thickness}}, c,
+                            drawTransform());
         }
     }
 }

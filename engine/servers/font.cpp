@@ -4,6 +4,17 @@
 
 namespace engine {
 
+TextUnderline underlineOf(const Font& font) {
+    FontMetrics none;
+    const FontMetrics& m = font.data ? font.data->metrics() : none;
+    TextUnderline u;
+    u.baseline = static_cast<float>(font.extraSpacingTop + m.ascentPixels(font.size));
+    u.top =
+        u.baseline + m.underlineOffsetPixels(font.size) + static_cast<float>(std::max(0, font.outlineSize));
+    u.thickness = m.underlineThicknessPixels(font.size);
+    return u;
+}
+
 Vector2 approximateTextSize(const Font& font, std::string_view utf8) {
     float lineWidth = 0;
     float widest = 0;

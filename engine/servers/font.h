@@ -29,6 +29,16 @@ struct Font {
     int lineHeight() const { return size + extraSpacingTop + extraSpacingBottom; }
 };
 
+// Where a line of text drawn with its top at 0 has its baseline, and where
+// an underline goes: just under the glyphs (under their outline too), as
+// thick as the font's designer asks at this size.
+struct TextUnderline {
+    float baseline = 0;
+    float top = 0;
+    float thickness = 1;
+};
+TextUnderline underlineOf(const Font& font);
+
 // A rough size for text without a renderer: every code point is 0.55 of the
 // size wide (plus the character spacing, and the space spacing for spaces),
 // lines are lineHeight() apart, "\n" breaks a line.

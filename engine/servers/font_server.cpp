@@ -3,18 +3,45 @@
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
 
+#include <sys/stat.h>
+
 namespace engine {
+
+std::shared_ptr<const FontFile> FontServer::fileAt(const std::filesystem::path& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return nullptr;
+    }
+    HeldFile held{path, std::uintmax_t(st.st_dev), std::uintmax_t(st.st_ino), std::uintmax_t(st.st_size), {}};
+    for (const HeldFile& h : files_) {
+        if (h.device == held.device && h.inode == held.inode) {
+            return h.file;
+        }
+    }
+    // An identical copy under another name: compared byte for byte, since
+    // a font that merely has the same size is another font.
+    for (const HeldFile& h : files_) {
+        if (h.size == held.size && FontFile::sameContents(h.path, path)) {
+            return h.file;
+        }
+    }
+    held.file = FontFile::open(path);
+    if (!held.file) {
+        return nullptr;
+    }
+    files_.push_back(held);
+    return held.file;
+}
 
 std::shared_ptr<const FontData> FontServer::load(std::string_view path, int faceIndex) {
     auto key = std::make_pair(std::string(path), faceIndex);
     if (auto it = cache_.find(key); it != cache_.end())
         return it->second;
     std::filesystem::path p{std::string(path)};
-    auto bytes = p.is_absolute() ? readWholeFile(p) : servers().storage.readDataFile(path);
-    if (!bytes)
+    std::shared_ptr<const FontFile> file = fileAt(p.is_absolute() ? p : servers().storage.dataPath(path));
+    if (!file)
         logError("fonts: cannot read font file " + std::string(path));
-    auto data =
-        std::make_shared<const FontData>(std::string(path), faceIndex, bytes ? std::move(*bytes) : "");
+    auto data = std::make_shared<const FontData>(std::string(path), faceIndex, std::move(file));
     cache_.emplace(std::move(key), data);
     return data;
 }

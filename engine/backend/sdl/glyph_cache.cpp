@@ -312,6 +312,11 @@ void GlyphCache::layout(const Font& font, std::string_view utf8, Vector2 pos,
     }
 }
 
+int GlyphCache::ascent(const Font& font) {
+    Face* f = face(effectiveData(font), font.size, std::max(0, font.outlineSize));
+    return f != nullptr ? f->ascent : 0;
+}
+
 Vector2 GlyphCache::measure(const Font& font, std::string_view utf8) {
     const auto& data = effectiveData(font);
     int outline = std::max(0, font.outlineSize);

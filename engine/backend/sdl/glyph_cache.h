@@ -52,6 +52,10 @@ public:
     // The size layout would cover: the widest line's advance, and the lines' height.
     Vector2 measure(const Font& font, std::string_view utf8);
 
+    // The baseline's distance below the top of a line, as layout draws it
+    // (0 when the font cannot be opened).
+    int ascent(const Font& font);
+
     size_t glyphCount() const { return glyphsRendered_; }
     size_t pageCount() const { return pages_.size(); }
     size_t faceCount() const { return faces_.size(); }

@@ -1,10 +1,13 @@
-// Font files are read once and shared; text without a renderer measures by
-// code points, not bytes.
+// Font files are held once and shared, also when the same bytes are packaged
+// under two names; text without a renderer measures by code points, not bytes.
 
 #include "engine/servers/font.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -23,6 +26,69 @@ TEST(FontServer, SameFileAndFaceAreSharedAndAMissingFileIsEmptyNotNull) {
     EXPECT_FALSE(missing->isValid());
     EXPECT_EQ(FontData::load("fonts/missing.ttf"), missing);
     EXPECT_EQ(servers().fonts.cachedCount(), 3u);
+    resetServers();
+}
+
+// A folder of its own for this test process's files.
+std::filesystem::path scratchDir() {
+    auto dir = std::filesystem::temp_directory_path() / ("font_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "fonts");
+    return dir;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(FontServer, IdenticalCopiesUnderTwoNamesShareOneFileAndOtherBytesDoNot) {
+    resetServers();
+    std::filesystem::path dir = scratchDir();
+    servers().storage.setDataDir(dir);
+    // Big enough to compare over several chunks; the last byte differs in the third.
+    std::string bytes(300 * 1024, 'x');
+    for (size_t i = 0; i < bytes.size(); i += 977) {
+        bytes[i] = static_cast<char>(i % 251);
+    }
+    std::string other = bytes;
+    other.back() = '!';
+    writeFile(dir / "fonts/Chinese.ttf", bytes);
+    writeFile(dir / "fonts/Japanese.ttf", bytes);
+    writeFile(dir / "fonts/SameSizeOtherFont.ttf", other);
+    writeFile(dir / "fonts/Shorter.ttf", bytes.substr(1));
+    std::filesystem::create_hard_link(dir / "fonts/Chinese.ttf", dir / "fonts/Linked.ttf");
+
+    auto zh = FontData::load("fonts/Chinese.ttf", 2);
+    auto ja = FontData::load("fonts/Japanese.ttf", 0);
+    auto linked = FontData::load("fonts/Linked.ttf", 1);
+    auto otherFont = FontData::load("fonts/SameSizeOtherFont.ttf", 0);
+    auto shorter = FontData::load("fonts/Shorter.ttf", 0);
+    ASSERT_TRUE(zh->isValid() && ja->isValid() && otherFont->isValid() && shorter->isValid());
+    EXPECT_NE(zh, ja); // two faces, each with its own index...
+    EXPECT_EQ(zh->faceIndex(), 2);
+    EXPECT_EQ(ja->faceIndex(), 0);
+    EXPECT_EQ(zh->file(), ja->file()); // ...over one copy of the bytes
+    EXPECT_EQ(zh->file(), linked->file());
+    EXPECT_EQ(zh->bytes().data(), ja->bytes().data());
+    EXPECT_TRUE(zh->file()->isMapped());
+    EXPECT_EQ(zh->bytes(), bytes);
+    EXPECT_NE(otherFont->file(), zh->file());
+    EXPECT_EQ(otherFont->bytes(), other);
+    EXPECT_NE(shorter->file(), zh->file());
+    EXPECT_EQ(servers().fonts.fileCount(), 3u);
+    resetServers();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FontServer, TheGamesChineseAndJapaneseFontsHoldTheCollectionOnce) {
+    resetServers();
+    servers().storage.setDataDir(TUMBLEPAW_DATA_DIR);
+    auto zh = FontData::load("fonts/YRDZSTMedium.ttf", 2);
+    auto ja = FontData::load("fonts/GenShinGothicMonospaceBold.ttf", 0);
+    if (!zh->isValid() || !ja->isValid()) {
+        GTEST_SKIP() << "the packaged fonts are not built";
+    }
+    EXPECT_EQ(zh->file(), ja->file());
+    EXPECT_GT(zh->bytes().size(), 10u << 20);
     resetServers();
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// FontFile: the bytes of one font file, held once for the whole program and
+// shared by every face, size and outline opened from it. The file is mapped
+// read-only, so the kernel reads in only the pages the font engine touches
+// (a few hundred CJK glyphs of a 19 MiB collection cost little resident
+// memory); where mapping fails the file is read instead.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class FontFile {
+public:
+    // nullptr when the file cannot be opened or is empty.
+    static std::shared_ptr<const FontFile> open(const std::filesystem::path& path);
+    // Bytes already in memory (tests, generated fonts).
+    static std::shared_ptr<const FontFile> fromBytes(std::string bytes);
+
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile();
+
+    std::string_view bytes() const { return view_; }
+    bool isMapped() const { return mapped_ != nullptr; }
+
+    // Whether two files on disk hold the same bytes. They are read in small
+    // chunks rather than mapped, so a comparison leaves no pages resident.
+    static bool sameContents(const std::filesystem::path& a, const std::filesystem::path& b);
+
+private:
+    FontFile() = default;
+
+    void* mapped_ = nullptr;
+    std::size_t mappedSize_ = 0;
+    std::string owned_;
+    std::string_view view_;
+};
+
+} // namespace engine
