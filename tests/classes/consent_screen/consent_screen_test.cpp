@@ -10,6 +10,8 @@
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
 #include "classes/main_menu/main_menu.h"
+#include "classes/support/privacy_cases.h"
+#include "classes/support/tone_track.h"
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -75,17 +77,7 @@ protected:
         frame();
     }
 
-    static BeatmapParser::Beatmap tone(const std::string& name) {
-        std::ifstream in(std::string(TUMBLEPAW_FIXTURES_DIR) + "/audio/tone_44k_mono.mp3", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        BeatmapParser::Beatmap beatmap;
-        beatmap.mp3 = engine::AudioStream::fromBytes(bytes.str(), name + ".mp3");
-        beatmap.BPM = 120;
-        beatmap.artist = "Artist";
-        beatmap.track_name = name;
-        return beatmap;
-    }
+    static BeatmapParser::Beatmap tone(const std::string& name) { return testing::toneTrack(name, "Artist"); }
 
     void frame() { tree->iterate(FRAME); }
     void run(double seconds) {
@@ -185,20 +177,8 @@ TEST_F(ConsentTest, ConfirmingWithoutMovingTheSliderStoresItsInitialValue) {
 // confirmed and on every launch after it; a save saying no consent (which
 // the screen itself never stores) is applied the same way.
 TEST_F(ConsentTest, PrivacyFlagsFollowTheAnswersNowAndOnEveryLaterLaunch) {
-    struct Case {
-        double age;
-        bool consent;
-        bool childDirected;
-        bool gdprConsent;
-        bool ccpaOptOut;
-    };
-    const Case cases[] = {{12, true, true, false, false},
-                          {13, true, false, false, false},
-                          {15, true, false, false, false},
-                          {16, true, false, true, false},
-                          {40, false, false, false, true}};
-    const std::vector<std::string> order{"child_directed", "gdpr_consent", "ccpa_opt_out", "initialize"};
-    for (const Case& c : cases) {
+    const std::vector<std::string>& order = testing::PRIVACY_REQUESTS;
+    for (const testing::PrivacyCase& c : testing::PRIVACY_CASES) {
         SCOPED_TRACE(c.age);
         fs::remove_all(userDir);
         launch();

@@ -4,6 +4,7 @@
 #include "classes/global/resource_loader.h"
 
 #include "classes/global/resource_loader_test_scenes.h"
+#include "classes/support/privacy_cases.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -279,19 +280,7 @@ TEST_F(DirectorSettings, AWriteThatCannotHappenKeepsTheGameGoing) {
 }
 
 TEST_F(DirectorSettings, PrivacyFlagsFollowTheSavedAgeAndConsent) {
-    struct Case {
-        int age;
-        bool consent;
-        bool childDirected;
-        bool gdprConsent;
-        bool ccpaOptOut;
-    };
-    const Case cases[] = {{12, true, true, false, false},
-                          {13, true, false, false, false},
-                          {15, true, false, false, false},
-                          {16, true, false, true, false},
-                          {40, false, false, false, true}};
-    for (const Case& c : cases) {
+    for (const tumblepaw::testing::PrivacyCase& c : tumblepaw::testing::PRIVACY_CASES) {
         SCOPED_TRACE(c.age);
         log.clear();
         writeSave({{"vcs_timestamp", 5},
@@ -306,8 +295,7 @@ TEST_F(DirectorSettings, PrivacyFlagsFollowTheSavedAgeAndConsent) {
         EXPECT_EQ(service->childDirected(), c.childDirected);
         EXPECT_EQ(service->gdprConsent(), c.gdprConsent);
         EXPECT_EQ(service->ccpaOptOut(), c.ccpaOptOut);
-        EXPECT_EQ(service->requests(),
-                  (std::vector<std::string>{"child_directed", "gdpr_consent", "ccpa_opt_out", "initialize"}));
+        EXPECT_EQ(service->requests(), tumblepaw::testing::PRIVACY_REQUESTS);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
 #include "classes/main_menu/main_menu.h"
+#include "classes/support/tone_track.h"
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -52,17 +53,9 @@ public:
         engine::servers().translation.setLocale("en_US");
     }
 
-    // A track of the fixture library; `seconds` long tones, each stream its own.
+    // A track of the fixture library: a short tone, each stream its own.
     static BeatmapParser::Beatmap track(const std::string& name) {
-        std::ifstream in(std::string(TUMBLEPAW_FIXTURES_DIR) + "/audio/tone_44k_mono.mp3", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        BeatmapParser::Beatmap beatmap;
-        beatmap.mp3 = engine::AudioStream::fromBytes(bytes.str(), name + ".mp3");
-        beatmap.BPM = 120;
-        beatmap.artist = "Artist of " + name;
-        beatmap.track_name = name;
-        return beatmap;
+        return toneTrack(name, "Artist of " + name);
     }
 
     // Boots a game whose packs hold `vanilla` and `hell` tracks.

@@ -1,0 +1,27 @@
+#pragma once
+// A track for the menus' tests made from the short fixture tone, so a
+// playlist track really ends within a second. Each track has a stream of
+// its own, named after the track.
+
+#include "classes/global/beatmap_parser.h"
+#include "engine/servers/audio_stream.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace tumblepaw::testing {
+
+inline BeatmapParser::Beatmap toneTrack(const std::string& name, const std::string& artist) {
+    std::ifstream in(std::string(TUMBLEPAW_FIXTURES_DIR) + "/audio/tone_44k_mono.mp3", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    BeatmapParser::Beatmap beatmap;
+    beatmap.mp3 = engine::AudioStream::fromBytes(bytes.str(), name + ".mp3");
+    beatmap.BPM = 120;
+    beatmap.artist = artist;
+    beatmap.track_name = name;
+    return beatmap;
+}
+
+} // namespace tumblepaw::testing
