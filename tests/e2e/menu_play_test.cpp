@@ -26,14 +26,9 @@ protected:
 
 TEST_F(MenuPlay, AWonHardLevelComesBackToItsDetailsWithTheNewRecords) {
     // A first launch answers the questions a returning player has answered.
-    launch({});
-    store()->setKeyValue("age_consent_asked", true);
-    store()->setKeyValue("passed_tutorial", true);
-    director->saveNow();
-
     GameStart start;
     start.autoplay = true;
-    launch(start);
+    launchReturning(start, {"age_consent_asked", "passed_tutorial"});
     ASSERT_EQ(menu->currentScreen, "main");
     ASSERT_TRUE(menu->bgMusic()->isPlaying());
 

@@ -35,12 +35,9 @@ TEST_F(TutorialPlay, PlayedThroughItsDialogsWithAutoplayItIsPassedAndPlayThenOnl
         GTEST_SKIP() << "no packaged content";
     }
     // The consent question has been answered before.
-    launch({});
-    store()->setKeyValue("age_consent_asked", true);
-    director->saveNow();
     GameStart start;
     start.autoplay = true;
-    launch(start);
+    launchReturning(start, {"age_consent_asked"});
     ASSERT_FALSE(store()->getBoolValue("passed_tutorial", true));
 
     tap(menu->getNode<engine::Control>("Main/BtnPlay"));
@@ -81,12 +78,9 @@ TEST_F(TutorialPlay, TutorialOptionCreatesTheTutorialAfterTheBootAndItsWinIsSave
         GTEST_SKIP() << "no packaged content";
     }
     // In this process: the consent answered, and the start --tutorial asks for.
-    launch({});
-    store()->setKeyValue("age_consent_asked", true);
-    director->saveNow();
     GameStart start;
     start.tutorial = true;
-    launch(start);
+    launchReturning(start, {"age_consent_asked"});
     EXPECT_NE(dynamic_cast<TutorialController*>(director->lvlController.get()), nullptr);
     EXPECT_FALSE(menu->visible);
     EXPECT_TRUE(menu->bgMusic()->isStreamPaused());

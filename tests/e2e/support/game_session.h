@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,18 @@ protected:
         menu = findMainMenu(tree->root());
         ASSERT_NE(menu, nullptr);
         director = tree->root()->getNode<ResourceLoader>(ResourceLoader::NODE_NAME);
+    }
+
+    // A first launch that stores the questions a returning player has
+    // answered (each of `answered` set true), then the launch `start` asks
+    // for, over that save.
+    void launchReturning(const GameStart& start, std::initializer_list<const char*> answered) {
+        launch({});
+        for (const char* key : answered) {
+            store()->setKeyValue(key, true);
+        }
+        director->saveNow();
+        launch(start);
     }
 
     void frame() { tree->iterate(FRAME); }
