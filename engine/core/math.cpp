@@ -29,8 +29,14 @@ Rect2 Rect2::merge(const Rect2& o) const {
 }
 
 Transform2D Transform2D::fromTRS(Vector2 position, float rotation, Vector2 scale) {
-    float c = std::cos(rotation);
-    float s = std::sin(rotation);
+    // Nearly every node is unrotated; that is worth skipping the sine and
+    // cosine for (they give exactly 1 and 0 there anyway).
+    float c = 1;
+    float s = 0;
+    if (rotation != 0) {
+        c = std::cos(rotation);
+        s = std::sin(rotation);
+    }
     return {{c * scale.x, s * scale.x}, {-s * scale.y, c * scale.y}, position};
 }
 

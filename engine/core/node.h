@@ -171,10 +171,11 @@ public:
     // What the drawing walk needs to know of a node without a dynamic_cast.
     bool isCanvasItem() const { return (kinds_ & KIND_CANVAS_ITEM) != 0; }
     bool isCanvasLayer() const { return (kinds_ & KIND_CANVAS_LAYER) != 0; }
+    bool isScreenAdjustment() const { return (kinds_ & KIND_SCREEN_ADJUSTMENT) != 0; }
 
 protected:
-    enum KindFlag : uint8_t { KIND_CANVAS_ITEM = 1, KIND_CANVAS_LAYER = 2 };
-    // Called by the constructors of Node2D and CanvasLayer.
+    enum KindFlag : uint8_t { KIND_CANVAS_ITEM = 1, KIND_CANVAS_LAYER = 2, KIND_SCREEN_ADJUSTMENT = 4 };
+    // Called by the constructors of Node2D, CanvasLayer and ScreenAdjustment.
     void addKind(KindFlag kind) { kinds_ = static_cast<uint8_t>(kinds_ | kind); }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "engine/core/timer.h"
 #include "engine/scene/camera2d.h"
-#include "engine/scene/canvas.h"
 #include "engine/scene/scene_renderer.h"
 #include "engine/servers/servers.h"
 
@@ -54,7 +53,7 @@ void queueFreeOutsideTree(Node* node) {
     deletionQueue().emplace_back(node);
 }
 
-SceneTree::SceneTree() : root_(std::make_unique<Node>("root")), canvas_(std::make_unique<Canvas>()) {
+SceneTree::SceneTree() : root_(std::make_unique<Node>("root")), renderer_(std::make_unique<SceneRenderer>()) {
     root_->propagateEnterTree(this);
     root_->propagateReady();
 }
@@ -164,27 +163,30 @@ void SceneTree::dispatchInput(const InputEvent& event) {
     inputHandled_ = false;
 }
 
-void SceneTree::runPhysicsStep() {
-    servers().input.beginPhysicsStep();
-    // Copied: a handler may add nodes, which shifts the cached order.
-    std::vector<NodeRef<Node>> nodes = orderedNodes();
+template <class Call> void SceneTree::runPass(bool Node::*flag, Call call) {
+    // Copied: a handler may add nodes, which shifts the cached order. The
+    // copy goes into a buffer kept from pass to pass.
+    std::vector<NodeRef<Node>> nodes = std::move(passScratch_);
+    passScratch_ = {};
+    const std::vector<NodeRef<Node>>& order = orderedNodes();
+    nodes.assign(order.begin(), order.end());
     for (const auto& ref : nodes) {
         Node* n = ref.get();
-        if (n != nullptr && n->tree_ == this && n->physicsProcessing_) {
-            n->physicsProcess(PHYSICS_STEP);
+        if (n != nullptr && n->tree_ == this && n->*flag) {
+            call(n);
         }
     }
+    passScratch_ = std::move(nodes);
+}
+
+void SceneTree::runPhysicsStep() {
+    servers().input.beginPhysicsStep();
+    runPass(&Node::physicsProcessing_, [](Node* n) { n->physicsProcess(PHYSICS_STEP); });
     ++physicsTicks_;
 }
 
 void SceneTree::runProcess(double delta) {
-    std::vector<NodeRef<Node>> nodes = orderedNodes();
-    for (const auto& ref : nodes) {
-        Node* n = ref.get();
-        if (n != nullptr && n->tree_ == this && n->processing_) {
-            n->process(delta);
-        }
-    }
+    runPass(&Node::processing_, [delta](Node* n) { n->process(delta); });
 }
 
 void SceneTree::flushDeletions() {
@@ -243,7 +245,7 @@ void SceneTree::iterate(double realDelta) {
     runProcess(delta);
 
     if (renderDriver_ != nullptr) {
-        SceneRenderer::renderFrame(*this, *renderDriver_, *canvas_);
+        renderer_->renderFrame(*this, *renderDriver_);
     }
 
     flushDeletions();

@@ -34,7 +34,7 @@ namespace engine {
 class RenderDriver;
 class Timer;
 class Camera2D;
-class Canvas;
+class SceneRenderer;
 
 class SceneTree {
 public:
@@ -117,6 +117,9 @@ private:
     void dispatchInput(const InputEvent& event);
     void runPhysicsStep();
     void runProcess(double delta);
+    // Calls `call` for each node of the tree order taken at the start that
+    // is still in this tree and has `flag` on.
+    template <class Call> void runPass(bool Node::*flag, Call call);
     void flushDeletions();
     // Nodes in tree order, rebuilt when the tree's shape has changed.
     const std::vector<NodeRef<Node>>& orderedNodes();
@@ -140,7 +143,10 @@ private:
     uint64_t shapeVersion_ = 1;
     uint64_t orderedVersion_ = 0;
     std::vector<NodeRef<Node>> ordered_;
-    std::unique_ptr<Canvas> canvas_;
+    // The order a frame's pass runs over, kept so a pass does not allocate;
+    // a pass started inside another (a nested iterate) makes its own.
+    std::vector<NodeRef<Node>> passScratch_;
+    std::unique_ptr<SceneRenderer> renderer_;
 };
 
 // Queues a node for freeing at the end of the next frame of any tree (what

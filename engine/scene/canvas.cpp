@@ -6,37 +6,35 @@ namespace engine {
 
 void Canvas::drawTexture(const Texture& texture, Rect2 dest, std::optional<Rect2> src, Color color,
                          const Transform2D& transform) {
-    DrawCommand c;
+    // Built in place: a command is large and the walk records hundreds a frame.
+    DrawCommand& c = commands_.emplace_back();
     c.kind = DrawCommand::Kind::TEXTURE;
     c.texture = texture;
     c.dest = dest;
     c.src = src;
     c.color = color;
     c.transform = view_ * transform;
-    commands_.push_back(std::move(c));
 }
 
 void Canvas::drawRect(Rect2 rect, Color color, const Transform2D& transform, bool filled, float lineWidth) {
-    DrawCommand c;
+    DrawCommand& c = commands_.emplace_back();
     c.kind = DrawCommand::Kind::RECT;
     c.dest = rect;
     c.color = color;
     c.transform = view_ * transform;
     c.filled = filled;
     c.lineWidth = lineWidth;
-    commands_.push_back(std::move(c));
 }
 
 void Canvas::drawText(const Font& font, std::string_view utf8, Vector2 pos, Color color,
                       const Transform2D& transform) {
-    DrawCommand c;
+    DrawCommand& c = commands_.emplace_back();
     c.kind = DrawCommand::Kind::TEXT;
     c.font = &font;
-    c.text = std::string(utf8);
+    c.text.assign(utf8);
     c.position = pos;
     c.color = color;
     c.transform = view_ * transform;
-    commands_.push_back(std::move(c));
 }
 
 Vector2 Canvas::measureText(const Font& font, std::string_view utf8) const {
@@ -44,16 +42,14 @@ Vector2 Canvas::measureText(const Font& font, std::string_view utf8) const {
 }
 
 void Canvas::pushClip(Rect2 viewportRect) {
-    DrawCommand c;
+    DrawCommand& c = commands_.emplace_back();
     c.kind = DrawCommand::Kind::PUSH_CLIP;
     c.dest = viewportRect;
-    commands_.push_back(std::move(c));
 }
 
 void Canvas::popClip() {
-    DrawCommand c;
+    DrawCommand& c = commands_.emplace_back();
     c.kind = DrawCommand::Kind::POP_CLIP;
-    commands_.push_back(std::move(c));
 }
 
 Vector2 RenderDriver::measureText(const Font& font, std::string_view utf8) {

@@ -10,65 +10,99 @@
 
 namespace engine {
 
-namespace {
-
-struct Item {
-    Node2D* node;
-    int layer;
-    int z;
-    size_t order;
-    const CanvasLayer* canvasLayer;
-};
-
-struct Walk {
-    std::vector<Item> items;
-    size_t order = 0;
-};
-
-// Walks the tree once, carrying the transform, tint, visibility and z of
-// the nearest Node2D above, reset at each CanvasLayer.
-void walk(Node* node, Walk& w, const Transform2D& parentXf, const Color& parentTint, int parentZ, int layer,
-          const CanvasLayer* canvasLayer) {
-    if (node->isCanvasLayer()) {
-        auto* cl = static_cast<CanvasLayer*>(node);
-        if (!cl->visible) {
-            return;
-        }
-        for (int i = 0; i < cl->getChildCount(); ++i) {
-            walk(cl->getChild(i), w, Transform2D(), Color(), 0, cl->layer, cl);
-        }
+void SceneRenderer::checkAdjustment(Node* node) {
+    if (adjustment_ != nullptr || !node->isScreenAdjustment()) {
         return;
     }
-    Transform2D xf = parentXf;
-    Color tint = parentTint;
-    int z = parentZ;
-    if (node->isCanvasItem()) {
-        auto* item = static_cast<Node2D*>(node);
-        if (!item->visible) {
-            return;
-        }
-        xf = parentXf * item->transform();
-        tint = parentTint * item->modulate;
-        z = item->zAsRelative ? parentZ + item->zIndex : item->zIndex;
-        item->setDrawState(xf, tint * item->selfModulate);
-        w.items.push_back({item, layer, z, w.order++, canvasLayer});
-    }
-    for (int i = 0; i < node->getChildCount(); ++i) {
-        walk(node->getChild(i), w, xf, tint, z, layer, canvasLayer);
+    auto* adj = static_cast<const ScreenAdjustment*>(node);
+    // Membership of the group is what makes it count, as for activeAdjustment().
+    if (adj->enabled && node->isInGroup(ScreenAdjustment::GROUP)) {
+        adjustment_ = adj;
     }
 }
 
-} // namespace
+void SceneRenderer::findAdjustment(Node* node) {
+    checkAdjustment(node);
+    for (int i = 0, n = node->getChildCount(); i < n && adjustment_ == nullptr; ++i) {
+        findAdjustment(node->getChild(i));
+    }
+}
 
-void SceneRenderer::renderFrame(SceneTree& tree, RenderDriver& driver, Canvas& canvas) {
-    Walk w;
-    walk(tree.root(), w, Transform2D(), Color(), 0, 0, nullptr);
-    std::stable_sort(w.items.begin(), w.items.end(), [](const Item& a, const Item& b) {
+// Walks the tree once, carrying the transform, tint, visibility and z of
+// the nearest Node2D above, reset at each CanvasLayer.
+void SceneRenderer::walk(Node* node, const Transform2D& parentXf, const Color& parentTint, int parentZ,
+                         int layer, const CanvasLayer* canvasLayer) {
+    checkAdjustment(node);
+    const int childCount = node->getChildCount();
+    if (node->isCanvasLayer()) {
+        auto* cl = static_cast<CanvasLayer*>(node);
+        if (!cl->visible) {
+            if (adjustment_ == nullptr) {
+                findAdjustment(node);
+            }
+            return;
+        }
+        const Transform2D identity;
+        const Color white;
+        for (int i = 0; i < childCount; ++i) {
+            walk(cl->getChild(i), identity, white, 0, cl->layer, cl);
+        }
+        return;
+    }
+    if (!node->isCanvasItem()) {
+        // A plain node passes its parent's state straight through.
+        for (int i = 0; i < childCount; ++i) {
+            walk(node->getChild(i), parentXf, parentTint, parentZ, layer, canvasLayer);
+        }
+        return;
+    }
+    auto* item = static_cast<Node2D*>(node);
+    if (!item->visible) {
+        if (adjustment_ == nullptr) {
+            findAdjustment(node);
+        }
+        return;
+    }
+    const Transform2D xf = parentXf * item->transform();
+    const Color tint = parentTint * item->modulate;
+    const int z = item->zAsRelative ? parentZ + item->zIndex : item->zIndex;
+    item->setDrawState(xf, tint * item->selfModulate);
+    items_.push_back({item, layer, z, items_.size(), canvasLayer});
+    for (int i = 0; i < childCount; ++i) {
+        walk(node->getChild(i), xf, tint, z, layer, canvasLayer);
+    }
+}
+
+void SceneRenderer::sortItems() {
+    auto byLayerThenZ = [](const Item& a, const Item& b) {
         if (a.layer != b.layer) {
             return a.layer < b.layer;
         }
         return a.z < b.z;
+    };
+    // Most frames are already in order (layers in tree order, z rarely
+    // set), so checking is cheaper than sorting.
+    if (std::is_sorted(items_.begin(), items_.end(), byLayerThenZ)) {
+        return;
+    }
+    // Tree order breaks ties, which makes a plain sort as stable as a stable
+    // one without the buffer a stable sort allocates.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) {
+            return a.layer < b.layer;
+        }
+        if (a.z != b.z) {
+            return a.z < b.z;
+        }
+        return a.order < b.order;
     });
+}
+
+void SceneRenderer::renderFrame(SceneTree& tree, RenderDriver& driver) {
+    items_.clear();
+    adjustment_ = nullptr;
+    walk(tree.root(), Transform2D(), Color(), 0, 0, nullptr);
+    sortItems();
 
     Vector2 viewport = tree.viewportSize();
     Transform2D worldView;
@@ -76,20 +110,20 @@ void SceneRenderer::renderFrame(SceneTree& tree, RenderDriver& driver, Canvas& c
         worldView = camera->viewTransform(viewport);
     }
 
-    canvas.begin(&driver);
+    canvas_.begin(&driver);
     const CanvasLayer* currentLayer = nullptr;
-    canvas.setViewTransform(worldView);
-    for (const Item& item : w.items) {
+    canvas_.setViewTransform(worldView);
+    for (const Item& item : items_) {
         if (item.canvasLayer != currentLayer) {
             currentLayer = item.canvasLayer;
-            canvas.setViewTransform(currentLayer == nullptr ? worldView : currentLayer->transform());
+            canvas_.setViewTransform(currentLayer == nullptr ? worldView : currentLayer->transform());
         }
-        item.node->draw(canvas);
+        item.node->draw(canvas_);
     }
 
     driver.beginFrame(viewport, tree.clearColor);
-    driver.submit(canvas);
-    driver.endFrame(activeAdjustment(tree));
+    driver.submit(canvas_);
+    driver.endFrame(adjustment_ != nullptr ? adjustment_->state() : ScreenAdjustmentState{});
 }
 
 ScreenAdjustmentState SceneRenderer::activeAdjustment(const SceneTree& tree) {

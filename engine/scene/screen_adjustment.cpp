@@ -5,6 +5,7 @@ namespace engine {
 ScreenAdjustment::ScreenAdjustment() : ScreenAdjustment("ScreenAdjustment") {}
 
 ScreenAdjustment::ScreenAdjustment(std::string name) : Node(std::move(name)) {
+    addKind(KIND_SCREEN_ADJUSTMENT);
     addToGroup(GROUP);
 }
 

@@ -18,14 +18,21 @@ VoiceId HeadlessAudioDriver::play(std::shared_ptr<const AudioStream> stream, dou
     v.paused = paused;
     v.active = v.position < v.stream->length();
     VoiceId id = nextId_++;
-    voices_.emplace(id, std::move(v));
+    Voice& stored = voices_.emplace(id, std::move(v)).first->second;
+    if (stored.active)
+        live_.push_back(&stored);
     pruneEnded();
     return id;
 }
 
 void HeadlessAudioDriver::stop(VoiceId voice) {
-    if (auto it = voices_.find(voice); it != voices_.end())
-        it->second.active = false;
+    if (auto it = voices_.find(voice); it != voices_.end() && it->second.active)
+        end(it->second);
+}
+
+void HeadlessAudioDriver::end(Voice& voice) {
+    voice.active = false;
+    live_.erase(std::find(live_.begin(), live_.end(), &voice));
 }
 
 void HeadlessAudioDriver::setPaused(VoiceId voice, bool paused) {
@@ -54,18 +61,24 @@ bool HeadlessAudioDriver::isActive(VoiceId voice) const {
 }
 
 void HeadlessAudioDriver::update(double delta) {
-    for (auto& [id, v] : voices_) {
-        if (!v.active || v.paused)
-            continue;
-        v.position += delta * std::max(v.pitchScale, 0.0);
-        // Frame times summed in floating point fall a hair short of an exact
-        // end (30 x 1/60 < 0.5); that must not cost a whole extra frame.
-        constexpr double EPSILON = 1e-9;
-        if (v.position + EPSILON >= v.stream->length()) {
-            v.position = v.stream->length();
-            v.active = false;
+    // Frame times summed in floating point fall a hair short of an exact
+    // end (30 x 1/60 < 0.5); that must not cost a whole extra frame.
+    constexpr double EPSILON = 1e-9;
+    // Ended voices are dropped from the list in the same pass, keeping the
+    // order of the rest.
+    auto kept = live_.begin();
+    for (Voice* v : live_) {
+        if (!v->paused) {
+            v->position += delta * std::max(v->pitchScale, 0.0);
+            if (v->position + EPSILON >= v->stream->length()) {
+                v->position = v->stream->length();
+                v->active = false;
+                continue;
+            }
         }
+        *kept++ = v;
     }
+    live_.erase(kept, live_.end());
 }
 
 void HeadlessAudioDriver::pruneEnded() {
@@ -85,7 +98,7 @@ const HeadlessAudioDriver::Voice* HeadlessAudioDriver::voice(VoiceId id) const {
 }
 
 int HeadlessAudioDriver::activeCount() const {
-    return int(std::count_if(voices_.begin(), voices_.end(), [](const auto& e) { return e.second.active; }));
+    return int(live_.size());
 }
 
 } // namespace engine

@@ -3,11 +3,16 @@
 // time handed to update() (times their pitch scale) and end exactly at their
 // stream's length. It records what it was told (gain, pitch, pause) so tests
 // can check what a real device would have played.
+//
+// Every voice ever made is kept (up to a bound) for inspection, but update()
+// runs once a frame and must not walk the records of a thousand ended
+// effects: it advances a short list of the live ones only.
 
 #include "engine/servers/audio_driver.h"
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -40,8 +45,13 @@ public:
 
 private:
     void pruneEnded();
+    // Marks a voice ended and takes it off the live list.
+    void end(Voice& voice);
 
+    // Map nodes never move, so the live list can point into it; a voice
+    // leaves the list as it ends, before pruning may erase its record.
     std::map<VoiceId, Voice> voices_;
+    std::vector<Voice*> live_;
     VoiceId nextId_ = 1;
 };
 

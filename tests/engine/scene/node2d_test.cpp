@@ -3,9 +3,13 @@
 #include "engine/scene/camera2d.h"
 #include "engine/scene/canvas_layer.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_renderer.h"
 #include "engine/scene/screen_adjustment.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -167,6 +171,82 @@ TEST_F(Node2DTest, ScreenAdjustmentReachesTheDriverAndNeutralIsTheDefault) {
     ASSERT_EQ(state.gradient.size(), 2u);
     EXPECT_FLOAT_EQ(state.gradient[1].color.r, 0.8f);
     EXPECT_FLOAT_EQ(state.gradient[1].color.g, 0.5f);
+}
+
+TEST_F(Node2DTest, DrawingOrderIsLayerThenZThenTreeOrderEveryFrame) {
+    // Boxes tinted by their tree index, so the drawn order reads back.
+    auto* gui = tree.root()->addChild(std::make_unique<CanvasLayer>("GUI", 1));
+    auto* back = tree.root()->addChild(std::make_unique<CanvasLayer>("Back", -1));
+    Node2D* parents[] = {nullptr, nullptr, nullptr};
+    std::vector<Box*> boxes;
+    auto add = [&](engine::Node* parent, int z) {
+        auto* box = parent->addChild(std::make_unique<Box>("B"));
+        box->zIndex = z;
+        box->selfModulate = {static_cast<float>(boxes.size()) / 16, 0, 0, 1};
+        boxes.push_back(box);
+        return box;
+    };
+    parents[0] = add(tree.root(), 0); // 0
+    add(parents[0], 2);               // 1: relative, z 2
+    add(tree.root(), 1);              // 2
+    add(tree.root(), 1);              // 3: ties keep tree order
+    add(gui, -5);                     // 4: a higher layer beats any z
+    add(back, 9);                     // 5: a lower layer loses to any z
+    add(tree.root(), -1);             // 6
+    auto drawnOrder = [&] {
+        tree.iterate(0);
+        std::vector<int> order;
+        for (const auto& c : driver.lastCommands()) {
+            order.push_back(static_cast<int>(c.color.r * 16 + 0.5f));
+        }
+        return order;
+    };
+    EXPECT_EQ(drawnOrder(), (std::vector<int>{5, 6, 0, 2, 3, 1, 4}));
+    // A change of z is seen in the next frame, and back again.
+    boxes[1]->zAsRelative = false;
+    boxes[1]->zIndex = -3;
+    EXPECT_EQ(drawnOrder(), (std::vector<int>{5, 1, 6, 0, 2, 3, 4}));
+    for (Box* box : boxes) {
+        box->zIndex = 0;
+    }
+    EXPECT_EQ(drawnOrder(), (std::vector<int>{5, 0, 1, 2, 3, 6, 4}));
+}
+
+TEST_F(Node2DTest, TheFirstEnabledScreenAdjustmentInTreeOrderCountsHiddenOrNot) {
+    // The adjustment applies to the whole picture: hiding the branch it
+    // sits in does not switch it off.
+    auto* hidden = tree.root()->addChild(std::make_unique<Node2D>("Hidden"));
+    hidden->visible = false;
+    auto* first = hidden->addChild(std::make_unique<engine::ScreenAdjustment>("First"));
+    auto* layer = tree.root()->addChild(std::make_unique<CanvasLayer>("Layer"));
+    layer->visible = false;
+    auto* second = layer->addChild(std::make_unique<engine::ScreenAdjustment>("Second"));
+    auto* third = tree.root()->addChild(std::make_unique<engine::ScreenAdjustment>("Third"));
+    first->saturation = 0.1;
+    second->saturation = 0.2;
+    third->saturation = 0.3;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        double saturation;
+    };
+    const Step steps[] = {
+        {"under a hidden node", [] {}, 0.1},
+        {"disabled one skipped", [&] { first->enabled = false; }, 0.2},
+        {"out of the group", [&] { second->removeFromGroup(engine::ScreenAdjustment::GROUP); }, 0.3},
+        {"none enabled", [&] { third->enabled = false; }, 1.0},
+        {"shown again", [&] { hidden->visible = true, first->enabled = true; }, 0.1},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        tree.iterate(0);
+        const auto& state = driver.stats().adjustment;
+        EXPECT_DOUBLE_EQ(state.saturation, step.saturation) << step.what;
+        EXPECT_EQ(state.enabled, step.saturation != 1.0) << step.what;
+        // The lookup by group gives the same answer as the frame's walk.
+        EXPECT_DOUBLE_EQ(engine::SceneRenderer::activeAdjustment(tree).saturation, step.saturation)
+            << step.what;
+    }
 }
 
 TEST_F(Node2DTest, PropertiesByNameCoverPositionScaleAndModulate) {

@@ -168,6 +168,46 @@ TEST_F(AudioPlayerTest, StopAndNewStreamEndWithoutFinished) {
     EXPECT_EQ(driver->activeCount(), 0);
 }
 
+TEST_F(AudioPlayerTest, OnlyLiveVoicesAdvanceAndEveryRecordKeepsItsLastState) {
+    // Straight on the driver: a mix of voices started, stopped, paused,
+    // resumed and ended, over more ended voices than the records keep.
+    for (int i = 0; i < 1500; ++i) {
+        VoiceId id = driver->play(tone, 0.49, 1, 1, false);
+        driver->update(kFrame);
+        ASSERT_FALSE(driver->isActive(id));
+    }
+    VoiceId running = driver->play(tone, 0, 1, 1, false);
+    VoiceId fast = driver->play(tone, 0, 1, 2, false);
+    VoiceId stopped = driver->play(tone, 0, 1, 1, false);
+    VoiceId paused = driver->play(tone, 0, 1, 1, true);
+    VoiceId atTheEnd = driver->play(tone, 0.5, 1, 1, false);
+    EXPECT_FALSE(driver->isActive(atTheEnd)) << "started at its end";
+    EXPECT_EQ(driver->activeCount(), 4);
+    for (int i = 0; i < 6; ++i)
+        driver->update(kFrame);
+    driver->stop(stopped);
+    driver->stop(stopped); // twice is harmless
+    for (int i = 0; i < 6; ++i)
+        driver->update(kFrame);
+    EXPECT_NEAR(driver->position(running), 12 * kFrame, 1e-9);
+    EXPECT_NEAR(driver->position(fast), 24 * kFrame, 1e-9);
+    EXPECT_NEAR(driver->voice(stopped)->position, 6 * kFrame, 1e-9) << "held where it stopped";
+    EXPECT_DOUBLE_EQ(driver->position(paused), 0.0);
+    EXPECT_EQ(driver->activeCount(), 3);
+    driver->setPaused(paused, false);
+    driver->update(kFrame * 6);
+    EXPECT_FALSE(driver->isActive(fast));
+    EXPECT_DOUBLE_EQ(driver->voice(fast)->position, 0.5) << "ends exactly at the length";
+    EXPECT_NEAR(driver->position(running), 18 * kFrame, 1e-9);
+    EXPECT_NEAR(driver->position(paused), 6 * kFrame, 1e-9);
+    EXPECT_EQ(driver->activeCount(), 2);
+    for (int i = 0; i < 30; ++i)
+        driver->update(kFrame);
+    EXPECT_EQ(driver->activeCount(), 0);
+    EXPECT_DOUBLE_EQ(driver->voice(running)->position, 0.5);
+    EXPECT_EQ(driver->voice(1), nullptr) << "the oldest ended records are dropped";
+}
+
 TEST_F(AudioPlayerTest, FinishedHandlerMayPlayAgainLikeAPlaylist) {
     AudioStreamPlayer* player = addPlayer();
     int finishedCount = 0;
