@@ -29,6 +29,7 @@
 #include "engine/servers/audio_driver.h"
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
+#include "tests/classes/support/silent_track.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,33 +115,6 @@ private:
     engine::VoiceId track_ = 0;
 };
 
-std::shared_ptr<const engine::AudioStream> silentWav(double seconds) {
-    const uint32_t rate = 8000, samples = static_cast<uint32_t>(seconds * rate), data = samples * 2;
-    std::string wav = "RIFF";
-    auto u32 = [&wav](uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-        }
-    };
-    auto u16 = [&wav](uint16_t v) {
-        wav.push_back(static_cast<char>(v & 0xff));
-        wav.push_back(static_cast<char>(v >> 8));
-    };
-    u32(36 + data);
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    wav += "data";
-    u32(data);
-    wav.append(data, '\0');
-    return engine::AudioStream::fromBytes(std::move(wav), "bench/silence.wav");
-}
-
 struct Drift {
     double maxMs = 0;
     double endMs = 0;
@@ -158,7 +132,7 @@ Drift runTrack(Device device, bool locked, double trackSeconds) {
     engine::LogCapture quiet;
 
     std::vector<BeatmapParser::Beatmap> pack(1);
-    pack[0].mp3 = silentWav(trackSeconds);
+    pack[0].mp3 = tumblepaw::testing::silentTrack(trackSeconds, "bench/silence.wav");
     pack[0].BPM = 120;
     // One note at the start and one at the very end keep the clock running
     // for the whole track.

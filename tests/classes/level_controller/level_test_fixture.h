@@ -13,6 +13,7 @@
 #include "classes/level_controller/level_controller_scene.h"
 #include "classes/level_controller/level_effects.h"
 #include "classes/platform/platform_base.h"
+#include "classes/support/silent_track.h"
 #include "engine/backend/headless/headless_audio.h"
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/core/scene_tree.h"
@@ -22,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,37 +52,6 @@ public:
 private:
     EffectsRecord& record_;
 };
-
-// A silent 16-bit mono WAV of `seconds`, as a stream.
-inline std::shared_ptr<const engine::AudioStream> silentTrack(double seconds) {
-    const uint32_t rate = 8000;
-    const uint32_t samples = static_cast<uint32_t>(seconds * rate);
-    const uint32_t dataBytes = samples * 2;
-    std::string wav;
-    auto u32 = [&wav](uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-        }
-    };
-    auto u16 = [&wav](uint16_t v) {
-        wav.push_back(static_cast<char>(v & 0xff));
-        wav.push_back(static_cast<char>(v >> 8));
-    };
-    wav += "RIFF";
-    u32(36 + dataBytes);
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    wav += "data";
-    u32(dataBytes);
-    wav.append(dataBytes, '\0');
-    return engine::AudioStream::fromBytes(std::move(wav), "test/silence.wav");
-}
 
 inline BeatmapParser::Beatmap makeBeatmap(int bpm, std::vector<Note> notes, double trackSeconds = 60) {
     BeatmapParser::Beatmap b;
