@@ -1,6 +1,7 @@
 // The font manager's cost: the resident memory its 16 fonts add at start
-// (the font files are read once and shared by every size), and the time of
-// a push, which only searches the pool.
+// (each font file is mapped once and shared by every face and size, the CJK
+// collection too, though it is packaged under two names), and the time of a
+// push, which only searches the pool.
 
 #include "apps/pux-font-manager/pux_font_manager.h"
 #include "engine/core/log.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -36,14 +38,18 @@ void BM_FontManagerCreation(benchmark::State& state) {
         state.PauseTiming();
         added = residentMiB() - before;
         fileBytes = 0;
+        std::set<const engine::FontFile*> files;
         for (const FMLocale& l : manager->locales) {
-            fileBytes += l.font->bytes().size();
+            if (files.insert(l.font->file()).second) {
+                fileBytes += l.font->bytes().size();
+            }
         }
         manager.reset();
         engine::resetServers();
         state.ResumeTiming();
     }
     state.counters["rss_added_MiB"] = added;
+    // The distinct files held, each counted once.
     state.counters["font_files_MiB"] = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_FontManagerCreation)->Iterations(3)->Unit(benchmark::kMillisecond);
