@@ -82,39 +82,23 @@ BeatmapParser::Beatmap BeatmapParser::loadOne(std::string_view trackPath) {
     bool headerTaken = false;
     for (int difficulty = 0; difficulty < 3; ++difficulty) {
         std::string path = resourcePath(trackPath, difficulty);
-        TandleBeatmap::ReadResult read = TandleBeatmap::load(path);
-        for (const std::string& fault : read.faults) {
-            reportFault(path, fault);
-        }
+        std::optional<BeatmapParserFastPath::Resource> res = readResource(path);
         std::vector<Note> notes;
-        if (read.beatmap) {
-            const TandleBeatmap& res = *read.beatmap;
+        if (res) {
             // Tempo, offset and texts come from the easy resource; only when
             // it is unusable does the next usable one stand in, so a track
             // never gets a tempo of 0.
             if (!headerTaken) {
                 headerTaken = true;
-                beatmap.BPM = res.bpm;
-                beatmap.offset = static_cast<float>(res.offset);
-                beatmap.artist = res.artist;
-                beatmap.track_name = res.track_name;
+                beatmap.BPM = res->bpm;
+                beatmap.offset = static_cast<float>(res->offset);
+                beatmap.artist = std::move(res->artist);
+                beatmap.track_name = std::move(res->track_name);
                 if (difficulty != 0) {
                     reportFault(path, "stands in for the unusable easy resource's tempo and texts");
                 }
             }
-            static const engine::Variant noLane = engine::Variant::array();
-            if (res.map.size() < 2) {
-                reportFault(path, "map has " + std::to_string(res.map.size()) +
-                                      " lane(s), needs 2 (the missing lanes count as empty)");
-            }
-            const engine::Variant& lane0 = res.map.size() > 0 ? res.map[0] : noLane;
-            const engine::Variant& lane1 = res.map.size() > 1 ? res.map[1] : noLane;
-            std::vector<std::string> skipped;
-            notes = notelinesToOneDimension(lane0, lane1, &skipped);
-            if (!skipped.empty()) {
-                reportFault(path,
-                            std::to_string(skipped.size()) + " note(s) left out; the first " + skipped[0]);
-            }
+            notes = std::move(res->notes);
             if (notes.empty()) {
                 reportFault(path, "has no playable notes");
             }
@@ -132,6 +116,39 @@ BeatmapParser::Beatmap BeatmapParser::loadOne(std::string_view trackPath) {
         }
     }
     return beatmap;
+}
+
+std::optional<BeatmapParserFastPath::Resource> BeatmapParser::readResource(const std::string& path) {
+    std::optional<std::string> text = engine::servers().storage.readDataFile(path);
+    if (text) {
+        if (auto plain = BeatmapParserFastPath::read(*text)) {
+            return plain;
+        }
+    }
+    // Anything the fast path does not take is read in full, and its faults
+    // are reported.
+    TandleBeatmap::ReadResult read = text ? TandleBeatmap::fromText(*text) : TandleBeatmap::load(path);
+    for (const std::string& fault : read.faults) {
+        reportFault(path, fault);
+    }
+    if (!read.beatmap) {
+        return std::nullopt;
+    }
+    const TandleBeatmap& full = *read.beatmap;
+    BeatmapParserFastPath::Resource res{full.bpm, full.offset, full.artist, full.track_name, {}};
+    static const engine::Variant noLane = engine::Variant::array();
+    if (full.map.size() < 2) {
+        reportFault(path, "map has " + std::to_string(full.map.size()) +
+                              " lane(s), needs 2 (the missing lanes count as empty)");
+    }
+    const engine::Variant& lane0 = full.map.size() > 0 ? full.map[0] : noLane;
+    const engine::Variant& lane1 = full.map.size() > 1 ? full.map[1] : noLane;
+    std::vector<std::string> skipped;
+    res.notes = notelinesToOneDimension(lane0, lane1, &skipped);
+    if (!skipped.empty()) {
+        reportFault(path, std::to_string(skipped.size()) + " note(s) left out; the first " + skipped[0]);
+    }
+    return res;
 }
 
 std::vector<std::string> BeatmapParser::makeIds(const std::vector<Beatmap>& beatmaps) {

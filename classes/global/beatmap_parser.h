@@ -7,18 +7,23 @@
 //
 // Loading keeps each MP3 compressed in memory (nothing is decoded at load)
 // and merges the two lanes of each difficulty into one list sorted by time.
+// It all happens inside one frame of the splash, so the resources in their
+// usual shape are read by a fast path (BeatmapParserFastPath) and only the
+// others build a JSON document.
 // Faults in the packaged data never stop the game: each one is printed as
 // one diagnostic line naming the file, and the track keeps its place in its
 // pack with whatever could be read (no stream, no notes), so indices and ids
 // stay aligned with the path lists.
 
 #include "beatmap_editor/tandle_beatmap.h"
+#include "classes/global/beatmap_parser_fast_path.h"
 #include "classes/global/note_definition.h"
 #include "engine/core/node.h"
 #include "engine/core/variant.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +108,10 @@ public:
 
 private:
     Beatmap loadOne(std::string_view trackPath);
+    // One resource: the plain shape of the packaged ones by the fast path,
+    // anything else by the full reader, whose faults are reported. Nothing
+    // when the resource is unusable.
+    std::optional<BeatmapParserFastPath::Resource> readResource(const std::string& path);
     void reportFault(std::string_view file, std::string_view fault);
 
     std::vector<std::string> faults_;

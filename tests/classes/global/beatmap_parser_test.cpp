@@ -3,6 +3,7 @@
 // packaged data are reported and fallen back from.
 
 #include "classes/global/beatmap_parser.h"
+#include "classes/global/beatmap_parser_fast_path.h"
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/core/log.h"
 #include "engine/servers/audio_stream.h"
@@ -103,6 +104,92 @@ TEST(BeatmapPaths, ResourcesLieBesideTheirTrack) {
     EXPECT_EQ(BeatmapParser::resourcePath("beats/vanilla/001/1.mp3", 0), "beats/vanilla/001/1_ez.json");
     EXPECT_EQ(BeatmapParser::resourcePath("beats/vanilla/001/1.mp3", 1), "beats/vanilla/001/1_md.json");
     EXPECT_EQ(BeatmapParser::resourcePath("beats/hell/103/trk.mp3", 2), "beats/hell/103/trk_hd.json");
+}
+
+// What the full reader makes of a text, in the fast path's terms; nothing
+// when it reports any fault on the way (its own, a lane count, a note left out).
+std::optional<BeatmapParserFastPath::Resource> readInFullWithoutFault(const std::string& text) {
+    TandleBeatmap::ReadResult read = TandleBeatmap::fromText(text);
+    if (!read.beatmap || !read.faults.empty() || read.beatmap->map.size() < 2) {
+        return std::nullopt;
+    }
+    const TandleBeatmap& full = *read.beatmap;
+    std::vector<std::string> skipped;
+    std::vector<Note> notes = BeatmapParser::notelinesToOneDimension(full.map[0], full.map[1], &skipped);
+    if (!skipped.empty()) {
+        return std::nullopt;
+    }
+    return BeatmapParserFastPath::Resource{full.bpm, full.offset, full.artist, full.track_name, notes};
+}
+
+// Whether the fast path took the text; when it did, the full reader must read
+// it without a fault to the very same values.
+bool fastPathAgreesWithTheFullReader(const std::string& text) {
+    auto fast = BeatmapParserFastPath::read(text);
+    if (!fast) {
+        return false;
+    }
+    auto full = readInFullWithoutFault(text);
+    EXPECT_TRUE(full) << "taken by the fast path only: " << text;
+    if (full) {
+        EXPECT_EQ(fast->bpm, full->bpm) << text;
+        EXPECT_EQ(fast->offset, full->offset) << text;
+        EXPECT_EQ(fast->artist, full->artist) << text;
+        EXPECT_EQ(fast->track_name, full->track_name) << text;
+        EXPECT_EQ(fast->notes, full->notes) << text;
+    }
+    return true;
+}
+
+const char* const kPlainResources[] = {
+    R"json({"bpm":120,"offset":0,"notelines":2,"measures":8,"map":[[[0,16],[4,8]],[[4,16],[2,1]]],"artist":"Band","track_name":"On & On (feat. X)"})json",
+    "{ \"track_name\" : \"Caf\\u00e9 \xC3\x91\" ,\n\t\"map\": [ [ ], [[9,16],[3,2],[3,4]] ],\r\n \"artist\": "
+    "\"A \\\"B\\\"\", "
+    "\"bpm\": 99, \"offset\": -7 }\n",
+};
+
+TEST(BeatmapFastPath, TakesThePlainShapeToTheFullReadersValues) {
+    for (const char* text : kPlainResources) {
+        EXPECT_TRUE(fastPathAgreesWithTheFullReader(text)) << text;
+    }
+    EXPECT_EQ(BeatmapParserFastPath::read(kPlainResources[1])->artist, "A \"B\"");
+}
+
+TEST(BeatmapFastPath, NeverTakesATextTheFullReaderFaultsOrReadsOtherwise) {
+    // Every text one byte away from a plain resource: each byte deleted, or
+    // replaced by a character that matters to JSON or to the checks.
+    const std::string replacements[] = {"0", "9", "-", "\"", "[",    "]", ",",    "{",    "}", ":",
+                                        " ", ".", "e", "\\", "\x01", "x", "\xC3", "\xFF", "7"};
+    int taken = 0;
+    int refused = 0;
+    for (const std::string base : kPlainResources) {
+        for (size_t at = 0; at < base.size(); ++at) {
+            std::vector<std::string> variants{base.substr(0, at) + base.substr(at + 1)};
+            for (const std::string& r : replacements) {
+                variants.push_back(base.substr(0, at) + r + base.substr(at + 1));
+            }
+            for (const std::string& text : variants) {
+                (fastPathAgreesWithTheFullReader(text) ? taken : refused)++;
+            }
+        }
+    }
+    // Both kinds occur, so the check above is not empty either way.
+    EXPECT_GT(taken, 100);
+    EXPECT_GT(refused, 1000);
+}
+
+TEST(BeatmapFastPath, LeavesEveryOtherShapeToTheFullReader) {
+    const char* cases[] = {
+        R"({"bpm":120,"map":[[[0,16]],[],[[1,16]]],"artist":"","track_name":""})",  // a third lane
+        R"({"bpm":120,"map":[[[0,16]],[]],"artist":"","track_name":"","extra":1})", // another field
+        R"({"bpm":120,"bpm":90,"map":[[],[]],"artist":"","track_name":""})",        // a key twice
+        R"({"bpm":120,"map":[[[0,16,1]],[]],"artist":"","track_name":""})",         // a note of three
+        R"({"bpm":120,"map":[[[0,16]],[]],"artist":""})",                           // no track name
+        R"({"map":[[[0,16]],[]],"artist":"","track_name":""})",                     // no tempo
+    };
+    for (const char* text : cases) {
+        EXPECT_FALSE(BeatmapParserFastPath::read(text)) << text;
+    }
 }
 
 // A data folder of our own, written file by file.
