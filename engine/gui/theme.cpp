@@ -188,10 +188,15 @@ const Theme& Theme::builtin() {
         t.defaultFontSize = 32;
         const Color text{0.94f, 0.94f, 0.94f, 1};
         const Color face{0.22f, 0.22f, 0.26f, 1};
-        auto box = [](Color bg, float margin) {
-            auto b = StyleBox::flat(bg, 8);
-            b->contentMargin = std::array<float, 4>{margin * 2, margin, margin * 2, margin};
+        // A flat box with rounded corners whose content keeps `margins`
+        // (left, top, right, bottom) clear of its edges.
+        auto padded = [](Color bg, float radius, std::array<float, 4> margins) {
+            auto b = StyleBox::flat(bg, radius);
+            b->contentMargin = margins;
             return b;
+        };
+        auto box = [&padded](Color bg, float margin) {
+            return padded(bg, 8, {margin * 2, margin, margin * 2, margin});
         };
         // Only Button: a check box or selector takes a theme's Button items
         // when the theme has none of its own kind.
@@ -221,27 +226,11 @@ const Theme& Theme::builtin() {
         t.styleboxes["PopupMenu/panel"] = box({0.16f, 0.16f, 0.19f, 1}, 8);
         t.styleboxes["PopupMenu/hover"] = box({0.32f, 0.32f, 0.40f, 1}, 8);
         t.styleboxes["Panel/panel"] = StyleBox::flat({0.18f, 0.18f, 0.21f, 1}, 6);
-        t.styleboxes["HSlider/slider"] = [] {
-            auto b = StyleBox::flat({0.15f, 0.15f, 0.18f, 1}, 6);
-            b->contentMargin = std::array<float, 4>{0, 8, 0, 8};
-            return b;
-        }();
-        t.styleboxes["HSlider/grabber_area"] = [] {
-            auto b = StyleBox::flat({0.45f, 0.45f, 0.60f, 1}, 6);
-            b->contentMargin = std::array<float, 4>{0, 8, 0, 8};
-            return b;
-        }();
+        t.styleboxes["HSlider/slider"] = padded({0.15f, 0.15f, 0.18f, 1}, 6, {0, 8, 0, 8});
+        t.styleboxes["HSlider/grabber_area"] = padded({0.45f, 0.45f, 0.60f, 1}, 6, {0, 8, 0, 8});
         t.styleboxes["ScrollContainer/bg"] = StyleBox::empty();
-        t.styleboxes["VScrollBar/scroll"] = [] {
-            auto b = StyleBox::flat({0, 0, 0, 0.25f}, 6);
-            b->contentMargin = std::array<float, 4>{6, 6, 6, 6};
-            return b;
-        }();
-        t.styleboxes["VScrollBar/grabber"] = [] {
-            auto b = StyleBox::flat({0.6f, 0.6f, 0.7f, 1}, 6);
-            b->contentMargin = std::array<float, 4>{6, 6, 6, 6};
-            return b;
-        }();
+        t.styleboxes["VScrollBar/scroll"] = padded({0, 0, 0, 0.25f}, 6, {6, 6, 6, 6});
+        t.styleboxes["VScrollBar/grabber"] = padded({0.6f, 0.6f, 0.7f, 1}, 6, {6, 6, 6, 6});
         t.styleboxes["HSeparator/separator"] = StyleBox::line({0.6f, 0.6f, 0.6f, 1}, 2);
         t.constants["HSeparator/separation"] = 8;
         t.constants["VBoxContainer/separation"] = 8;
