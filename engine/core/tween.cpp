@@ -4,6 +4,20 @@
 
 namespace engine {
 
+Tween::Interpolation Tween::between(Node* target, std::string key, Value from, Value to, double duration,
+                                    Trans trans, Ease ease, double delay) {
+    Interpolation it;
+    it.target = target;
+    it.key = std::move(key);
+    it.from = std::move(from);
+    it.to = std::move(to);
+    it.duration = duration;
+    it.trans = trans;
+    it.ease = ease;
+    it.delay = delay;
+    return it;
+}
+
 void Tween::add(Interpolation interpolation) {
     ENGINE_ASSERT(interpolation.target.get() != nullptr, "Tween: interpolation without a target");
     ENGINE_ASSERT(interpolation.from.index() == interpolation.to.index(),
@@ -22,31 +36,15 @@ void Tween::interpolateProperty(Node* target, std::string property, Value from, 
     ENGINE_ASSERT(current.has_value(), "Tween: " + target->name() + " has no property \"" + property + "\"");
     ENGINE_ASSERT(current->index() == from.index(), "Tween: property \"" + property + "\" of " +
                                                         target->name() + " holds another kind of value");
-    Interpolation it;
-    it.target = target;
-    it.key = std::move(property);
-    it.from = std::move(from);
-    it.to = std::move(to);
-    it.duration = duration;
-    it.trans = trans;
-    it.ease = ease;
-    it.delay = delay;
-    add(std::move(it));
+    add(between(target, std::move(property), std::move(from), std::move(to), duration, trans, ease, delay));
 }
 
 void Tween::interpolateMethod(Node* target, std::string name, Value from, Value to, double duration,
                               Trans trans, Ease ease, double delay,
                               std::function<void(const Value&)> method) {
     ENGINE_ASSERT(method != nullptr, "Tween: interpolateMethod without a function");
-    Interpolation it;
-    it.target = target;
-    it.key = std::move(name);
-    it.from = std::move(from);
-    it.to = std::move(to);
-    it.duration = duration;
-    it.trans = trans;
-    it.ease = ease;
-    it.delay = delay;
+    Interpolation it =
+        between(target, std::move(name), std::move(from), std::move(to), duration, trans, ease, delay);
     it.method = std::move(method);
     it.isProperty = false;
     add(std::move(it));

@@ -83,6 +83,9 @@ private:
         uint64_t id = 0;
     };
 
+    // An interpolation of `key` on `target` from `from` to `to`, not yet added.
+    static Interpolation between(Node* target, std::string key, Value from, Value to, double duration,
+                                 Trans trans, Ease ease, double delay);
     void add(Interpolation interpolation);
     void advance(double delta);
     // Applies the value at the interpolation's current time.
