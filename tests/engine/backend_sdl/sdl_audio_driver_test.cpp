@@ -181,31 +181,38 @@ TEST_F(SdlAudioPlayback, PitchScaleSpeedsAnEffectUp) {
     EXPECT_LT(took, 0.42); // half of 0.5 s, with slack for the frame loop
 }
 
-TEST(SdlAudioDriver, FallsBackToTheDummyDriverWithoutADevice) {
-    resetServers();
-    ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    testing::internal::CaptureStderr();
+// The driver opened with SDL asked for the audio driver `name`, and what
+// the opening printed on standard error.
+struct Opened {
+    std::unique_ptr<SdlAudioDriver> driver;
     std::string error;
-    auto d = SdlAudioDriver::open(SdlAudioDriver::Options{}, error);
-    std::string said = testing::internal::GetCapturedStderr();
+    std::string said;
+};
+
+Opened openWithDriver(const char* name) {
+    resetServers();
+    ::setenv("SDL_AUDIODRIVER", name, 1);
+    testing::internal::CaptureStderr();
+    Opened o;
+    o.driver = SdlAudioDriver::open(SdlAudioDriver::Options{}, o.error);
+    o.said = testing::internal::GetCapturedStderr();
     ::unsetenv("SDL_AUDIODRIVER");
-    ASSERT_NE(d, nullptr) << error;
-    EXPECT_TRUE(d->usingDummyDevice());
-    EXPECT_NE(said.find("dummy driver"), std::string::npos) << said;
+    return o;
+}
+
+TEST(SdlAudioDriver, FallsBackToTheDummyDriverWithoutADevice) {
+    const Opened o = openWithDriver("no_such_driver");
+    ASSERT_NE(o.driver, nullptr) << o.error;
+    EXPECT_TRUE(o.driver->usingDummyDevice());
+    EXPECT_NE(o.said.find("dummy driver"), std::string::npos) << o.said;
 }
 
 TEST(SdlAudioDriver, ProbingAlsaLeavesStderrToTheGamesOwnLines) {
     // Where ALSA finds no card it prints a dozen lines of its own; where it
     // finds one the device opens. Either way only the game's lines show.
-    resetServers();
-    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
-    testing::internal::CaptureStderr();
-    std::string error;
-    auto d = SdlAudioDriver::open(SdlAudioDriver::Options{}, error);
-    std::string said = testing::internal::GetCapturedStderr();
-    ::unsetenv("SDL_AUDIODRIVER");
-    ASSERT_NE(d, nullptr) << error;
-    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    const Opened o = openWithDriver("alsa");
+    ASSERT_NE(o.driver, nullptr) << o.error;
+    EXPECT_EQ(o.said.find("ALSA lib"), std::string::npos) << o.said;
 }
 
 TEST(Mp3Decode, DecodesWholeFilesToTheirLength) {
