@@ -80,22 +80,41 @@ void SceneRenderer::sortItems() {
         }
         return a.z < b.z;
     };
-    // Most frames are already in order (layers in tree order, z rarely
-    // set), so checking is cheaper than sorting.
+    // A frame whose layers and z values already follow tree order needs nothing.
     if (std::is_sorted(items_.begin(), items_.end(), byLayerThenZ)) {
         return;
     }
-    // Tree order breaks ties, which makes a plain sort as stable as a stable
-    // one without the buffer a stable sort allocates.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) {
-            return a.layer < b.layer;
+    // A frame has hundreds of items but only a handful of distinct (layer,
+    // z) pairs: a counting sort over those pairs keeps tree order within
+    // each and runs in one pass over the items, into a kept buffer.
+    keys_.clear();
+    for (const Item& item : items_) {
+        Key key{item.layer, item.z, 0};
+        if (std::find_if(keys_.begin(), keys_.end(),
+                         [&](const Key& k) { return k.layer == key.layer && k.z == key.z; }) == keys_.end()) {
+            keys_.push_back(key);
         }
-        if (a.z != b.z) {
-            return a.z < b.z;
-        }
-        return a.order < b.order;
-    });
+    }
+    std::sort(keys_.begin(), keys_.end(),
+              [](const Key& a, const Key& b) { return a.layer != b.layer ? a.layer < b.layer : a.z < b.z; });
+    auto slotOf = [this](const Item& item) -> Key& {
+        return *std::find_if(keys_.begin(), keys_.end(),
+                             [&](const Key& k) { return k.layer == item.layer && k.z == item.z; });
+    };
+    for (const Item& item : items_) {
+        ++slotOf(item).start;
+    }
+    std::size_t start = 0;
+    for (Key& key : keys_) {
+        std::size_t count = key.start;
+        key.start = start;
+        start += count;
+    }
+    sorted_.resize(items_.size());
+    for (const Item& item : items_) {
+        sorted_[slotOf(item).start++] = item;
+    }
+    items_.swap(sorted_);
 }
 
 void SceneRenderer::renderFrame(SceneTree& tree, RenderDriver& driver) {

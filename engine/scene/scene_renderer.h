@@ -49,7 +49,16 @@ private:
     void findAdjustment(Node* node);
     void sortItems();
 
+    // One (layer, z) pair of the frame and where its items start.
+    struct Key {
+        int layer = 0;
+        int z = 0;
+        std::size_t start = 0;
+    };
+
     std::vector<Item> items_;
+    std::vector<Item> sorted_;
+    std::vector<Key> keys_;
     // The first enabled screen adjustment met in tree order this frame.
     const ScreenAdjustment* adjustment_ = nullptr;
     Canvas canvas_;

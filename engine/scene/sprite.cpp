@@ -39,7 +39,13 @@ void Sprite::draw(Canvas& canvas) {
     if (!texture) {
         return;
     }
-    Rect2 dest = getRect();
+    // The source rectangle once, for both the command and the drawn size.
+    const Rect2 src = sourceRect();
+    Vector2 corner = offset;
+    if (centered) {
+        corner -= src.size * 0.5f;
+    }
+    const Rect2 dest{corner, src.size};
     // Mirroring flips the rectangle about its own centre.
     Transform2D t = drawTransform();
     if (flipH || flipV) {
@@ -49,7 +55,7 @@ void Sprite::draw(Canvas& canvas) {
                            Transform2D::translation(-c);
         t = t * flip;
     }
-    canvas.drawTexture(texture, dest, sourceRect(), drawModulate(), t);
+    canvas.drawTexture(texture, dest, src, drawModulate(), t);
 }
 
 bool Sprite::setProperty(std::string_view name, const Value& value) {
