@@ -13,17 +13,11 @@ namespace tumblepaw {
 namespace {
 
 using testing::LevelTest;
-using testing::makeBeatmap;
 
-// A level whose clock stands (nothing spawns by itself) with a note speed
-// of 1000 px/s, so t seconds of fall are t * 1000 px.
+// A standing level at 1000 px/s: t seconds of fall are t * 1000 px.
 class JudgementTest : public LevelTest {
 protected:
-    JudgementTest() {
-        makeLevel(makeBeatmap(120, {{100000, 16, 0}}));
-        level->playing = false;
-        level->noteSpeed = 1000;
-    }
+    JudgementTest() { makeStandingLevel(); }
     // A short platform whose centre is `seconds` of fall below (positive)
     // or above (negative) the hit line, past half its height.
     PlatformBase* shortAt(int lane, double seconds, int tick = 0) {

@@ -100,6 +100,16 @@ protected:
         return level;
     }
 
+    // A level at 120 BPM whose clock stands (its one note is far off, so nothing
+    // spawns by itself) with a note speed of 1000 px/s, so t seconds of
+    // fall are t * 1000 px; the test spawns the platforms.
+    LevelController* makeStandingLevel() {
+        makeLevel(makeBeatmap(120, {{100000, 16, 0}}));
+        level->playing = false;
+        level->noteSpeed = 1000;
+        return level;
+    }
+
     void steps(int count) {
         for (int i = 0; i < count; ++i) {
             tree->iterate(FRAME);

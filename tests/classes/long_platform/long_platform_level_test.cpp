@@ -10,17 +10,12 @@ namespace tumblepaw {
 namespace {
 
 using testing::LevelTest;
-using testing::makeBeatmap;
 
 // 120 BPM: a tick is 0.125 s, so a note of length 2 is held for 1 s. The
 // clock stands; platforms are spawned by the test.
 class PlatformLevelTest : public LevelTest {
 protected:
-    PlatformLevelTest() {
-        makeLevel(makeBeatmap(120, {{100000, 16, 0}}));
-        level->playing = false;
-        level->noteSpeed = 1000;
-    }
+    PlatformLevelTest() { makeStandingLevel(); }
     LongPlatform* longOnHitLine(int lane) {
         auto* p = dynamic_cast<LongPlatform*>(spawnAt({0, 2, lane}, level->hitLineY()));
         EXPECT_NE(p, nullptr);
