@@ -263,6 +263,8 @@ void buildLevelDetails(MainMenu* menu) {
     };
     const engine::Texture star =
         engine::TextureCache::instance().load("sprites/gui/main_menu/star_small.png");
+    // Drawn under each star at full opacity: a dimmed star alone all but vanishes on the dark hell button.
+    const engine::Texture slot = engine::TextureCache::instance().load("sprites/gui/main_menu/star_slot.png");
     float y = 0;
     for (const Row& row : difficulties) {
         auto* button = add<engine::Button>(rows, row.name);
@@ -289,11 +291,17 @@ void buildLevelDetails(MainMenu* menu) {
         accuracy->setOffsets(150, 104, 420, 184);
 
         for (int s = 0; s < 3; ++s) {
+            const float right = -40 - (2 - s) * 68.0f;
+            auto* hollow = add<engine::TextureRect>(button, "StarSlot" + std::to_string(s + 1));
+            hollow->texture = slot;
+            hollow->expand = true;
+            hollow->setAnchors(1, 0, 1, 0);
+            hollow->setOffsets(right - 64, 112, right, 176);
+
             auto* icon = add<engine::TextureRect>(button, "Star" + std::to_string(s + 1));
             icon->texture = star;
             icon->expand = true;
             icon->setAnchors(1, 0, 1, 0);
-            const float right = -40 - (2 - s) * 68.0f;
             icon->setOffsets(right - 64, 112, right, 176);
             icon->modulate.a = MainMenu::DIM_STAR_OPACITY;
         }

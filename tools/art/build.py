@@ -253,6 +253,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", required=True, help="packaged data folder")
     parser.add_argument("--force", action="store_true", help="remake every output")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2,
+                        help="rasterizers run at once (default: one per CPU; less on a shared machine)")
     args = parser.parse_args()
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
@@ -271,7 +273,7 @@ def main():
     pending = {t for t, _, _ in todo}
     done = {t: k for t, k, _ in jobs if t not in pending}
     failures = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         futures = {pool.submit(f): (t, k) for t, k, f in todo}
         for future in concurrent.futures.as_completed(futures):
             target, key = futures[future]

@@ -127,6 +127,34 @@ TEST_F(Levels, DetailsShowTheAccuracyTextAndStarsOfEachDifficulty) {
     }
 }
 
+// A dimmed star alone vanishes on the dark hell button: each star lies on an
+// empty place of its own size that is drawn first and never dims.
+TEST_F(Levels, EveryStarLiesOnAnUndimmedEmptyPlaceInBothWorlds) {
+    boot();
+    for (const char* world : {"BtnWrld1", "BtnWrld2"}) {
+        SCOPED_TRACE(world);
+        toWorld(world);
+        tapAndSettle(levelButtons().at(0));
+        for (int d = 0; d < 3; ++d) {
+            engine::Button* button = menu->difficultyButton(d);
+            for (int s = 1; s <= 3; ++s) {
+                auto* star = button->getNode<engine::Control>("Star" + std::to_string(s));
+                auto* slot = button->getNode<engine::Control>("StarSlot" + std::to_string(s));
+                EXPECT_LT(slot->getIndex(), star->getIndex()) << "star " << s;
+                EXPECT_EQ(slot->getGlobalRect().position.x, star->getGlobalRect().position.x);
+                EXPECT_EQ(slot->getGlobalRect().position.y, star->getGlobalRect().position.y);
+                EXPECT_EQ(slot->getGlobalRect().size.x, star->getGlobalRect().size.x);
+                EXPECT_FLOAT_EQ(star->modulate.a, MainMenu::DIM_STAR_OPACITY);
+                EXPECT_FLOAT_EQ(slot->modulate.a, 1);
+                EXPECT_TRUE(slot->isVisibleInTree());
+            }
+        }
+        tapAndSettle(at<engine::Control>("LevelDetails/BtnBack"));
+        tapAndSettle(at<engine::Control>(std::string(world) == "BtnWrld1" ? "LevelList/BtnBack"
+                                                                          : "LevelList/BtnBackHell"));
+    }
+}
+
 TEST_F(Levels, ChoosingADifficultyWidensItsButtonAndMarksItAlone) {
     boot();
     toWorld("BtnWrld1");
