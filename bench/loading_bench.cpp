@@ -2,7 +2,13 @@
 // of startLoading must fit in one frame (16.7 ms at 60 frames a second).
 // BM_StartLoading is that call on the packaged content; BM_ReadFilesOnly
 // reads the same 17 tracks and 51 resources into memory and does nothing
-// else, the floor any loading has to pay.
+// else, what a loading that copied every byte would pay at least.
+//
+// Each runs warm (the files in the page cache, as on every launch but the
+// first after a reboot) and cold: before each run the files are dropped from
+// the page cache, so what the loading touches comes from the disk again, as
+// on a first launch. (The kernel only drops pages no process has mapped, so
+// run the cold figures on a quiet machine; fincore shows what is cached.)
 
 #include "classes/global/beatmap_parser.h"
 #include "engine/backend/headless/headless_servers.h"
@@ -40,6 +46,27 @@ std::vector<std::string> allFiles() {
     return files;
 }
 
+// Drops the files' pages from the page cache (clean pages of files nobody
+// maps; ours are read-only).
+void dropFromPageCache(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        int fd = ::open(engine::servers().storage.dataPath(file).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+    }
+}
+
+// Reads every file once, so a warm run does not start with a cold one.
+void loadIntoPageCache(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        benchmark::DoNotOptimize(engine::servers().storage.readDataFile(file));
+    }
+}
+
+enum Cache { Warm = 0, Cold = 1 };
+
 void setUpServers() {
     engine::resetServers();
     engine::installHeadlessServers(engine::servers());
@@ -52,32 +79,62 @@ void BM_StartLoading(benchmark::State& state) {
         state.SkipWithError("no packaged content");
         return;
     }
+    const std::vector<std::string> files = allFiles();
+    const bool cold = state.range(0) == Cold;
+    if (!cold) {
+        loadIntoPageCache(files);
+    }
     engine::LogCapture quiet;
     size_t notes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         // A fresh library each time: the streams of the last one are gone,
-        // so every file is read again.
-        BeatmapParser parser;
-        parser.startLoading();
+        // so every file is opened and mapped again.
+        auto parser = std::make_unique<BeatmapParser>();
+        if (cold) {
+            dropFromPageCache(files);
+        }
+        state.ResumeTiming();
+        parser->startLoading();
+        state.PauseTiming();
         notes = 0;
         for (const auto* pack :
-             {&parser.vanilla_beatmaps, &parser.hell_beatmaps, &parser.tutorial_beatmaps}) {
+             {&parser->vanilla_beatmaps, &parser->hell_beatmaps, &parser->tutorial_beatmaps}) {
             for (const auto& b : *pack) {
                 notes += b.easy_map.size() + b.medium_map.size() + b.hard_map.size();
             }
         }
         benchmark::DoNotOptimize(notes);
+        // The library lives for the whole run: its teardown is no part of
+        // the splash's frame.
+        parser.reset();
         quiet.clear();
+        state.ResumeTiming();
     }
     state.counters["notes"] = static_cast<double>(notes);
 }
-BENCHMARK(BM_StartLoading)->Unit(benchmark::kMillisecond);
+// Wall-clock time: a cold run waits for the disk, and a frame is wall-clock time.
+BENCHMARK(BM_StartLoading)
+    ->ArgName("cold")
+    ->Arg(Warm)
+    ->Arg(Cold)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadFilesOnly(benchmark::State& state) {
     setUpServers();
     const std::vector<std::string> files = allFiles();
+    const bool cold = state.range(0) == Cold;
+    if (!cold) {
+        loadIntoPageCache(files);
+    }
     size_t bytes = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            dropFromPageCache(files);
+            state.ResumeTiming();
+        }
         // Held together, as the library holds its tracks, so both pay for
         // fresh memory alike.
         std::vector<std::optional<std::string>> held;
@@ -95,15 +152,20 @@ void BM_ReadFilesOnly(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(files.size());
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_ReadFilesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFilesOnly)
+    ->ArgName("cold")
+    ->Arg(Warm)
+    ->Arg(Cold)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
-// What the reading would cost if the tracks were mapped from the files
-// instead of copied into fresh memory: each file mapped and every page of
-// it read once, as the walk over an MP3's frame headers that measures its
-// length does.
+// What touching every page of the mapped files costs, as a walk over every
+// MP3 frame header to measure a track's length would (the loading reads the
+// length from the LAME tag instead, and touches only the ends of each file).
 void BM_MapFilesOnly(benchmark::State& state) {
     setUpServers();
     const std::vector<std::string> files = allFiles();
+    loadIntoPageCache(files);
     for (auto _ : state) {
         std::vector<std::pair<void*, size_t>> maps;
         for (const std::string& file : files) {

@@ -26,6 +26,8 @@ struct AudioStream::Mapping {
         }
     }
     std::string_view bytes() const { return {static_cast<const char*>(at), size}; }
+    // Tells the kernel how the pages will be read; only a hint.
+    void advise(int how) const { ::madvise(at, size, how); }
 };
 
 namespace {
@@ -94,9 +96,17 @@ std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPa
     if (auto mapping = mapFile<Mapping>(full)) {
         auto mapped = std::shared_ptr<AudioStream>(new AudioStream());
         mapped->view_ = mapping->bytes();
-        mapped->mapping_ = std::move(mapping);
         mapped->path_ = std::string(dataPath);
-        if (mapped->describe()) {
+        // Measuring a track reads its first and last pages only. Read-ahead
+        // would fetch megabytes around each (the window of a disk can be as
+        // large as a track) from a cold disk inside the splash's frame.
+        mapping->advise(MADV_RANDOM);
+        bool described = mapped->describe();
+        // Playback reads from start to end: read-ahead again for it. (Asking
+        // for the rest at once, MADV_WILLNEED, waits for the disk here.)
+        mapping->advise(MADV_NORMAL);
+        mapped->mapping_ = std::move(mapping);
+        if (described) {
             stream = std::move(mapped);
         }
     } else {
