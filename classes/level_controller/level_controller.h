@@ -348,6 +348,9 @@ private:
     void updateAccuracyLabel();
     static void setButtonDisabled(engine::Node* button, bool disabled);
     void hitPlatform(PlatformBase& platform, size_t index);
+    // What every hit does, short or long: the hit sound, the streak (with its
+    // flash every ten) and the scenery's bounce.
+    void countHit();
     void missPlatform(size_t index);
     void startTrack();
     // The effects of the event that starts or ends now (events.cpp).

@@ -84,6 +84,16 @@ void LevelController::processInput(int where) {
     // A press that hits nothing costs nothing.
 }
 
+void LevelController::countHit() {
+    playSound(*this, Paths::HIT_SOUND);
+    ++hitStreak;
+    markStreak();
+    if (hitStreak % 10 == 0) {
+        effects_->flashStreak(*this);
+    }
+    effects_->bounceScenery(*this);
+}
+
 void LevelController::hitPlatform(PlatformBase& c, size_t index) {
     preHold.x = 0;
     Cat* theCat = cat();
@@ -110,13 +120,7 @@ void LevelController::hitPlatform(PlatformBase& c, size_t index) {
         if (theCamera != nullptr) {
             theCamera->shortZoom();
         }
-        playSound(*this, Paths::HIT_SOUND);
-        ++hitStreak;
-        markStreak();
-        if (hitStreak % 10 == 0) {
-            effects_->flashStreak(*this);
-        }
-        effects_->bounceScenery(*this);
+        countHit();
         if (perfect) {
             score += 1.0;
             markHit("perfect");
@@ -140,13 +144,7 @@ void LevelController::hitPlatform(PlatformBase& c, size_t index) {
         if (theCamera != nullptr) {
             theCamera->longZoom();
         }
-        playSound(*this, Paths::HIT_SOUND);
-        ++hitStreak;
-        markStreak();
-        if (hitStreak % 10 == 0) {
-            effects_->flashStreak(*this);
-        }
-        effects_->bounceScenery(*this);
+        countHit();
         // The grade comes from the platform when its hold ends.
     }
     ++expiredNotes;
