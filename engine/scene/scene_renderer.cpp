@@ -67,58 +67,75 @@ void SceneRenderer::walk(Node* node, const Transform2D& parentXf, const Color& p
     const Color tint = parentTint * item->modulate;
     const int z = item->zAsRelative ? parentZ + item->zIndex : item->zIndex;
     item->setDrawState(xf, tint * item->selfModulate);
-    items_.push_back({item, layer, z, items_.size(), canvasLayer});
+    addItem(item, layer, z, canvasLayer);
     for (int i = 0; i < childCount; ++i) {
         walk(node->getChild(i), xf, tint, z, layer, canvasLayer);
     }
 }
 
-void SceneRenderer::sortItems() {
-    auto byLayerThenZ = [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) {
-            return a.layer < b.layer;
+std::size_t SceneRenderer::keyOf(int layer, int z) {
+    // Neighbours in the tree nearly always share their pair.
+    if (lastKey_ < keys_.size() && keys_[lastKey_].layer == layer && keys_[lastKey_].z == z) {
+        return lastKey_;
+    }
+    auto found =
+        std::find_if(keys_.begin(), keys_.end(), [&](const Key& k) { return k.layer == layer && k.z == z; });
+    if (found == keys_.end()) {
+        keys_.push_back({layer, z, 0});
+        found = keys_.end() - 1;
+    }
+    lastKey_ = static_cast<std::size_t>(found - keys_.begin());
+    return lastKey_;
+}
+
+void SceneRenderer::addItem(Node2D* node, int layer, int z, const CanvasLayer* canvasLayer) {
+    if (!items_.empty()) {
+        const Item& last = items_.back();
+        if (layer < last.layer || (layer == last.layer && z < last.z)) {
+            outOfOrder_ = true;
         }
-        return a.z < b.z;
-    };
+    }
+    items_.push_back({node, layer, z, keyOf(layer, z), canvasLayer});
+}
+
+void SceneRenderer::sortItems() {
     // A frame whose layers and z values already follow tree order needs nothing.
-    if (std::is_sorted(items_.begin(), items_.end(), byLayerThenZ)) {
+    if (!outOfOrder_) {
         return;
     }
     // A frame has hundreds of items but only a handful of distinct (layer,
     // z) pairs: a counting sort over those pairs keeps tree order within
     // each and runs in one pass over the items, into a kept buffer.
-    keys_.clear();
     for (const Item& item : items_) {
-        Key key{item.layer, item.z, 0};
-        if (std::find_if(keys_.begin(), keys_.end(),
-                         [&](const Key& k) { return k.layer == key.layer && k.z == key.z; }) == keys_.end()) {
-            keys_.push_back(key);
-        }
+        ++keys_[item.key].start;
     }
-    std::sort(keys_.begin(), keys_.end(),
-              [](const Key& a, const Key& b) { return a.layer != b.layer ? a.layer < b.layer : a.z < b.z; });
-    auto slotOf = [this](const Item& item) -> Key& {
-        return *std::find_if(keys_.begin(), keys_.end(),
-                             [&](const Key& k) { return k.layer == item.layer && k.z == item.z; });
-    };
-    for (const Item& item : items_) {
-        ++slotOf(item).start;
+    keyOrder_.resize(keys_.size());
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        keyOrder_[i] = i;
     }
+    std::sort(keyOrder_.begin(), keyOrder_.end(), [this](std::size_t a, std::size_t b) {
+        const Key& ka = keys_[a];
+        const Key& kb = keys_[b];
+        return ka.layer != kb.layer ? ka.layer < kb.layer : ka.z < kb.z;
+    });
     std::size_t start = 0;
-    for (Key& key : keys_) {
-        std::size_t count = key.start;
-        key.start = start;
+    for (std::size_t index : keyOrder_) {
+        std::size_t count = keys_[index].start;
+        keys_[index].start = start;
         start += count;
     }
     sorted_.resize(items_.size());
     for (const Item& item : items_) {
-        sorted_[slotOf(item).start++] = item;
+        sorted_[keys_[item.key].start++] = item;
     }
     items_.swap(sorted_);
 }
 
 void SceneRenderer::renderFrame(SceneTree& tree, RenderDriver& driver) {
     items_.clear();
+    keys_.clear();
+    lastKey_ = 0;
+    outOfOrder_ = false;
     adjustment_ = nullptr;
     walk(tree.root(), Transform2D(), Color(), 0, 0, nullptr);
     sortItems();

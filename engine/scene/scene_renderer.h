@@ -37,7 +37,8 @@ private:
         Node2D* node = nullptr;
         int layer = 0;
         int z = 0;
-        std::size_t order = 0;
+        // Index of its (layer, z) pair in keys_.
+        std::size_t key = 0;
         const CanvasLayer* canvasLayer = nullptr;
     };
 
@@ -47,9 +48,12 @@ private:
     void checkAdjustment(Node* node);
     // A hidden subtree draws nothing but may still hold the adjustment.
     void findAdjustment(Node* node);
+    void addItem(Node2D* node, int layer, int z, const CanvasLayer* canvasLayer);
+    std::size_t keyOf(int layer, int z);
     void sortItems();
 
-    // One (layer, z) pair of the frame and where its items start.
+    // One (layer, z) pair of the frame; while sorting, its count of items
+    // and then where they start.
     struct Key {
         int layer = 0;
         int z = 0;
@@ -59,6 +63,10 @@ private:
     std::vector<Item> items_;
     std::vector<Item> sorted_;
     std::vector<Key> keys_;
+    std::vector<std::size_t> keyOrder_;
+    std::size_t lastKey_ = 0;
+    // Whether some item comes before one it must be drawn under.
+    bool outOfOrder_ = false;
     // The first enabled screen adjustment met in tree order this frame.
     const ScreenAdjustment* adjustment_ = nullptr;
     Canvas canvas_;

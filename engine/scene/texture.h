@@ -28,13 +28,16 @@ struct TextureData {
 class Texture {
 public:
     Texture() = default;
-    explicit Texture(std::shared_ptr<const TextureData> data) : data_(std::move(data)) {}
+    // The size is read once here: the data is complete when shared, and
+    // every frame asks each sprite's texture for it.
+    explicit Texture(std::shared_ptr<const TextureData> data)
+        : data_(std::move(data)), width_(data_ ? data_->width : 0), height_(data_ ? data_->height : 0) {}
 
     bool isValid() const { return data_ != nullptr; }
     explicit operator bool() const { return isValid(); }
     const std::string& path() const;
-    int width() const { return data_ ? data_->width : 0; }
-    int height() const { return data_ ? data_->height : 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     Vector2 size() const { return {static_cast<float>(width()), static_cast<float>(height())}; }
     bool isPlaceholder() const { return data_ && data_->placeholder; }
     const std::shared_ptr<const TextureData>& data() const { return data_; }
@@ -42,6 +45,8 @@ public:
 
 private:
     std::shared_ptr<const TextureData> data_;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 // Loads images under the data folder. The size comes from the PNG header,
