@@ -205,8 +205,14 @@ void buildChooseContent(MainMenu* menu) {
         button->expand = true;
         const auto handler = world.handler;
         button->pressed.connect(menu, [menu, handler] { (menu->*handler)(); });
-        auto* caption = addText(screen, std::string(world.name) + "Caption", world.caption, "UI_MD");
-        centred(caption, world.y + 370, 700, 140);
+        // The world's colour on the sky's own lilac is too faint to read, the thin CJK faces most of all: the
+        // caption sits on a plate of the theme's panel.
+        auto* plate =
+            centred(add<engine::Panel>(screen, std::string(world.name) + "Plate"), world.y + 376, 620, 156);
+        plate->mouseFilter = engine::MouseFilter::IGNORE;
+        auto* caption = addText(plate, std::string(world.name) + "Caption", world.caption, "UI_MD");
+        caption->setAnchorsPreset(Preset::FULL_RECT);
+        caption->setOffsets(24, 8, -24, -8);
     }
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_SelectContent_BtnBack), 1620,
             460, 140);
