@@ -233,7 +233,8 @@ void buildLevelList(MainMenu* menu) {
     // Wide enough for the hell title's two lines.
     addTitle(screen, "", 230)->setText("VANILLA");
 
-    auto* scroll = centred(add<engine::ScrollContainer>(screen, "LevelScroll"), 380, 880, 1180);
+    // Five whole buttons and the rim of the sixth, which hints at the scroll: the edge never cuts a caption.
+    auto* scroll = centred(add<engine::ScrollContainer>(screen, "LevelScroll"), 380, 880, 1090);
     scroll->theme = engine::Theme::load("resources/scroll.json");
     scroll->mouseFilter = engine::MouseFilter::PASS;
     auto* box = add<engine::VBoxContainer>(scroll, "Levels");
