@@ -100,7 +100,8 @@ TEST_F(ScreensRecords, AWinKeepsItsRecordsAndOnlyABetterOneRaisesThem) {
     const nlohmann::json secondSave = dumpSave(dir);
     EXPECT_EQ(records(secondSave), kept);
     EXPECT_GT(fs::last_write_time(dir / "user" / "tumblepaw_data.save"), firstWrite);
-    EXPECT_GT(secondSave["vcs_timestamp"].get<double>(), firstSave["vcs_timestamp"].get<double>());
+    // The stamp counts whole seconds, and both runs may fall in the same one.
+    EXPECT_GE(secondSave["vcs_timestamp"].get<double>(), firstSave["vcs_timestamp"].get<double>());
 }
 
 TEST_F(ScreensRecords, ALostLevelKeepsNoRecord) {
