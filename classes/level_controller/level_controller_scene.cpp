@@ -229,8 +229,8 @@ void addPauseMenu(LevelController* level, engine::Node* gui) {
     auto* menu = add<engine::Panel>(gui, "PauseMenu");
     menu->theme = engine::Theme::load("resources/main_menu.json");
     // Room below the body for the taller CJK lines; the foot stays above the hit line.
-    menu->setPosition({W / 2 - 420, 320});
-    menu->setSize({840, 1250});
+    menu->setPosition({W / 2 - 420, 360});
+    menu->setSize({840, 1220});
     menu->hide();
     auto* title = add<engine::Panel>(menu, "Title");
     title->addStyleBoxOverride("panel", engine::StyleBox::load("resources/menu_title.json"));
@@ -282,11 +282,11 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
     end->setPosition({0, 0});
     end->setSize({W, H});
     end->hide();
-    auto* light = addImage(end, "VictoryLight", "sprites/gui/in_game/victory_light.png", {W / 2 - 500, 130});
+    auto* light = addImage(end, "VictoryLight", "sprites/gui/in_game/victory_light.png", {W / 2 - 500, 140});
     light->hide();
     auto* panel = add<engine::Panel>(end, "Panel");
     // Its foot ends clear above the hit line, whose colour would otherwise run on into the panel's rim.
-    panel->setPosition({W / 2 - 420, 270});
+    panel->setPosition({W / 2 - 420, 280});
     panel->setSize({840, 1300});
     auto* header = addLabel(panel, "Header", "", {40, 40}, {760, 110});
     header->addToGroup("UI_LG");
