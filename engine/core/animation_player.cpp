@@ -4,9 +4,49 @@
 
 namespace engine {
 
+namespace {
+
+enum class PathMatch { YES, NO, UNKNOWN };
+
+// Whether `node` is the node `path` names from `base`, read upwards: its
+// name is the path's last part, its parent's the one before, and so on up
+// to `base`. Sibling names are unique, so a node that passes is the one a
+// lookup by path would find. Paths that climb ("..") or start at the root
+// cannot be read this way.
+PathMatch sitsAt(const Node* node, const Node* base, std::string_view path) {
+    if (!path.empty() && path.front() == '/') {
+        return PathMatch::UNKNOWN;
+    }
+    const Node* at = node;
+    while (!path.empty()) {
+        size_t slash = path.rfind('/');
+        std::string_view part = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            return PathMatch::UNKNOWN;
+        }
+        if (at == nullptr || at->name() != part) {
+            return PathMatch::NO;
+        }
+        at = at->getParent();
+    }
+    return at == base ? PathMatch::YES : PathMatch::NO;
+}
+
+} // namespace
+
 void AnimationPlayer::addAnimation(Animation animation) {
     std::string key = animation.name;
-    animations_[key] = std::move(animation);
+    Animation& slot = animations_[key];
+    if (targetsOf_ == &slot) {
+        // Replaced in place: its tracks may name other nodes.
+        targetsOf_ = nullptr;
+        targets_.clear();
+    }
+    slot = std::move(animation);
 }
 
 bool AnimationPlayer::hasAnimation(std::string_view name) const {
@@ -21,6 +61,10 @@ const Animation* AnimationPlayer::getAnimation(std::string_view name) const {
 void AnimationPlayer::removeAnimation(std::string_view name) {
     auto it = animations_.find(name);
     if (it != animations_.end()) {
+        if (targetsOf_ == &it->second) {
+            targetsOf_ = nullptr;
+            targets_.clear();
+        }
         if (current_ == name) {
             playing_ = false;
             current_.clear();
@@ -119,8 +163,13 @@ void AnimationPlayer::applyAt(const Animation& anim, double time) {
     if (base == nullptr) {
         return;
     }
-    for (const auto& track : anim.tracks) {
-        Node* target = base->getNodeOrNull(track.path);
+    if (targetsOf_ != &anim) {
+        targetsOf_ = &anim;
+        targets_.assign(anim.tracks.size(), NodeRef<Node>());
+    }
+    for (size_t i = 0; i < anim.tracks.size(); ++i) {
+        const Animation::ValueTrack& track = anim.tracks[i];
+        Node* target = trackTarget(*base, i, track.path);
         if (target == nullptr) {
             continue;
         }
@@ -128,6 +177,20 @@ void AnimationPlayer::applyAt(const Animation& anim, double time) {
             target->setProperty(track.property, *v);
         }
     }
+}
+
+Node* AnimationPlayer::trackTarget(const Node& base, size_t track, std::string_view path) {
+    if (track >= targets_.size()) {
+        // Tracks added to the animation since its targets were taken.
+        targets_.resize(track + 1);
+    }
+    NodeRef<Node>& kept = targets_[track];
+    if (Node* node = kept.get(); node != nullptr && sitsAt(node, &base, path) == PathMatch::YES) {
+        return node;
+    }
+    Node* found = base.getNodeOrNull(path);
+    kept = found;
+    return found;
 }
 
 void AnimationPlayer::fireMethodKeys(const Animation& anim, double from, double to, bool includeFrom) {

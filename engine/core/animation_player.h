@@ -8,6 +8,11 @@
 // then the next queued animation, if any, starts. stop() halts and puts the
 // animated properties back to their values at the start. playbackSpeed
 // scales time (negative plays backwards towards the start).
+//
+// Each track's node is looked up by path once and then kept as a NodeRef:
+// every frame only checks that the node is still alive and still sits at the
+// track's path, and looks again when it does not (freed, renamed, moved, or
+// the player moved to another parent).
 
 #include "engine/core/animation.h"
 #include "engine/core/node.h"
@@ -18,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -66,6 +72,9 @@ private:
     void applyAt(const Animation& anim, double time);
     void fireMethodKeys(const Animation& anim, double from, double to, bool includeFrom);
     void start(const std::string& name);
+    // The node a track of the animation being applied animates, nullptr when
+    // nothing is at its path.
+    Node* trackTarget(const Node& base, size_t track, std::string_view path);
 
     std::map<std::string, Animation, std::less<>> animations_;
     std::deque<std::string> queue_;
@@ -75,6 +84,10 @@ private:
     bool playing_ = false;
     // True until the first advance of a fresh start, so keys at 0 fire.
     bool atStart_ = false;
+    // The nodes found for the tracks of `targetsOf_`, by track index. Only a
+    // hint: each is checked against its path before it is used.
+    const Animation* targetsOf_ = nullptr;
+    std::vector<NodeRef<Node>> targets_;
 };
 
 } // namespace engine

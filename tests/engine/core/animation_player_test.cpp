@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -136,6 +137,140 @@ TEST_F(AnimationTest, PlayingTheCurrentAnimationAgainCarriesOn) {
     player->play("jump");
     run(0.25);
     EXPECT_NEAR(body->position.y, -100, 1e-3);
+}
+
+// A cat whose Body (with a Head) bobs: y from 0 to -100 and the head's
+// rotation from 0 to 1 over one second, for tests that change the tree
+// under a playing animation.
+struct BobbingCat {
+    BobbingCat() {
+        Animation bob("bob", 1.0);
+        int y = bob.addTrack("Body", "position:y");
+        bob.addKey(y, 0.0, 0.0);
+        bob.addKey(y, 1.0, -100.0);
+        int r = bob.addTrack("Body/Head", "rotation");
+        bob.addKey(r, 0.0, 0.0);
+        bob.addKey(r, 1.0, 1.0);
+        player->addAnimation(std::move(bob));
+    }
+    static Node2D* addBody(engine::Node* parent) {
+        Node2D* made = parent->addChild(std::make_unique<Node2D>("Body"));
+        made->addChild(std::make_unique<Node2D>("Head"));
+        return made;
+    }
+    static Node2D* headOf(Node2D* of) { return of->getNode<Node2D>("Head"); }
+    void frames(int count) {
+        for (int f = 0; f < count; ++f) {
+            tree.iterate(0.25);
+        }
+    }
+
+    SceneTree tree;
+    Node2D* scene = tree.root()->addChild(std::make_unique<Node2D>("Cat"));
+    Node2D* body = addBody(scene);
+    AnimationPlayer* player = scene->addChild(std::make_unique<AnimationPlayer>());
+};
+
+TEST(AnimationTargets, FollowTheNodeAtEachPathWhenTheTreeChangesBetweenFrames) {
+    // Each change happens a quarter in, while the body sits at y = -25; a
+    // quarter later the node at the path must be at -50 (head turned 0.5)
+    // and a node no longer there must have kept its -25.
+    struct Outcome {
+        Node2D* body = nullptr;         // the node at "Body", if any
+        std::vector<Node2D*> left = {}; // nodes the animation must have let go
+    };
+    struct Case {
+        const char* what;
+        std::function<Outcome(BobbingCat&)> change;
+    };
+    const Case cases[] = {
+        {"freed and made again under the same path",
+         [](BobbingCat& c) {
+             c.scene->removeChild(c.body).reset();
+             return Outcome{BobbingCat::addBody(c.scene)};
+         }},
+        {"renamed, and a new node takes the name",
+         [](BobbingCat& c) {
+             c.body->setName("Old");
+             return Outcome{BobbingCat::addBody(c.scene), {c.body, BobbingCat::headOf(c.body)}};
+         }},
+        {"renamed, with nothing in its place",
+         [](BobbingCat& c) {
+             c.body->setName("Old");
+             return Outcome{nullptr, {c.body, BobbingCat::headOf(c.body)}};
+         }},
+        {"moved under another parent",
+         [](BobbingCat& c) {
+             Node2D* other = c.tree.root()->addChild(std::make_unique<Node2D>("Other"));
+             other->addChild(c.scene->removeChild(c.body));
+             return Outcome{nullptr, {c.body}};
+         }},
+        {"taken out and put back",
+         [](BobbingCat& c) {
+             c.scene->addChild(c.scene->removeChild(c.body));
+             return Outcome{c.body};
+         }},
+        {"only the head replaced, the old one kept elsewhere",
+         [](BobbingCat& c) {
+             Node2D* oldHead = BobbingCat::headOf(c.body);
+             Node2D* spare = c.scene->addChild(std::make_unique<Node2D>("Spare"));
+             spare->addChild(c.body->removeChild(oldHead));
+             c.body->addChild(std::make_unique<Node2D>("Head"));
+             return Outcome{c.body, {oldHead}};
+         }},
+        {"the player moved to another cat",
+         [](BobbingCat& c) {
+             Node2D* other = c.tree.root()->addChild(std::make_unique<Node2D>("OtherCat"));
+             Node2D* otherBody = BobbingCat::addBody(other);
+             other->addChild(c.scene->removeChild(c.player));
+             return Outcome{otherBody, {c.body, BobbingCat::headOf(c.body)}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BobbingCat cat;
+        cat.player->play("bob");
+        cat.frames(1);
+        ASSERT_NEAR(cat.body->position.y, -25, 1e-3);
+        Outcome expected = c.change(cat);
+        cat.frames(1);
+        if (expected.body != nullptr) {
+            EXPECT_NEAR(expected.body->position.y, -50, 1e-3);
+            EXPECT_NEAR(BobbingCat::headOf(expected.body)->rotation, 0.5, 1e-3);
+        }
+        for (Node2D* n : expected.left) {
+            float was = n->name() == "Head" ? 0.25f : -25.0f;
+            EXPECT_NEAR(n->name() == "Head" ? n->rotation : n->position.y, was, 1e-3) << n->getPath();
+        }
+    }
+}
+
+TEST(AnimationTargets, ANodeMissingAtTheStartIsAnimatedOnceItAppears) {
+    BobbingCat cat;
+    cat.scene->removeChild(cat.body).reset();
+    cat.player->play("bob");
+    cat.frames(1);
+    Node2D* late = BobbingCat::addBody(cat.scene);
+    cat.frames(1);
+    EXPECT_NEAR(late->position.y, -50, 1e-3);
+    EXPECT_NEAR(BobbingCat::headOf(late)->rotation, 0.5, 1e-3);
+}
+
+TEST(AnimationTargets, AReplacedAnimationAnimatesItsOwnTracks) {
+    BobbingCat cat;
+    Node2D* tail = cat.scene->addChild(std::make_unique<Node2D>("Tail"));
+    cat.player->play("bob");
+    cat.frames(1);
+    Animation bob("bob", 1.0);
+    int x = bob.addTrack("Tail", "position:x");
+    bob.addKey(x, 0.0, 0.0);
+    bob.addKey(x, 1.0, 100.0);
+    cat.player->addAnimation(std::move(bob));
+    cat.player->stop();
+    cat.player->play("bob");
+    cat.frames(1);
+    EXPECT_NEAR(tail->position.x, 25, 1e-3);
+    EXPECT_NEAR(cat.body->position.y, -25, 1e-3) << "the new animation has no track on the body";
 }
 
 TEST_F(AnimationTest, UnknownAnimationAsserts) {
