@@ -3,16 +3,75 @@
 #include "classes/global/resource_loader.h"
 #include "classes/initializer/game_start.h"
 #include "engine/backend/sdl/demo/demo_controls.h"
+#include "engine/backend/sdl/gl_render_driver.h"
 #include "engine/core/log.h"
-#include "engine/servers/servers.h"
 #include "engine/core/scene_tree.h"
+#include "engine/servers/servers.h"
 #include "program/input_script.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace tumblepaw {
+
+namespace {
+
+// Collects the wall time between frames and, in a window, what the renderer
+// spent drawing and presenting each one, and prints their median and 99th
+// percentile on standard error when the program ends (--frame-times). A
+// diagnostic of the program, so it reads the wall clock, not the tree's.
+class FrameTimeReport : public engine::Node {
+public:
+    FrameTimeReport() : engine::Node("FrameTimeReport") {}
+    ~FrameTimeReport() override {
+        std::string line = "tumblepaw: " + std::to_string(intervals_.size()) + " frames; between frames " +
+                           summary(intervals_);
+        if (!drawing_.empty()) {
+            line += "; drawing and presenting " + summary(drawing_);
+        }
+        engine::logError(line);
+    }
+
+    void process(double delta) override {
+        (void)delta;
+        auto now = std::chrono::steady_clock::now();
+        if (last_) {
+            intervals_.push_back(std::chrono::duration<double>(now - *last_).count());
+        }
+        last_ = now;
+        // The figure of the frame drawn last, which is the previous one.
+        engine::SceneTree* t = getTree();
+        auto* gl = t != nullptr ? dynamic_cast<engine::GlRenderDriver*>(t->renderDriver()) : nullptr;
+        if (gl != nullptr && gl->lastFrameSeconds() > 0) {
+            drawing_.push_back(gl->lastFrameSeconds());
+        }
+    }
+
+private:
+    static std::string summary(std::vector<double> seconds) {
+        if (seconds.empty()) {
+            return "no figures";
+        }
+        std::sort(seconds.begin(), seconds.end());
+        auto at = [&](double q) {
+            return seconds[std::min(seconds.size() - 1, size_t(q * double(seconds.size())))];
+        };
+        char text[128];
+        std::snprintf(text, sizeof text, "median %.2f ms, 99th percentile %.2f ms, longest %.2f ms",
+                      at(0.5) * 1e3, at(0.99) * 1e3, seconds.back() * 1e3);
+        return text;
+    }
+
+    std::optional<std::chrono::steady_clock::time_point> last_;
+    std::vector<double> intervals_;
+    std::vector<double> drawing_;
+};
+
+} // namespace
 
 int bootGame(engine::SceneTree& tree, const Options& options) {
     if (options.dumpSave) {
@@ -26,6 +85,9 @@ int bootGame(engine::SceneTree& tree, const Options& options) {
         std::fwrite(text->data(), 1, text->size(), stdout);
         std::fputc('\n', stdout);
         return 0;
+    }
+    if (options.frameTimes) {
+        tree.root()->addChild(std::make_unique<FrameTimeReport>());
     }
     if (options.demoControls) {
         engine::buildDemoControls(tree);

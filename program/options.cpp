@@ -127,6 +127,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!flag(out.demoControls)) {
                 return false;
             }
+        } else if (name == "--frame-times") {
+            if (!flag(out.frameTimes)) {
+                return false;
+            }
         } else if (name == "--seconds") {
             if (!value(v)) {
                 return false;
@@ -194,7 +198,8 @@ std::string usageText() {
            "                            (\"<seconds> press|release left|right\", \"<seconds> tap X Y\")\n"
            "  --screenshot FILE@SECONDS save the picture at that game time\n"
            "  --dump-save               print the decrypted save text and exit\n"
-           "  --demo-controls           show the on-screen controls for demonstration\n";
+           "  --demo-controls           show the on-screen controls for demonstration\n"
+           "  --frame-times             print the median and 99th percentile frame time at exit\n";
 }
 
 } // namespace tumblepaw

@@ -33,6 +33,8 @@ struct Options {
     std::vector<Screenshot> screenshots;
     bool dumpSave = false;
     bool demoControls = false;
+    // Print the frame times (median, 99th percentile) on standard error at exit.
+    bool frameTimes = false;
     // Frames per second of the virtual clock (headless) or the frame cap.
     double fps = 60;
 };

@@ -304,6 +304,7 @@ void GlRenderDriver::resizeTargets(int width, int height) {
 }
 
 void GlRenderDriver::beginFrame(Vector2 viewportSize, Color clearColor) {
+    frameStart_ = std::chrono::steady_clock::now();
     window_.makeCurrent();
     textures_->collect();
     viewport_ = Vector2(std::max(1.0f, viewportSize.x), std::max(1.0f, viewportSize.y));
@@ -652,6 +653,7 @@ void GlRenderDriver::present() {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     window_.swap();
+    lastFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count();
 }
 
 void GlRenderDriver::finish() {

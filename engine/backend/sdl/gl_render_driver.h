@@ -20,6 +20,7 @@
 #include "engine/scene/canvas.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,6 +69,9 @@ public:
     void finish();
 
     const Stats& stats() const { return stats_; }
+    // Wall time of the last presented frame, from beginFrame to the end of
+    // the swap: what drawing costs on this driver (the frame-time report).
+    double lastFrameSeconds() const { return lastFrameSeconds_; }
     GlTextureStore& textures() { return *textures_; }
     GlyphCache& glyphs() { return *glyphs_; }
 
@@ -143,6 +147,8 @@ private:
     std::vector<Batch> batches_;
     std::vector<std::array<int, 4>> clipStack_;
     Stats stats_;
+    std::chrono::steady_clock::time_point frameStart_;
+    double lastFrameSeconds_ = 0;
 };
 
 } // namespace engine
