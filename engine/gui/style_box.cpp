@@ -1,6 +1,7 @@
 #include "engine/gui/style_box.h"
 
 #include "engine/core/log.h"
+#include "engine/gui/style_box_rounded.h"
 #include "engine/scene/canvas.h"
 #include "engine/servers/servers.h"
 
@@ -52,29 +53,6 @@ std::optional<std::array<float, 4>> readMargins(const Variant& obj, const char* 
     }
     return std::array<float, 4>{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
                                 (*it)[3].get<float>()};
-}
-
-// A rounded rectangle as a stack of horizontal bands: the canvas draws only
-// axis-aligned rectangles, and bands two pixels tall look round at GUI sizes.
-void drawRounded(Canvas& canvas, Rect2 r, float radius, Color color, const Transform2D& xf) {
-    radius = std::min({radius, r.size.x / 2, r.size.y / 2});
-    if (radius < 1.5f) {
-        canvas.drawRect(r, color, xf);
-        return;
-    }
-    const float band = 2.0f;
-    float middleTop = r.position.y + radius;
-    float middleBottom = r.position.y + r.size.y - radius;
-    canvas.drawRect({{r.position.x, middleTop}, {r.size.x, middleBottom - middleTop}}, color, xf);
-    for (float y = 0; y < radius; y += band) {
-        float h = std::min(band, radius - y);
-        // The inset at the band's middle, measured from the corner circle.
-        float dy = radius - (y + h / 2);
-        float inset = radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy));
-        float w = r.size.x - 2 * inset;
-        canvas.drawRect({{r.position.x + inset, r.position.y + y}, {w, h}}, color, xf);
-        canvas.drawRect({{r.position.x + inset, middleBottom + radius - y - h}, {w, h}}, color, xf);
-    }
 }
 
 Rect2 grow(Rect2 r, float by) {
@@ -137,17 +115,26 @@ void StyleBox::draw(Canvas& canvas, Rect2 r, Color tint, const Transform2D& xf) 
         return;
     case Type::FLAT: {
         if (shadowSize > 0 && shadowColor.a > 0) {
-            drawRounded(canvas, grow(r, shadowSize), cornerRadius + shadowSize, shadowColor * tint, xf);
+            StyleBoxRounded::fill(canvas, grow(r, shadowSize), cornerRadius + shadowSize, shadowColor * tint,
+                                  xf);
         }
-        if (borderWidth > 0 && borderColor.a > 0) {
-            drawRounded(canvas, r, cornerRadius, borderColor * tint, xf);
-            Rect2 inner = grow(r, -borderWidth);
-            if (inner.size.x > 0 && inner.size.y > 0 && bgColor.a > 0) {
-                drawRounded(canvas, inner, std::max(0.0f, cornerRadius - borderWidth), bgColor * tint, xf);
+        if (borderWidth <= 0 || borderColor.a <= 0) {
+            if (bgColor.a > 0) {
+                StyleBoxRounded::fill(canvas, r, cornerRadius, bgColor * tint, xf);
             }
-        } else if (bgColor.a > 0) {
-            drawRounded(canvas, r, cornerRadius, bgColor * tint, xf);
+            return;
         }
+        Rect2 inner = grow(r, -borderWidth);
+        if (inner.size.x > 0 && inner.size.y > 0 && bgColor.a > 0) {
+            // The fill reaches a pixel under the border's inner edge, so that
+            // the two soft edges never let what lies beneath show between them.
+            float under =
+                std::min(borderWidth / 2, 1 / std::max(StyleBoxRounded::pixelScale(canvas, xf), 1e-3f));
+            float outer = std::clamp(cornerRadius, 0.0f, std::min(r.size.x, r.size.y) / 2);
+            StyleBoxRounded::fill(canvas, grow(inner, under), std::max(0.0f, outer - borderWidth) + under,
+                                  bgColor * tint, xf);
+        }
+        StyleBoxRounded::ring(canvas, r, cornerRadius, borderWidth, borderColor * tint, xf);
         return;
     }
     case Type::LINE: {

@@ -1,5 +1,6 @@
 #include "engine/scene/texture.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
 
@@ -21,6 +22,17 @@ const std::string& emptyString() {
 
 const std::string& Texture::path() const {
     return data_ ? data_->path : emptyString();
+}
+
+Texture Texture::fromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba) {
+    ENGINE_ASSERT(width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4,
+                  "pixels of a made texture do not match its size");
+    auto data = std::make_shared<TextureData>();
+    data->path = std::move(name);
+    data->width = width;
+    data->height = height;
+    data->pixels = std::move(rgba);
+    return Texture(std::move(data));
 }
 
 bool readPngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {

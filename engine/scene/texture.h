@@ -21,6 +21,9 @@ struct TextureData {
     int height = 0;
     // A missing or unreadable file gives a visible placeholder.
     bool placeholder = false;
+    // Pixels made in code rather than read from a file (RGBA, 8 bits a
+    // channel, rows top first, not premultiplied); empty for files.
+    std::vector<uint8_t> pixels;
     // The backend's GPU texture or decoded pixels.
     mutable std::shared_ptr<void> backendData;
 };
@@ -35,6 +38,10 @@ public:
 
     bool isValid() const { return data_ != nullptr; }
     explicit operator bool() const { return isValid(); }
+    // An image made from pixels in memory (RGBA, width x height, rows top
+    // first, not premultiplied), drawn like any other; `name` is its path
+    // in logs. The handle owns the pixels; nothing is cached.
+    static Texture fromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba);
     const std::string& path() const;
     int width() const { return width_; }
     int height() const { return height_; }
