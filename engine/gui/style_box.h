@@ -1,7 +1,8 @@
 #pragma once
 // StyleBox: how a control's box is drawn (a button's face, a panel, a slider's
 // track), read from theme and style files or built in code. Four kinds:
-//   FLAT     a filled rectangle with a border, rounded corners and a shadow;
+//   FLAT     a filled rectangle with a border, smooth rounded corners (drawn
+//            by StyleBoxRounded) and a shadow;
 //   TEXTURE  a nine-patch image (the margins stay unscaled);
 //   LINE     a horizontal line through the middle (separators);
 //   EMPTY    nothing.
