@@ -172,10 +172,17 @@ public:
     bool isCanvasItem() const { return (kinds_ & KIND_CANVAS_ITEM) != 0; }
     bool isCanvasLayer() const { return (kinds_ & KIND_CANVAS_LAYER) != 0; }
     bool isScreenAdjustment() const { return (kinds_ & KIND_SCREEN_ADJUSTMENT) != 0; }
+    // A GUI control: theme and clip lookups walk up the tree every frame.
+    bool isControl() const { return (kinds_ & KIND_CONTROL) != 0; }
 
 protected:
-    enum KindFlag : uint8_t { KIND_CANVAS_ITEM = 1, KIND_CANVAS_LAYER = 2, KIND_SCREEN_ADJUSTMENT = 4 };
-    // Called by the constructors of Node2D, CanvasLayer and ScreenAdjustment.
+    enum KindFlag : uint8_t {
+        KIND_CANVAS_ITEM = 1,
+        KIND_CANVAS_LAYER = 2,
+        KIND_SCREEN_ADJUSTMENT = 4,
+        KIND_CONTROL = 8,
+    };
+    // Called by the constructors of Node2D, CanvasLayer, ScreenAdjustment and Control.
     void addKind(KindFlag kind) { kinds_ = static_cast<uint8_t>(kinds_ | kind); }
 
 private:

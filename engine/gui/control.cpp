@@ -32,7 +32,7 @@ std::optional<Vector2> asVector(const Value& v) {
 }
 
 Control* parentControl(const Node& node) {
-    return dynamic_cast<Control*>(node.getParent());
+    return asControl(node.getParent());
 }
 
 } // namespace
@@ -215,7 +215,7 @@ void Control::updateLayout() {
 
 void Control::layoutChildren() {
     for (Node* child : getChildren()) {
-        if (auto* c = dynamic_cast<Control*>(child); c != nullptr && c->useAnchors_) {
+        if (Control* c = asControl(child); c != nullptr && c->useAnchors_) {
             c->updateLayout();
         }
     }
@@ -325,7 +325,7 @@ std::shared_ptr<const Font> Control::getFontOverride(std::string_view name) cons
 
 const Theme* Control::effectiveTheme() const {
     for (const Node* n = this; n != nullptr; n = n->getParent()) {
-        if (const auto* c = dynamic_cast<const Control*>(n); c != nullptr && c->theme) {
+        if (const Control* c = asControl(n); c != nullptr && c->theme) {
             return c->theme.get();
         }
     }
@@ -353,7 +353,7 @@ template <class T, class Lookup> T Control::lookupTheme(Lookup&& lookup, T fallb
             continue;
         }
         for (const Node* n = this; n != nullptr; n = n->getParent()) {
-            if (const auto* c = dynamic_cast<const Control*>(n); c != nullptr && c->theme) {
+            if (const Control* c = asControl(n); c != nullptr && c->theme) {
                 if (auto v = tryTheme(*c->theme, k)) {
                     return *v;
                 }
@@ -398,7 +398,7 @@ std::shared_ptr<const StyleBox> Control::getStyleBox(std::string_view name) cons
 
 std::shared_ptr<const StyleBox> Control::getStyleBoxOfKind(std::string_view k, std::string_view name) const {
     for (const Node* n = this; n != nullptr; n = n->getParent()) {
-        if (const auto* c = dynamic_cast<const Control*>(n); c != nullptr && c->theme) {
+        if (const Control* c = asControl(n); c != nullptr && c->theme) {
             if (auto box = c->theme->stylebox(k, name)) {
                 return box;
             }
@@ -525,7 +525,7 @@ std::optional<Value> Control::getProperty(std::string_view name) const {
 }
 
 std::string kindName(const Node& node) {
-    if (const auto* c = dynamic_cast<const Control*>(&node)) {
+    if (const Control* c = asControl(&node)) {
         return std::string(c->kind());
     }
     const char* mangled = typeid(node).name();

@@ -56,8 +56,8 @@ public:
         FULL_RECT,
     };
 
-    Control() : Node2D("Control") {}
-    explicit Control(std::string name) : Node2D(std::move(name)) {}
+    Control() : Control(std::string("Control")) {}
+    explicit Control(std::string name) : Node2D(std::move(name)) { addKind(KIND_CONTROL); }
 
     // The exact kind of this control, e.g. "Button". Derived engine classes
     // override it; game classes built on a control keep their base's kind.
@@ -207,6 +207,15 @@ private:
     Overrides<double> constantOverrides_;
     Overrides<Texture> iconOverrides_;
 };
+
+// The node as a control, nullptr when it is none (without a dynamic_cast:
+// the theme and clip lookups ask this of every ancestor every frame).
+inline const Control* asControl(const Node* node) {
+    return node != nullptr && node->isControl() ? static_cast<const Control*>(node) : nullptr;
+}
+inline Control* asControl(Node* node) {
+    return node != nullptr && node->isControl() ? static_cast<Control*>(node) : nullptr;
+}
 
 // The control's kind when it is one; for other nodes the class name
 // ("Sprite", "Node2D"), for log lines.

@@ -1,5 +1,6 @@
 #include "engine/gui/label.h"
 
+#include "engine/core/scene_tree.h"
 #include "engine/gui/line_breaking.h"
 #include "engine/scene/canvas.h"
 #include "engine/servers/font.h"
@@ -97,44 +98,81 @@ Label::Label(std::string name, std::string text) : Control(std::move(name)), tex
     mouseFilter = MouseFilter::IGNORE;
 }
 
-float Label::lineHeight() const {
-    std::shared_ptr<const Font> font = getFont("font");
-    return std::max(static_cast<float>(font->lineHeight()), measureText(*font, "Ag").y);
+namespace {
+
+bool sameFont(const Font& a, const Font& b) {
+    return a.data == b.data && a.size == b.size && a.outlineSize == b.outlineSize &&
+           a.outlineColor == b.outlineColor && a.extraSpacingTop == b.extraSpacingTop &&
+           a.extraSpacingBottom == b.extraSpacingBottom && a.extraSpacingChar == b.extraSpacingChar &&
+           a.extraSpacingSpace == b.extraSpacingSpace && a.useFilter == b.useFilter &&
+           a.useMipmaps == b.useMipmaps;
 }
 
-std::vector<std::string> Label::lines() const {
-    std::shared_ptr<const Font> font = getFont("font");
+} // namespace
+
+bool Label::layoutIsFor(const Font& font, const std::shared_ptr<const Font>& shared,
+                        const RenderDriver* measurer) const {
+    const Layout& l = layout_;
+    return l.valid && l.font == shared && l.measurer == measurer && l.autowrap == autowrap &&
+           (!autowrap || l.width == wrapWidth()) && l.text == text_ && sameFont(l.fontValue, font);
+}
+
+const Label::Layout& Label::layout(const std::shared_ptr<const Font>& font) const {
+    const SceneTree* tree = getTree();
+    const RenderDriver* measurer = tree != nullptr ? tree->renderDriver() : nullptr;
+    if (layoutIsFor(*font, font, measurer)) {
+        return layout_;
+    }
+    Layout& l = layout_;
+    l.valid = true;
+    l.text = text_;
+    l.font = font;
+    l.fontValue = *font;
+    l.measurer = measurer;
+    l.autowrap = autowrap;
+    l.width = wrapWidth();
+    l.lines.clear();
     if (autowrap) {
-        float width = wrapWidth();
-        return wrapText(text_, width, [&](std::string_view s) { return measureText(*font, s).x; });
-    }
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t nl = text_.find('\n', start);
-        out.push_back(text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) {
-            break;
+        l.lines = wrapText(text_, l.width, [&](std::string_view s) { return measureText(*font, s).x; });
+    } else {
+        size_t start = 0;
+        while (true) {
+            size_t nl = text_.find('\n', start);
+            l.lines.push_back(text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+            if (nl == std::string::npos) {
+                break;
+            }
+            start = nl + 1;
         }
-        start = nl + 1;
     }
-    return out;
-}
-
-Vector2 Label::getMinimumSize() const {
-    std::shared_ptr<const Font> font = getFont("font");
+    l.widths.clear();
+    float widest = 0;
+    for (const std::string& line : l.lines) {
+        l.widths.push_back(measureText(*font, line).x);
+        widest = std::max(widest, l.widths.back());
+    }
+    l.lineHeight = std::max(static_cast<float>(font->lineHeight()), measureText(*font, "Ag").y);
     if (autowrap) {
         // The width is the parent's business; the height follows the lines
         // at the width set (an empty label still takes one line).
-        size_t count = std::max<size_t>(1, lines().size());
-        return {0, lineHeight() * static_cast<float>(count)};
+        size_t count = std::max<size_t>(1, l.lines.size());
+        l.minimumSize = {0, l.lineHeight * static_cast<float>(count)};
+    } else {
+        l.minimumSize = {std::ceil(widest), l.lineHeight * static_cast<float>(l.lines.size())};
     }
-    float widest = 0;
-    std::vector<std::string> ls = lines();
-    for (const std::string& l : ls) {
-        widest = std::max(widest, measureText(*font, l).x);
-    }
-    return {std::ceil(widest), lineHeight() * static_cast<float>(ls.size())};
+    return l;
+}
+
+float Label::lineHeight() const {
+    return layout(getFont("font")).lineHeight;
+}
+
+std::vector<std::string> Label::lines() const {
+    return layout(getFont("font")).lines;
+}
+
+Vector2 Label::getMinimumSize() const {
+    return layout(getFont("font")).minimumSize;
 }
 
 void Label::drawControl(Canvas& canvas) {
@@ -143,23 +181,28 @@ void Label::drawControl(Canvas& canvas) {
     }
     std::shared_ptr<const Font> font = getFont("font");
     Color color = getColor("font_color") * drawModulate();
-    std::vector<std::string> ls = lines();
-    float lh = lineHeight();
     Vector2 size = getSize();
-    float total = lh * static_cast<float>(ls.size());
+    // After getSize(), which may have laid the text out for this font.
+    const Layout& l = layout(font);
+    float lh = l.lineHeight;
+    float total = lh * static_cast<float>(l.lines.size());
     float y = valign == VAlign::TOP      ? 0
               : valign == VAlign::CENTER ? std::floor((size.y - total) / 2)
                                          : size.y - total;
     size_t budget = visibleCharacters < 0 ? SIZE_MAX : static_cast<size_t>(visibleCharacters);
-    for (const std::string& l : ls) {
+    for (size_t i = 0; i < l.lines.size(); ++i) {
         if (budget == 0) {
             break;
         }
-        std::string_view shown = utf8Prefix(l, budget);
-        budget = budget == SIZE_MAX ? budget : budget - std::min(budget, utf8Length(shown));
+        const std::string& line = l.lines[i];
+        std::string_view shown = line;
+        if (budget != SIZE_MAX) {
+            shown = utf8Prefix(line, budget);
+            budget -= std::min(budget, utf8Length(shown));
+        }
         if (!shown.empty()) {
             // Alignment is of the whole line, so revealed text does not shift.
-            float w = measureText(*font, l).x;
+            float w = l.widths[i];
             float x = align == HAlign::LEFT     ? 0
                       : align == HAlign::CENTER ? std::floor((size.x - w) / 2)
                                                 : size.x - w;
