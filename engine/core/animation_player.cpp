@@ -165,7 +165,7 @@ void AnimationPlayer::applyAt(const Animation& anim, double time) {
     }
     if (targetsOf_ != &anim) {
         targetsOf_ = &anim;
-        targets_.assign(anim.tracks.size(), NodeRef<Node>());
+        targets_.assign(anim.tracks.size(), Target{});
     }
     for (size_t i = 0; i < anim.tracks.size(); ++i) {
         const Animation::ValueTrack& track = anim.tracks[i];
@@ -184,13 +184,19 @@ Node* AnimationPlayer::trackTarget(const Node& base, size_t track, std::string_v
         // Tracks added to the animation since its targets were taken.
         targets_.resize(track + 1);
     }
-    NodeRef<Node>& kept = targets_[track];
-    if (Node* node = kept.get(); node != nullptr && sitsAt(node, &base, path) == PathMatch::YES) {
-        return node;
+    Target& kept = targets_[track];
+    const uint64_t now = detail::treeShapeChanges;
+    if (kept.checkedAt == now) {
+        return kept.node;
     }
-    Node* found = base.getNodeOrNull(path);
-    kept = found;
-    return found;
+    Node* node = kept.ref.get();
+    if (node == nullptr || sitsAt(node, &base, path) != PathMatch::YES) {
+        node = base.getNodeOrNull(path);
+        kept.ref = node;
+    }
+    kept.node = node;
+    kept.checkedAt = now;
+    return node;
 }
 
 void AnimationPlayer::fireMethodKeys(const Animation& anim, double from, double to, bool includeFrom) {

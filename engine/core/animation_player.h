@@ -9,15 +9,17 @@
 // animated properties back to their values at the start. playbackSpeed
 // scales time (negative plays backwards towards the start).
 //
-// Each track's node is looked up by path once and then kept as a NodeRef:
-// every frame only checks that the node is still alive and still sits at the
-// track's path, and looks again when it does not (freed, renamed, moved, or
-// the player moved to another parent).
+// Each track's node is looked up by path once and then kept as a NodeRef.
+// While the tree keeps its shape it is used as it is; after a change
+// anywhere it is checked to be still alive and still at the track's path,
+// and looked up again when it is not (freed, renamed, moved, or the player
+// moved to another parent).
 
 #include "engine/core/animation.h"
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -84,10 +86,17 @@ private:
     bool playing_ = false;
     // True until the first advance of a fresh start, so keys at 0 fire.
     bool atStart_ = false;
-    // The nodes found for the tracks of `targetsOf_`, by track index. Only a
-    // hint: each is checked against its path before it is used.
+    // The node found for a track, and the count of tree shape changes when
+    // it was found or last checked against the track's path: while the
+    // count stays the same, nothing can have come or gone at the path.
+    struct Target {
+        NodeRef<Node> ref;
+        Node* node = nullptr;
+        uint64_t checkedAt = UINT64_MAX;
+    };
+    // The targets of the tracks of `targetsOf_`, by track index.
     const Animation* targetsOf_ = nullptr;
-    std::vector<NodeRef<Node>> targets_;
+    std::vector<Target> targets_;
 };
 
 } // namespace engine

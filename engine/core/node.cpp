@@ -43,6 +43,7 @@ NodeHandle registerNode(Node* node) {
 }
 
 void unregisterNode(NodeHandle handle) {
+    ++treeShapeChanges;
     auto& s = slots();
     if (handle.index == 0 || handle.index >= s.size() || s[handle.index].generation != handle.generation) {
         return;
@@ -117,6 +118,7 @@ void Node::setName(std::string name) {
         name = "Node";
     }
     name_ = parent_ != nullptr ? parent_->uniqueChildName(name, this) : std::move(name);
+    ++detail::treeShapeChanges;
 }
 
 std::string Node::uniqueChildName(std::string_view wanted, const Node* except) const {
@@ -157,6 +159,7 @@ Node* Node::addChildNode(std::unique_ptr<Node> child) {
     raw->name_ = uniqueChildName(raw->name_, nullptr);
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    ++detail::treeShapeChanges;
     if (tree_ != nullptr) {
         tree_->treeChanged();
         raw->propagateEnterTree(tree_);
@@ -181,6 +184,7 @@ std::unique_ptr<Node> Node::removeChild(Node* child) {
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    ++detail::treeShapeChanges;
     if (tree_ != nullptr) {
         tree_->treeChanged();
     }

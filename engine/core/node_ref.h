@@ -27,6 +27,11 @@ void unregisterNode(NodeHandle handle);
 Node* lookupNode(NodeHandle handle);
 NodeHandle handleOf(const Node* node);
 
+// Counts the changes that can change what a path names: a node added to a
+// parent, taken from one, renamed, or freed, anywhere. A lookup by path
+// kept from when it last read the same count still holds.
+inline uint64_t treeShapeChanges = 0;
+
 } // namespace detail
 
 template <class T> class NodeRef {
