@@ -387,5 +387,61 @@ TEST(GlRenderDriver, TextInEveryLanguageOfTheGame) {
     EXPECT_GT(inkOf(drawText(*d, broken, "Play", {10, 10})).count, 40);
 }
 
+// A 160x160 image in three bands across: transparent, half opaque, opaque,
+// with colours that change along both axes, so a piece drawn from the wrong
+// texels shows.
+Rgba bands(int x, int y) {
+    int a = x < 40 ? 0 : x < 80 ? 128 : 255;
+    return {(x * 3) % 256, (y * 5) % 256, 90, a};
+}
+
+// The image's texel (tx, ty) over the background colour `bg`, as the
+// renderer blends it (premultiplied).
+Rgba over(Rgba texel, Rgba bg) {
+    auto ch = [&](int c, int b) { return (c * texel.a + 127) / 255 + b * (255 - texel.a) / 255; };
+    return {ch(texel.r, bg.r), ch(texel.g, bg.g), ch(texel.b, bg.b), 255};
+}
+
+TEST(GlRenderDriver, BigImageDrawnInPiecesKeepsEveryPixel) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    Texture tex = TextureCache::instance().load(writePng("bands.png", 160, 160, bands));
+    const Rgba bg{0, 0, 64, 255};
+    struct Case {
+        const char* name;
+        Transform2D transform;
+        int (*sourceX)(int x); // the texel column shown at image column x
+    };
+    Transform2D mirrored;
+    mirrored.x = Vector2(-1, 0);
+    mirrored.origin = Vector2(160, 0);
+    const Case cases[] = {
+        {"as it is", Transform2D(), [](int x) { return x; }},
+        {"mirrored", mirrored, [](int x) { return 159 - x; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(d);
+        canvas.drawTexture(tex, Rect2(0, 0, 160, 160), std::nullopt, Color(1, 1, 1, 1), c.transform);
+        d->beginFrame({160, 160}, Color(0, 0, 64.0f / 255, 1));
+        d->submit(canvas);
+        d->endFrame({});
+        Image img = *d->readPixels();
+        int wrong = 0;
+        for (int y = 0; y < 160; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                Rgba want = over(bands(c.sourceX(x), y), bg), got = pixelAt(img, x, y);
+                bool same = std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 &&
+                            std::abs(got.b - want.b) <= 1;
+                if (!same && wrong++ < 3) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << got.r << " " << got.g << " "
+                                  << got.b << " instead of " << want.r << " " << want.g << " " << want.b;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 } // namespace
 } // namespace engine::test
