@@ -160,19 +160,6 @@ uint16_t toHalf(float v) {
     return uint16_t(sign | (uint32_t(exponent) << 10) | (mantissa >> 13));
 }
 
-// The corners of `r` through `t`, clockwise from the top left.
-void quadOf(const Transform2D& t, Rect2 r, Vector2 out[4]) {
-    Vector2 p0 = r.position, p1 = r.position + r.size;
-    out[0] = t.xform(p0);
-    out[1] = t.xform({p1.x, p0.y});
-    out[2] = t.xform(p1);
-    out[3] = t.xform({p0.x, p1.y});
-}
-
-// Images smaller than this on screen (target pixels) are drawn whole:
-// cutting them up would save less than it costs.
-constexpr float SPLIT_MIN_PIXELS = 128 * 128;
-
 } // namespace
 
 GlRenderDriver::GlRenderDriver(GlWindow& window, TargetSize mode)
@@ -372,83 +359,36 @@ void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corne
     ++batches_.back().quadCount;
 }
 
-void GlRenderDriver::addImage(const DrawCommand& c, GLuint texture, const GlTextureCoverage* coverage) {
-    const Vector2 size = c.texture.size();
-    const Rect2 src = c.src ? *c.src : Rect2(Vector2(), size);
-    Rect2 uv(0, 0, 1, 1);
-    if (c.src) {
-        uv = Rect2(c.src->position / size, c.src->size / size);
-    }
-    Vector2 corners[4];
-    quadOf(c.transform, c.dest, corners);
-    // The texels' coverage is that of the decoded image; a texture whose
-    // size says otherwise is drawn whole.
-    if (coverage == nullptr || float(coverage->width()) != size.x || float(coverage->height()) != size.y) {
-        addQuad(texture, linearSampler_, corners, uv, c.color);
-        return;
-    }
-    const float sx0 = src.position.x, sy0 = src.position.y;
-    const float sx1 = sx0 + src.size.x, sy1 = sy0 + src.size.y;
-    switch (coverage->classify(sx0, sy0, sx1, sy1)) {
-    case GlTextureCoverage::Cell::EMPTY:
-        return;
-    case GlTextureCoverage::Cell::OPAQUE:
-        addQuad(texture, linearSampler_, corners, uv, c.color);
-        return;
-    case GlTextureCoverage::Cell::MIXED:
-        break;
-    }
-    // Shoelace area in target pixels.
-    float area = 0;
-    for (int i = 0; i < 4; ++i) {
-        const Vector2& a = corners[i];
-        const Vector2& b = corners[(i + 1) % 4];
-        area += a.x * b.y - b.x * a.y;
-    }
-    if (std::abs(area) * 0.5f * viewScale_.x * viewScale_.y < SPLIT_MIN_PIXELS) {
-        addQuad(texture, linearSampler_, corners, uv, c.color);
-        return;
-    }
-    pieces_.clear();
-    coverage->split(sx0, sy0, sx1, sy1, pieces_);
-    // A texel position as a fraction of the source, exactly 0 and 1 at its
-    // edges, so the pieces' outer edges are the whole quad's own.
-    auto fx = [&](float x) { return x == sx0 ? 0.0f : x == sx1 ? 1.0f : (x - sx0) / src.size.x; };
-    auto fy = [&](float y) { return y == sy0 ? 0.0f : y == sy1 ? 1.0f : (y - sy0) / src.size.y; };
-    auto point = [&](float x, float y) {
-        return c.transform.xform(c.dest.position + Vector2(fx(x) * c.dest.size.x, fy(y) * c.dest.size.y));
-    };
-    // The pieces do not overlap and share the texture: one draw call still.
-    for (const GlTextureCoverage::Piece& p : pieces_) {
-        Vector2 pc[4] = {point(p.x0, p.y0), point(p.x1, p.y0), point(p.x1, p.y1), point(p.x0, p.y1)};
-        Rect2 puv(p.x0 / size.x, p.y0 / size.y, (p.x1 - p.x0) / size.x, (p.y1 - p.y0) / size.y);
-        addQuad(texture, linearSampler_, pc, puv, c.color);
-    }
-}
-
 void GlRenderDriver::submit(const Canvas& canvas) {
     if (!inFrame_) {
         return;
     }
+    auto quadOf = [](const Transform2D& t, Rect2 r, Vector2 out[4]) {
+        Vector2 p0 = r.position, p1 = r.position + r.size;
+        out[0] = t.xform(p0);
+        out[1] = t.xform({p1.x, p0.y});
+        out[2] = t.xform(p1);
+        out[3] = t.xform({p0.x, p1.y});
+    };
     const Rect2 fullUv(0, 0, 1, 1);
     Vector2 corners[4];
     for (const DrawCommand& c : canvas.commands()) {
-        // Premultiplied, a colour of no opacity draws zeros, which leave
-        // every pixel as it is.
-        bool invisible = c.color.a == 0.0f;
         switch (c.kind) {
         case DrawCommand::Kind::TEXTURE: {
             GLuint tex = textures_->get(c.texture);
-            if (invisible || tex == 0 || c.texture.width() <= 0 || c.texture.height() <= 0) {
+            if (tex == 0 || c.texture.width() <= 0 || c.texture.height() <= 0) {
                 break;
             }
-            addImage(c, tex, textures_->coverage(c.texture));
+            Rect2 uv = fullUv;
+            if (c.src) {
+                Vector2 size = c.texture.size();
+                uv = Rect2(c.src->position / size, c.src->size / size);
+            }
+            quadOf(c.transform, c.dest, corners);
+            addQuad(tex, linearSampler_, corners, uv, c.color);
             break;
         }
         case DrawCommand::Kind::RECT: {
-            if (invisible) {
-                break;
-            }
             if (c.filled) {
                 quadOf(c.transform, c.dest, corners);
                 addQuad(white_, nearestSampler_, corners, fullUv, c.color);
@@ -467,7 +407,7 @@ void GlRenderDriver::submit(const Canvas& canvas) {
             break;
         }
         case DrawCommand::Kind::TEXT: {
-            if (invisible || c.font == nullptr || c.text.empty()) {
+            if (c.font == nullptr || c.text.empty()) {
                 break;
             }
             const Font& font = *c.font;

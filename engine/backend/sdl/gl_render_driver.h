@@ -7,13 +7,6 @@
 // premultiplied by their opacity, textures too, so tint and opacity are a
 // single multiply and filtered edges stay clean.
 //
-// On a software rasterizer the cost of a frame is its pixels, so nothing is
-// drawn that cannot change one: a command of no opacity is dropped, and a
-// big image is drawn only where its texels have ink (GlTextureCoverage).
-// Everything stays blended: Mesa 22's llvmpipe draws unblended images whose
-// sides are powers of two as plain white, and blending an opaque texel gives
-// the same pixel anyway.
-//
 // The frame is drawn into an off-screen target; endFrame then runs one
 // full-screen pass that applies the screen adjustment (brightness,
 // saturation, then the colour-correction gradient looked up by luminance,
@@ -105,8 +98,6 @@ private:
     void resizeTargets(int width, int height);
     void deleteTargets();
     void addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv, const Color& color);
-    // An image command, without the parts its coverage shows are transparent.
-    void addImage(const DrawCommand& c, GLuint texture, const GlTextureCoverage* coverage);
     void flush();
     void uploadGradient(const std::vector<GradientPoint>& gradient);
     void runAdjustment(GLuint framebuffer, int width, int height);
@@ -154,7 +145,6 @@ private:
 
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
-    std::vector<GlTextureCoverage::Piece> pieces_;
     std::vector<std::array<int, 4>> clipStack_;
     Stats stats_;
     std::chrono::steady_clock::time_point frameStart_;

@@ -23,7 +23,6 @@ namespace {
 struct GlTextureHandle {
     unsigned contextId = 0;
     GLuint name = 0;
-    std::unique_ptr<GlTextureCoverage> coverage;
     std::function<void(GLuint)> release;
     ~GlTextureHandle() {
         if (release) {
@@ -103,7 +102,6 @@ GLuint GlTextureStore::get(const Texture& texture) {
     auto handle = std::make_shared<GlTextureHandle>();
     handle->contextId = contextId_;
     handle->name = name;
-    handle->coverage = std::make_unique<GlTextureCoverage>(image.width, image.height, image.rgba.data());
     std::weak_ptr<Shared> weak = shared_;
     handle->release = [weak](GLuint n) {
         if (auto s = weak.lock()) {
@@ -113,15 +111,6 @@ GLuint GlTextureStore::get(const Texture& texture) {
     };
     data->backendData = handle;
     return name;
-}
-
-const GlTextureCoverage* GlTextureStore::coverage(const Texture& texture) const {
-    const auto& data = texture.data();
-    if (!data) {
-        return nullptr;
-    }
-    auto* handle = static_cast<GlTextureHandle*>(data->backendData.get());
-    return handle != nullptr && handle->contextId == contextId_ ? handle->coverage.get() : nullptr;
 }
 
 void GlTextureStore::collect() {

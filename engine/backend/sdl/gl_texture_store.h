@@ -7,7 +7,6 @@
 // on standard error.
 
 #include "engine/backend/sdl/gl_functions.h"
-#include "engine/backend/sdl/gl_texture_coverage.h"
 #include "engine/scene/canvas.h"
 #include "engine/scene/texture.h"
 
@@ -27,9 +26,6 @@ public:
 
     // The GL texture of `texture`, uploading it on first use (0: nothing to draw).
     GLuint get(const Texture& texture);
-    // Which parts of `texture`'s image are transparent or opaque, once it
-    // has been uploaded by get() (nullptr before, or for another context).
-    const GlTextureCoverage* coverage(const Texture& texture) const;
     // Makes a texture from premultiplied RGBA pixels (may be empty to fill later).
     GLuint create(int width, int height, const uint8_t* premultipliedRgba);
     // Textures released since the last call are deleted (the context is current).
