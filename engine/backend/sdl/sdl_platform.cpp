@@ -129,11 +129,12 @@ double SdlPlatform::nextFrame() {
         nextDue_ = now;
     }
     // Sleep through most of the wait, then yield for the last bit, which
-    // sleeping would overshoot.
+    // sleeping could overshoot. Linux wakes a sleeper well within 0.3 ms, so
+    // the spin at the end stays a small part of a frame.
     while ((now = SDL_GetPerformanceCounter()) < nextDue_) {
         double left = seconds(nextDue_ - now);
-        if (left > 0.002) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0015));
+        if (left > 0.0005) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0003));
         } else {
             std::this_thread::yield();
         }
