@@ -25,6 +25,14 @@ const char* const SPRITES[] = {"sprites/cat/head.png", "sprites/cat/body.png",
                                "sprites/particles/hit_vanilla.png", "sprites/gui/in_game/star.png",
                                "sprites/gui/in_game/jump_button.png"};
 
+// Written out rather than as "S" + std::to_string(i), on which GCC 12's
+// -Wrestrict warns wrongly once inlined.
+std::string numbered(const char* prefix, int i) {
+    std::string s = prefix;
+    s.append(std::to_string(i));
+    return s;
+}
+
 void buildScene(SceneTree& tree, int sprites, int labels, bool graded) {
     servers().storage.setDataDir(TUMBLEPAW_DATA_DIR);
     auto font = std::make_shared<Font>();
@@ -40,7 +48,7 @@ void buildScene(SceneTree& tree, int sprites, int labels, bool graded) {
     }
     tree.root()->addChild(std::move(adjustment));
     for (int i = 0; i < sprites; ++i) {
-        auto s = std::make_unique<Sprite>("S" + std::to_string(i), SPRITES[i % std::size(SPRITES)]);
+        auto s = std::make_unique<Sprite>(numbered("S", i), SPRITES[i % std::size(SPRITES)]);
         s->position = {float((i * 97) % 1080), float((i * 181) % 1920)};
         s->rotation = float(i) * 0.1f;
         s->scale = {i % 2 ? -0.6f : 0.6f, 0.6f};
@@ -48,8 +56,8 @@ void buildScene(SceneTree& tree, int sprites, int labels, bool graded) {
         tree.root()->addChild(std::move(s));
     }
     for (int i = 0; i < labels; ++i) {
-        auto l = std::make_unique<Label>("L" + std::to_string(i),
-                                         "Score " + std::to_string(i * 1234) + " perfect!");
+        auto l = std::make_unique<Label>(numbered("L", i),
+                                         numbered("Score ", i * 1234).append(" perfect!"));
         l->addFontOverride("font", font);
         l->setPosition({40, 60 + float(i) * 90});
         l->setSize({1000, 80});
