@@ -56,8 +56,7 @@ void buildScene(SceneTree& tree, int sprites, int labels, bool graded) {
         tree.root()->addChild(std::move(s));
     }
     for (int i = 0; i < labels; ++i) {
-        auto l = std::make_unique<Label>(numbered("L", i),
-                                         numbered("Score ", i * 1234).append(" perfect!"));
+        auto l = std::make_unique<Label>(numbered("L", i), numbered("Score ", i * 1234).append(" perfect!"));
         l->addFontOverride("font", font);
         l->setPosition({40, 60 + float(i) * 90});
         l->setSize({1000, 80});

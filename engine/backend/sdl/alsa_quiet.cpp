@@ -6,13 +6,15 @@ namespace engine {
 namespace {
 
 // libasound's snd_lib_error_handler_t.
-using ErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using ErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                              ...);
 using SetHandler = int (*)(ErrorHandler);
 
 void ignore(const char*, int, const char*, int, const char*, ...) {}
 
 SetHandler setHandler(void* library) {
-    return library != nullptr ? reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")) : nullptr;
+    return library != nullptr ? reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))
+                              : nullptr;
 }
 
 } // namespace

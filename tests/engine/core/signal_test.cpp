@@ -37,8 +37,12 @@ TEST(Signal, ConnectReportsErrorCodes) {
 TEST(Signal, HandlersRunInConnectionOrderWithTheArguments) {
     Signal<int, std::string> s;
     std::vector<std::string> seen;
-    s.connect(nullptr, [&](int n, std::string t) { seen.push_back("a" + std::to_string(n) + t); });
-    s.connect(nullptr, [&](int n, std::string t) { seen.push_back("b" + std::to_string(n) + t); });
+    s.connect(nullptr, [&](int n, std::string t) {
+        seen.push_back(std::string("a").append(std::to_string(n)).append(t));
+    });
+    s.connect(nullptr, [&](int n, std::string t) {
+        seen.push_back(std::string("b").append(std::to_string(n)).append(t));
+    });
     s.emit(7, "x");
     EXPECT_EQ(seen, (std::vector<std::string>{"a7x", "b7x"}));
 }

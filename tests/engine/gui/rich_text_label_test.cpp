@@ -14,7 +14,10 @@ std::string describe(const std::vector<RichTextSpan>& spans) {
         out += "<";
         out += s.bold ? "b" : "";
         out += s.italic ? "i" : "";
-        out += s.color ? "c" + s.color->toHtml(false) : "";
+        if (s.color) {
+            out += "c";
+            out += s.color->toHtml(false);
+        }
         out += s.isLink() ? "@" + s.url : "";
         out += ">" + s.text;
     }
