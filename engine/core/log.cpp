@@ -43,9 +43,13 @@ void logError(std::string_view line) {
     std::fflush(stderr);
 }
 
-LogCapture::LogCapture() : outer_(activeCapture) { activeCapture = this; }
+LogCapture::LogCapture() : outer_(activeCapture) {
+    activeCapture = this;
+}
 
-LogCapture::~LogCapture() { activeCapture = outer_; }
+LogCapture::~LogCapture() {
+    activeCapture = outer_;
+}
 
 bool LogCapture::contains(std::string_view line) const {
     return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
