@@ -28,8 +28,8 @@ class FrameTimeReport : public engine::Node {
 public:
     FrameTimeReport() : engine::Node("FrameTimeReport") {}
     ~FrameTimeReport() override {
-        std::string line = "tumblepaw: " + std::to_string(intervals_.size()) + " frames; between frames " +
-                           summary(intervals_);
+        std::string line =
+            "tumblepaw: " + std::to_string(frames_) + " frames; between frames " + summary(intervals_);
         if (!drawing_.empty()) {
             line += "; drawing and presenting " + summary(drawing_);
         }
@@ -39,6 +39,7 @@ public:
     void process(double delta) override {
         (void)delta;
         auto now = std::chrono::steady_clock::now();
+        ++frames_;
         if (last_) {
             intervals_.push_back(std::chrono::duration<double>(now - *last_).count());
         }
@@ -67,6 +68,7 @@ private:
     }
 
     std::optional<std::chrono::steady_clock::time_point> last_;
+    long frames_ = 0;
     std::vector<double> intervals_;
     std::vector<double> drawing_;
 };

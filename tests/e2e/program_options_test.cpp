@@ -36,6 +36,15 @@ TEST(ProgramOptions, HeadlessRunEndsAfterTheAskedGameTime) {
     std::filesystem::remove_all(userDir);
 }
 
+TEST(ProgramOptions, FrameTimesCountEveryFrameOfTheRun) {
+    auto userDir = std::filesystem::temp_directory_path() / ("tumblepaw_user_" + std::to_string(::getpid()));
+    ProgramRun r =
+        runProgram("--headless --seconds 2 --fps 30 --frame-times --user-dir '" + userDir.string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("tumblepaw: 60 frames; between frames median "), std::string::npos) << r.err;
+    std::filesystem::remove_all(userDir);
+}
+
 TEST(ProgramOptions, BadOptionsSayWhyOnStderrAndExitWithTwo) {
     const char* cases[] = {
         "--bogus",
