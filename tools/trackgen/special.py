@@ -5,7 +5,7 @@ from compose import BAR, CRASH, HAT, KICK, SNARE, Song
 from theory import Chord
 
 # The first eight notes of the tutorial chart (tick, lane, length); the
-# tutorial's script stops are timed against them (see TUTORIAL.md).
+# tutorial pauses at its dialogs on them (see TUTORIAL.md).
 TUTORIAL_OPENING = [(0, 0, 16), (16, 1, 16), (32, 0, 16), (64, 0, 2), (80, 1, 2), (96, 0, 2),
                     (128, 1, 16), (144, 0, 16)]
 
