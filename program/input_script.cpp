@@ -88,15 +88,20 @@ void InputScript::physicsProcess(double delta) {
         const ScriptedInput& e = events_[next_++];
         switch (e.kind) {
         case ScriptedInput::Kind::PRESS:
-            input.actionPress(LANE_ACTIONS[e.lane]);
+            input.actionPress(LANE_ACTIONS[e.lane], e.at);
             break;
         case ScriptedInput::Kind::RELEASE:
-            input.actionRelease(LANE_ACTIONS[e.lane]);
+            input.actionRelease(LANE_ACTIONS[e.lane], e.at);
             break;
         case ScriptedInput::Kind::TAP:
             // A finger of its own, so a tap never takes over the mouse's press.
-            tree->pushInputEvent(engine::InputEvent::pointerDown(e.point, 9));
-            tree->pushInputEvent(engine::InputEvent::pointerUp(e.point, 9));
+            {
+                engine::InputEvent down = engine::InputEvent::pointerDown(e.point, 9);
+                engine::InputEvent up = engine::InputEvent::pointerUp(e.point, 9);
+                down.time = up.time = e.at;
+                tree->pushInputEvent(down);
+                tree->pushInputEvent(up);
+            }
             break;
         }
     }

@@ -137,11 +137,11 @@ void SceneTree::dispatchInput(const InputEvent& event) {
     switch (event.type) {
     case InputEvent::Type::KEY_DOWN:
         if (!event.echo) {
-            input.keyDown(event.key);
+            input.keyDown(event.key, event.time);
         }
         break;
     case InputEvent::Type::KEY_UP:
-        input.keyUp(event.key);
+        input.keyUp(event.key, event.time);
         break;
     case InputEvent::Type::CLOSE_REQUEST:
         closeRequested.emit();

@@ -30,7 +30,8 @@ public:
     uint64_t framesRun() const { return frames_; }
     void setViewportSize(Vector2 size) { viewport_ = size; }
 
-    // Delivers `event` at the first frame whose virtual time has reached `at`.
+    // Delivers `event` at the first frame whose virtual time has reached `at`,
+    // stamped with `at` as the moment it happened.
     void scheduleEvent(double at, InputEvent event);
     size_t pendingEvents() const { return script_.size(); }
 

@@ -175,6 +175,7 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
     windowSize(w, h);
     input_->setGeometry(Vector2(float(w), float(h)), viewportForWindow(w, h));
     input_->setAccumulateMotion(servers().input.isUsingAccumulatedInput());
+    input_->setClock(realTime(), SDL_GetTicks());
     std::vector<InputEvent> events;
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
@@ -211,6 +212,7 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
                 input_->flush(events);
                 events.push_back(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::keyDown(key)
                                                                     : InputEvent::keyUp(key));
+                events.back().time = input_->eventTime(e.cbutton.timestamp);
             }
             break;
         default:
