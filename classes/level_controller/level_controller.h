@@ -19,6 +19,7 @@
 
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/note_definition.h"
+#include "classes/level_controller/judgement.h"
 #include "classes/platform/level_link.h"
 #include "engine/core/math.h"
 #include "engine/core/node_ref.h"
@@ -75,16 +76,16 @@ public:
 
     // ---- Constants -------------------------------------------------------
     static constexpr double BASE_NOTE_SPEED = 900.0;
-    static constexpr double NOTE_VALIDITY_OFFSET = 0.25;
-    static constexpr double NOTE_SCORE_GOOD = 0.15;
-    static constexpr double NOTE_SCORE_PERFECT = 0.075;
+    static constexpr double NOTE_VALIDITY_OFFSET = Judgement::NOTE_VALIDITY_OFFSET;
+    static constexpr double NOTE_SCORE_GOOD = Judgement::NOTE_SCORE_GOOD;
+    static constexpr double NOTE_SCORE_PERFECT = Judgement::NOTE_SCORE_PERFECT;
     // Platforms spawn this far above the top of the screen...
     static constexpr double SPAWN_Y = -100.0;
     // ...and are this far above the hit line when their note sounds.
     static constexpr double NOTE_SOUND_ABOVE_HIT_LINE = 35.0;
     // One life on the HP bar's front, in px (308 / 5 in whole numbers).
     static constexpr int HP_BAR_PX_PER_LIFE = 61;
-    static constexpr int MAX_LIVES = 5;
+    static constexpr int MAX_LIVES = Judgement::MAX_LIVES;
 
     LevelController();
     ~LevelController() override;
@@ -126,10 +127,13 @@ public:
     bool scrollspeedChanged = false;
 
     // ---- Score state ------------------------------------------------------
-    int expiredNotes = 0;
-    double score = 0.0;
-    int lives = MAX_LIVES;
-    int hitStreak = 0;
+    // The rules of hitting, grading and scoring, with the score state; the
+    // fields below are its own, under the names the level has always used.
+    Judgement judgement;
+    int& expiredNotes = judgement.expiredNotes;
+    double& score = judgement.score;
+    int& lives = judgement.lives;
+    int& hitStreak = judgement.hitStreak;
     // A pending press of an on-screen lane button: x is 1 while pending, y
     // its lane.
     engine::Vector2 preHold{0, 0};
@@ -175,9 +179,11 @@ public:
     void _BtnRightReleased();
     // Whether a platform lies within `seconds` of fall of the hit line
     // (both bounds included).
-    bool isInWindow(const PlatformBase& platform, double seconds) const;
+    bool isInWindow(const PlatformBase& platform, double seconds);
     // Whether it has reached the miss line, the lower bound of its validity window.
-    bool isPastMissLine(const PlatformBase& platform) const;
+    bool isPastMissLine(const PlatformBase& platform);
+    // The judgement with the windows of the level's hit line and note speed.
+    Judgement& judge();
 
     // ---- Set-up (level_controller_setup.cpp) ------------------------------
     // Paths of the widgets of the set-up, the intro, the pause menu and the
@@ -348,8 +354,8 @@ private:
     void updateAccuracyLabel();
     static void setButtonDisabled(engine::Node* button, bool disabled);
     void hitPlatform(PlatformBase& platform, size_t index);
-    // What every hit does, short or long: the hit sound, the streak (with its
-    // flash every ten) and the scenery's bounce.
+    // What every hit does, short or long: the note counted, the hit sound,
+    // the streak (with its flash every ten) and the scenery's bounce.
     void countHit();
     void missPlatform(size_t index);
     void startTrack();

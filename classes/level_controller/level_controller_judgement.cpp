@@ -40,15 +40,18 @@ void dropFreed(std::vector<engine::NodeRef<PlatformBase>>& notes) {
 
 // ---- Windows ----------------------------------------------------------------
 
-bool LevelController::isInWindow(const PlatformBase& platform, double seconds) const {
-    double hitY = hitLineY();
-    double reach = platform.rect.y / 2 + seconds * noteSpeed;
-    double y = platform.position.y;
-    return hitY - reach <= y && y <= hitY + reach;
+Judgement& LevelController::judge() {
+    judgement.hitY = hitLineY();
+    judgement.noteSpeed = noteSpeed;
+    return judgement;
 }
 
-bool LevelController::isPastMissLine(const PlatformBase& platform) const {
-    return platform.position.y >= hitLineY() + (platform.rect.y / 2 + NOTE_VALIDITY_OFFSET * noteSpeed);
+bool LevelController::isInWindow(const PlatformBase& platform, double seconds) {
+    return judge().isInWindow(platform.position.y, platform.rect.y, seconds);
+}
+
+bool LevelController::isPastMissLine(const PlatformBase& platform) {
+    return judge().isPastMissLine(platform.position.y, platform.rect.y);
 }
 
 // ---- Lane input ---------------------------------------------------------------
@@ -73,22 +76,23 @@ void LevelController::laneInputStep() {
 
 void LevelController::processInput(int where) {
     dropFreed(spawnedNotes);
-    for (size_t i = 0; i < 2 && i < spawnedNotes.size(); ++i) {
-        PlatformBase* candidate = spawnedNotes[i].get();
-        if (candidate != nullptr && candidate->noteline == where &&
-            isInWindow(*candidate, NOTE_VALIDITY_OFFSET)) {
-            hitPlatform(*candidate, i);
-            return;
-        }
+    Judgement::Candidate candidates[Judgement::CANDIDATES];
+    size_t count = 0;
+    for (; count < Judgement::CANDIDATES && count < spawnedNotes.size(); ++count) {
+        const PlatformBase& p = *spawnedNotes[count].get();
+        candidates[count] = {p.noteline, p.position.y, p.rect.y};
+    }
+    if (std::optional<size_t> hit = judge().pick(where, std::span(candidates, count))) {
+        hitPlatform(*spawnedNotes[*hit].get(), *hit);
     }
     // A press that hits nothing costs nothing.
 }
 
 void LevelController::countHit() {
     playSound(*this, Paths::HIT_SOUND);
-    ++hitStreak;
+    const bool flash = judgement.countHit();
     markStreak();
-    if (hitStreak % 10 == 0) {
+    if (flash) {
         effects_->flashStreak(*this);
     }
     effects_->bounceScenery(*this);
@@ -101,8 +105,7 @@ void LevelController::hitPlatform(PlatformBase& c, size_t index) {
     bool isShort = c.tickLength == tickLength;
     if (isShort) {
         // Graded where it is at the press, before anything else moves.
-        bool perfect = isInWindow(c, NOTE_SCORE_PERFECT);
-        bool good = isInWindow(c, NOTE_SCORE_GOOD);
+        const Judgement::Grade grade = judge().gradeShort(c.position.y, c.rect.y);
         if (theCat != nullptr) {
             theCat->currentPlatform = &c;
             c.catRef = theCat;
@@ -121,16 +124,8 @@ void LevelController::hitPlatform(PlatformBase& c, size_t index) {
             theCamera->shortZoom();
         }
         countHit();
-        if (perfect) {
-            score += 1.0;
-            markHit("perfect");
-        } else if (good) {
-            score += 0.75;
-            markHit("good");
-        } else {
-            score += 0.5;
-            markHit("ok");
-        }
+        judgement.addGrade(grade);
+        markHit(grade.name);
     } else {
         if (theCat != nullptr) {
             theCat->currentPlatform = &c;
@@ -147,7 +142,6 @@ void LevelController::hitPlatform(PlatformBase& c, size_t index) {
         countHit();
         // The grade comes from the platform when its hold ends.
     }
-    ++expiredNotes;
     spawnedNotes.erase(spawnedNotes.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -169,16 +163,12 @@ void LevelController::missStep() {
 
 void LevelController::missPlatform(size_t index) {
     playSound(*this, Paths::FAIL_SOUND);
-    ++expiredNotes;
     spawnedNotes.erase(spawnedNotes.begin() + static_cast<std::ptrdiff_t>(index));
-    if (missesCostLives()) {
-        --lives;
-    }
+    judgement.countMiss(missesCostLives() ? Judgement::MissCost::LIFE : Judgement::MissCost::NOTHING);
     engine::servers().os.vibrate(150);
     if (missesCostLives()) {
         animateHPBar(lives);
     }
-    hitStreak = 0;
     effects_->greyMiss(*this);
     if (auto* shake = getNodeOrNull<engine::AnimationPlayer>(Paths::CAMERA_ANIM)) {
         shake->playbackSpeed = 2;
@@ -240,13 +230,7 @@ void LevelController::animateHPBar(int newHP) {
 }
 
 int LevelController::calculateRating() const {
-    if (lives == 5) {
-        return 3;
-    }
-    if (lives == 4 || lives == 3) {
-        return 2;
-    }
-    return 1;
+    return judgement.calculateRating();
 }
 
 void LevelController::linkGrade(double amount, const std::string& grade) {

@@ -1,5 +1,6 @@
 #include "classes/long_platform/long_platform.h"
 
+#include "classes/level_controller/judgement.h"
 #include "classes/platform/level_link.h"
 
 #include <cmath>
@@ -11,16 +12,6 @@ namespace {
 constexpr const char* TOP_PIECES[] = {"TopLeft", "TopRight", "TopCircleL", "TopCircleC", "TopCircleR"};
 
 } // namespace
-
-LongPlatform::HoldGrade LongPlatform::gradeForHold(double f) {
-    if (f >= 0.5) {
-        return {1.0, "perfect"};
-    }
-    if (f >= 0.25) {
-        return {0.75, "good"};
-    }
-    return {0.5, "ok"};
-}
 
 void LongPlatform::ready() {
     bottomBody_ = getNode<engine::Sprite>("BottomBody");
@@ -125,8 +116,8 @@ void LongPlatform::endHoldIfOver() {
     if (!scoreSent && hasCatRef()) {
         scoreSent = true;
         const double f = tickLength > 0 ? controlledForTime / tickLength : 1.0;
-        const HoldGrade g = gradeForHold(f);
-        levelGrade(getParent(), g.score, g.grade);
+        const Judgement::Grade g = Judgement::gradeHold(f);
+        levelGrade(getParent(), g.amount, g.name);
     }
 }
 

@@ -23,15 +23,6 @@ public:
     static constexpr float TOP_PLATE_INSET = 70.0f;
     static constexpr float FREE_MARGIN = 600.0f;
 
-    // One grade of a hold: what it adds to the score and the mark it shows.
-    struct HoldGrade {
-        double score = 0;
-        std::string grade;
-    };
-    // f = held time / hold time: 0.5 and more "perfect" (1), from 0.25
-    // "good" (0.75), below "ok" (0.5).
-    static HoldGrade gradeForHold(double f);
-
     LongPlatform() : PlatformBase("LongPlatform") {}
 
     // Seconds held so far.
