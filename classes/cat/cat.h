@@ -71,7 +71,8 @@ public:
     void jumpToPlatform(PlatformBase* platform, int overheadTicks);
     // Climbs onto a long platform and rides it for its hold time.
     void strafeToPlatform(PlatformBase* platform);
-    // Lets go of the long platform being climbed, if it is in lane `noteline`.
+    // Lets go of the long platform being climbed, or still held after the
+    // climb's time, if it is in lane `noteline`.
     void unstickFromPlatform(int noteline);
     // The stagger effect (red flash, stars, shake) without a status change.
     void getStaggered();

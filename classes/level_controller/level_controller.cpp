@@ -6,6 +6,7 @@
 #include "classes/level_controller/game_camera.h"
 #include "classes/level_controller/level_clock_sync.h"
 #include "classes/level_controller/level_effects.h"
+#include "classes/long_platform/long_platform.h"
 #include "classes/platform/platform_base.h"
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
@@ -163,6 +164,9 @@ void LevelController::physicsProcess(double delta) {
         clockAndSpawnStep(delta);
     }
     missStep();
+    if (!paused) {
+        ++runSteps_;
+    }
     // The developer shortcut is read here, where "just pressed" holds for
     // exactly one step, rather than in a frame that may see none or two.
     if (engine::servers().input.isActionJustPressed("ui_home")) {
@@ -183,7 +187,8 @@ void LevelController::trackStartAndEndStep(double delta) {
             startTrack();
         }
     }
-    if (allSpawned && spawnedNotes.empty()) {
+    // The win screen stops everything, so it waits for the last hold's grade.
+    if (allSpawned && spawnedNotes.empty() && !hasGradesToCome()) {
         if (auto* pauseButton = getNodeOrNull(Paths::BTN_PAUSE)) {
             setButtonDisabled(pauseButton, true);
         }
@@ -192,6 +197,14 @@ void LevelController::trackStartAndEndStep(double delta) {
             winTimer->start(2.0);
         }
     }
+}
+
+bool LevelController::hasGradesToCome() {
+    std::erase_if(holdsUnderWay_, [](const engine::NodeRef<PlatformBase>& ref) {
+        const auto* hold = dynamic_cast<const LongPlatform*>(ref.get());
+        return hold == nullptr || hold->scoreSent;
+    });
+    return !holdsUnderWay_.empty();
 }
 
 void LevelController::startTrack() {

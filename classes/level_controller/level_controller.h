@@ -23,6 +23,7 @@
 #include "classes/platform/level_link.h"
 #include "engine/core/math.h"
 #include "engine/core/node_ref.h"
+#include "engine/core/scene_tree.h"
 #include "engine/scene/node2d.h"
 
 #include <functional>
@@ -72,6 +73,8 @@ public:
         static constexpr const char* ROW_COUNTER = "GUI/RowCounter";
         static constexpr const char* BTN_LEFT = "GUI/BtnLeft";
         static constexpr const char* BTN_RIGHT = "GUI/BtnRight";
+        static constexpr const char* LANE_ZONE_LEFT = "GUI/LaneZoneLeft";
+        static constexpr const char* LANE_ZONE_RIGHT = "GUI/LaneZoneRight";
     };
 
     // ---- Constants -------------------------------------------------------
@@ -227,6 +230,11 @@ public:
     // The intro's length, and the lane buttons' half width.
     static constexpr double INTRO_TIME = 2.0;
     static constexpr float BTN_RADIUS = 128;
+    // A touch below this fraction of the screen's height in either half
+    // presses that half's lane: the lower 40 %, round the hit line and the
+    // lane buttons. The HUD, the pause button and the tutorial's dialog
+    // buttons lie above it.
+    static constexpr float LANE_ZONE_TOP = 0.6f;
     // Where the end screen drops in from.
     static constexpr float END_SCREEN_DROP_Y = -2106;
     // The blocker's opacity behind the pause menu and the end screens.
@@ -326,6 +334,11 @@ public:
     bool linkPaused() const override { return paused; }
     double linkTickLength() const override { return tickLength; }
     void linkGrade(double amount, const std::string& grade) override;
+    // The level's own clock: the fixed steps it has run unpaused.
+    LevelMoment linkNow() const override { return {runSteps_, 0.0}; }
+    double linkStepsPerSecond() const override { return 1.0 / engine::SceneTree::PHYSICS_STEP; }
+    // Whether a hit platform has still to give its grade (a hold under way).
+    bool hasGradesToCome();
 
     void ready() override;
     void exitTree() override;
@@ -371,6 +384,10 @@ private:
     bool audioClockSync_ = true;
     bool trackStarted_ = false;
     bool spawnedAny_ = false;
+    // Fixed steps run while not paused.
+    int64_t runSteps_ = 0;
+    // Long platforms hit whose hold has not been graded yet.
+    std::vector<engine::NodeRef<PlatformBase>> holdsUnderWay_;
 };
 
 } // namespace tumblepaw

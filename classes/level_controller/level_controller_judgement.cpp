@@ -65,11 +65,13 @@ void LevelController::laneInputStep() {
     if ((input.isActionJustPressed("player_right") || (preHold.x == 1 && preHold.y == 1)) && !paused) {
         processInput(1);
     }
+    // Releases count while paused too: a lane let go during a pause ends its
+    // hold where the pause froze it, rather than holding on to the end.
     Cat* theCat = cat();
-    if (input.isActionJustReleased("player_left") && !paused && theCat != nullptr) {
+    if (input.isActionJustReleased("player_left") && theCat != nullptr) {
         theCat->unstickFromPlatform(0);
     }
-    if (input.isActionJustReleased("player_right") && !paused && theCat != nullptr) {
+    if (input.isActionJustReleased("player_right") && theCat != nullptr) {
         theCat->unstickFromPlatform(1);
     }
 }
@@ -102,7 +104,17 @@ void LevelController::hitPlatform(PlatformBase& c, size_t index) {
     preHold.x = 0;
     Cat* theCat = cat();
     GameCamera* theCamera = camera();
-    bool isShort = c.tickLength == tickLength;
+    // The platform's own kind, not its hold time: a note of length 9 to 15
+    // is held for one tick, the length of a short platform's tick, and was
+    // graded both here and at the end of its hold.
+    const bool isShort = !c.isLong();
+    c.hitAt = linkNow();
+    // A hold under way ends here, at the moment of this hit.
+    if (theCat != nullptr) {
+        if (PlatformBase* before = theCat->currentPlatform.get(); before != nullptr && before != &c) {
+            before->letGo();
+        }
+    }
     if (isShort) {
         // Graded where it is at the press, before anything else moves.
         const Judgement::Grade grade = judge().gradeShort(c.position.y, c.rect.y);
@@ -141,6 +153,7 @@ void LevelController::hitPlatform(PlatformBase& c, size_t index) {
         }
         countHit();
         // The grade comes from the platform when its hold ends.
+        holdsUnderWay_.emplace_back(&c);
     }
     spawnedNotes.erase(spawnedNotes.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -81,8 +81,33 @@ void LongPlatform::process(double delta) {
     freeWhenBelowScreen(FREE_MARGIN);
 }
 
+void LongPlatform::letGo() {
+    if (controlled && !scoreSent && !letGoAt_) {
+        letGoAt_ = levelNow(getParent());
+    }
+}
+
+double LongPlatform::holdFraction() const {
+    if (!heldFrom_) {
+        return 0;
+    }
+    return levelFraction(getParent(), *heldFrom_, heldUntil(), tickLength);
+}
+
+LevelMoment LongPlatform::heldUntil() const {
+    return letGoAt_ ? *letGoAt_ : levelNow(getParent());
+}
+
 void LongPlatform::hold(double delta) {
-    controlledForTime += delta;
+    // The hold is measured on the level's clock from the moment of the hit:
+    // a sum of frame times would drift from it and miss exact fractions.
+    if (!heldFrom_) {
+        // Without the moment of the hit, it came in this frame's steps: one
+        // step ago at the latest.
+        const LevelMoment now = levelNow(getParent());
+        heldFrom_ = hitAt ? *hitAt : LevelMoment{now.steps - 1, now.within};
+    }
+    controlledForTime = levelSeconds(getParent(), *heldFrom_, heldUntil());
     if (!particlesSpawned) {
         if (engine::Particles2D* burst = particlesOneshot_.get()) {
             burst->restart();
@@ -104,7 +129,7 @@ void LongPlatform::hold(double delta) {
 
 void LongPlatform::endHoldIfOver() {
     const bool letGo = hasCatRef() && !catIsOnThis();
-    const bool timeUp = controlledForTime >= tickLength;
+    const bool timeUp = heldFrom_ && holdFraction() >= 1.0;
     if (!letGo && !timeUp) {
         return;
     }
@@ -115,7 +140,10 @@ void LongPlatform::endHoldIfOver() {
     // Only a hit platform has a hold to grade: one never hit keeps no cat.
     if (!scoreSent && hasCatRef()) {
         scoreSent = true;
-        const double f = tickLength > 0 ? controlledForTime / tickLength : 1.0;
+        if (heldFrom_) {
+            controlledForTime = levelSeconds(getParent(), *heldFrom_, heldUntil());
+        }
+        const double f = heldFrom_ ? holdFraction() : 0.0;
         const Judgement::Grade g = Judgement::gradeHold(f);
         levelGrade(getParent(), g.amount, g.name);
     }

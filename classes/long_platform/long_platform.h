@@ -8,10 +8,12 @@
 // by the fraction held. After that it falls again and frees itself 600 px
 // below the screen. While the level is paused it stands still.
 
+#include "classes/platform/level_link.h"
 #include "classes/platform/platform_base.h"
 #include "engine/scene/particles2d.h"
 #include "engine/scene/sprite.h"
 
+#include <optional>
 #include <string>
 
 namespace tumblepaw {
@@ -25,12 +27,15 @@ public:
 
     LongPlatform() : PlatformBase("LongPlatform") {}
 
-    // Seconds held so far.
+    // Seconds held so far, on the level's clock (which stands while paused).
     double controlledForTime = 0;
     // The hold has been graded.
     bool scoreSent = false;
 
     bool isLong() const override { return true; }
+    void letGo() override;
+    // The fraction of the hold time held so far.
+    double holdFraction() const;
 
     void ready() override;
     void process(double delta) override;
@@ -39,6 +44,11 @@ private:
     void layout();
     void hold(double delta);
     void endHoldIfOver();
+    // The moment the cat let go, or now while it holds on.
+    LevelMoment heldUntil() const;
+    // The level's clock when the hold began, and when the cat let go.
+    std::optional<LevelMoment> heldFrom_;
+    std::optional<LevelMoment> letGoAt_;
     void placeTopPieces();
     void stretchPillar();
 

@@ -5,10 +5,13 @@
 // `controlled` and `targetPos`; each kind then moves in its own per-frame
 // update and frees itself once it has fallen below the screen.
 
+#include "classes/platform/level_link.h"
 #include "engine/core/math.h"
 #include "engine/core/node_ref.h"
 #include "engine/core/random.h"
 #include "engine/scene/node2d.h"
+
+#include <optional>
 
 namespace tumblepaw {
 
@@ -40,11 +43,17 @@ public:
     engine::Vector2 rect;
     // The hit effect has been started.
     bool particlesSpawned = false;
+    // When the hit came, on the level's clock (set by the level with a hit).
+    std::optional<LevelMoment> hitAt;
 
     // Where the lava-crack coin flips come from; the OS generator when null.
     engine::Random* random = nullptr;
 
     virtual bool isLong() const = 0;
+    // The cat lets go of this platform now (a release of its lane, or a hit
+    // on another platform); a held long platform ends its hold at this
+    // moment of the level's clock.
+    virtual void letGo() {}
 
 protected:
     // The parent level's pause flag: while it is set nothing moves.
