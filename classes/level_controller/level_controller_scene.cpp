@@ -4,6 +4,7 @@
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/control_props/control_props.h"
 #include "classes/level_controller/game_camera.h"
+#include "classes/level_controller/lane_touch_zone.h"
 #include "engine/core/animation_player.h"
 #include "engine/core/timer.h"
 #include "engine/core/tween.h"
@@ -161,8 +162,17 @@ void addLaneButtons(LevelController* level, engine::Node* gui) {
     // actual width); btnRadius 128.
     const Lane lanes[2] = {{"BtnLeft", "player_left", W / 4 - 128},
                            {"BtnRight", "player_right", W * 3 / 4 - 128}};
+    // The zones first, so that the buttons, the HUD and the menus added
+    // after them lie on top and keep their own presses.
+    LaneTouchZone* zones[2] = {add<LaneTouchZone>(gui, "LaneZoneLeft"),
+                               add<LaneTouchZone>(gui, "LaneZoneRight")};
+    for (int i = 0; i < 2; ++i) {
+        zones[i]->setPosition({W / 2 * static_cast<float>(i), H * LevelController::LANE_ZONE_TOP});
+        zones[i]->setSize({W / 2, H * (1 - LevelController::LANE_ZONE_TOP)});
+    }
     for (int i = 0; i < 2; ++i) {
         auto* button = add<engine::TouchButton>(gui, lanes[i].name);
+        zones[i]->button = button;
         button->textureNormal = engine::TextureCache::instance().load("sprites/gui/in_game/jump_button.png");
         button->texturePressed =
             engine::TextureCache::instance().load("sprites/gui/in_game/jump_button_pressed.png");
