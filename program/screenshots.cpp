@@ -1,8 +1,8 @@
 #include "program/screenshots.h"
 
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/scene/canvas.h"
+#include "engine/scene/scene_tree.h"
 
 #include <algorithm>
 #include <array>

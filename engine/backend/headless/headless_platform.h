@@ -6,7 +6,7 @@
 
 #include "engine/backend/headless/null_render_driver.h"
 #include "engine/core/input_event.h"
-#include "engine/core/platform.h"
+#include "engine/main/platform.h"
 
 #include <chrono>
 #include <deque>
@@ -34,7 +34,8 @@ public:
     void scheduleEvent(double at, InputEvent event);
     size_t pendingEvents() const { return script_.size(); }
 
-    double nextFrame() override;
+    // Frames back to back, each of the frame time, advancing the virtual clock.
+    void runFrames(const std::function<bool(double elapsedSeconds)>& frame) override;
     void pollEvents(SceneTree& tree) override;
     void present() override { ++presented_; }
     RenderDriver& renderDriver() override { return driver_; }

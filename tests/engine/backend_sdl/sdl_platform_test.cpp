@@ -5,9 +5,9 @@
 
 #include "engine/backend/sdl/sdl_platform.h"
 
-#include "engine/core/main_loop.h"
-#include "engine/core/scene_tree.h"
+#include "engine/main/main_loop.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <SDL.h>

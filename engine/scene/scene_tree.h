@@ -22,6 +22,7 @@
 #include "engine/core/node.h"
 #include "engine/core/node_ref.h"
 #include "engine/core/signal.h"
+#include "engine/core/tree_base.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,7 +37,7 @@ class Timer;
 class Camera2D;
 class SceneRenderer;
 
-class SceneTree {
+class SceneTree : public TreeBase {
 public:
     static constexpr double PHYSICS_STEP = 1.0 / 60.0;
     static constexpr int MAX_STEPS_PER_FRAME = 8;
@@ -123,7 +124,6 @@ private:
     void flushDeletions();
     // Nodes in tree order, rebuilt when the tree's shape has changed.
     const std::vector<NodeRef<Node>>& orderedNodes();
-    void treeChanged() { ++shapeVersion_; }
 
     std::unique_ptr<Node> root_;
     std::vector<InputEvent> pendingInput_;
@@ -140,7 +140,6 @@ private:
     Vector2 viewport_ = DEFAULT_VIEWPORT;
     RenderDriver* renderDriver_ = nullptr;
     NodeRef<Camera2D> currentCamera_;
-    uint64_t shapeVersion_ = 1;
     uint64_t orderedVersion_ = 0;
     std::vector<NodeRef<Node>> ordered_;
     // The order a frame's pass runs over, kept so a pass does not allocate;
@@ -148,9 +147,5 @@ private:
     std::vector<NodeRef<Node>> passScratch_;
     std::unique_ptr<SceneRenderer> renderer_;
 };
-
-// Queues a node for freeing at the end of the next frame of any tree (what
-// queueFree does for a node outside a tree).
-void queueFreeOutsideTree(Node* node);
 
 } // namespace engine

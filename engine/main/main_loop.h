@@ -1,8 +1,9 @@
 #pragma once
 // MainLoop: drives a SceneTree with a Platform, one frame at a time: poll
-// events, wait for the frame, iterate the tree (fixed steps, process, draw,
-// frees), present. It ends when the tree quits or the game time passes the
-// limit.
+// events, keep the viewport size current, iterate the tree (fixed steps,
+// process, timers and tweens, draw, frees), present. The platform decides
+// when a frame is due (Platform::runFrames); a frame itself never waits. The
+// loop ends when the tree quits or the game time passes the limit.
 
 #include <functional>
 
@@ -20,12 +21,15 @@ public:
     // Called after each frame has been drawn and presented (screenshots).
     std::function<void(SceneTree&)> afterFrame;
 
-    // One frame. Returns false when the loop should end.
-    bool step();
+    // One frame of `elapsedSeconds`, without waiting. Returns false when the
+    // loop should end (the tree quits, or the time limit is reached).
+    bool frame(double elapsedSeconds);
     // Frames until the tree quits or the time limit; returns the exit code.
     int run();
 
 private:
+    bool finished() const;
+
     SceneTree& tree_;
     Platform& platform_;
 };

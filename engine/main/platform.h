@@ -1,9 +1,12 @@
 #pragma once
 // Platform: what the main loop needs from the machine it runs on. The
-// headless backend (virtual clock, scripted input, no window) and the SDL
-// backend (window, real clock) each implement it.
+// headless backend (virtual clock, scripted input, no window), the SDL
+// backend (window, real clock) and the browser backend (frames driven by
+// the page) each implement it.
 
 #include "engine/core/math.h"
+
+#include <functional>
 
 namespace engine {
 
@@ -14,9 +17,12 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Waits until the next frame is due and returns the seconds since the
-    // previous one (a virtual clock returns its fixed frame time at once).
-    virtual double nextFrame() = 0;
+    // Calls `frame` each time a frame is due, with the seconds since the
+    // previous one, until it returns false. The desktop measures real time
+    // and sleeps between frames (its frame cap); the headless platform calls
+    // back to back with its fixed virtual frame time; the browser calls from
+    // the page's animation frames. Nothing else in the engine waits.
+    virtual void runFrames(const std::function<bool(double elapsedSeconds)>& frame) = 0;
     // Hands the events that arrived since the last call to the tree
     // (SceneTree::pushInputEvent) and keeps its viewport size current.
     virtual void pollEvents(SceneTree& tree) = 0;

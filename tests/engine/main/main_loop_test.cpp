@@ -1,6 +1,6 @@
 #include "engine/backend/headless/headless_platform.h"
-#include "engine/core/main_loop.h"
-#include "engine/core/scene_tree.h"
+#include "engine/main/main_loop.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ TEST_F(MainLoopTest, SlowFramesOnTheVirtualClockCatchUpInFixedSteps) {
     MainLoop loop(tree, platform);
     platform.setFrameTime(0.1); // ten frames a second
     for (int i = 0; i < 10; ++i) {
-        loop.step();
+        loop.frame(platform.frameTime());
     }
     EXPECT_EQ(tree.physicsTicks(), 60u) << "six steps a frame";
 }
