@@ -9,6 +9,7 @@ namespace engine {
 MainLoop::MainLoop(SceneTree& tree, Platform& platform) : tree_(tree), platform_(platform) {
     tree_.setRenderDriver(&platform_.renderDriver());
     tree_.setViewportSize(platform_.viewportSize());
+    tree_.setMaxStepsPerFrame(platform_.maxStepsPerFrame());
 }
 
 bool MainLoop::finished() const {
@@ -18,6 +19,9 @@ bool MainLoop::finished() const {
 bool MainLoop::frame(double elapsedSeconds) {
     if (finished()) {
         return false;
+    }
+    if (beforeFrame) {
+        beforeFrame(tree_, elapsedSeconds);
     }
     platform_.pollEvents(tree_);
     tree_.setViewportSize(platform_.viewportSize());

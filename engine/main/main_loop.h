@@ -18,6 +18,9 @@ public:
 
     // Stop once the tree's game time reaches this many seconds (< 0: never).
     double maxSeconds = -1;
+    // Called at the start of each frame, with the frame's elapsed seconds,
+    // before its events are polled (screenshots choose the frames to draw).
+    std::function<void(SceneTree&, double elapsedSeconds)> beforeFrame;
     // Called after each frame has been drawn and presented (screenshots).
     std::function<void(SceneTree&)> afterFrame;
 

@@ -5,12 +5,13 @@
 // the page) each implement it.
 
 #include "engine/core/math.h"
+#include "engine/scene/scene_tree.h"
 
 #include <functional>
+#include <optional>
 
 namespace engine {
 
-class SceneTree;
 class RenderDriver;
 
 class Platform {
@@ -32,6 +33,11 @@ public:
     virtual RenderDriver& renderDriver() = 0;
     // The logical viewport: 1920 px tall, as wide as the window's aspect asks.
     virtual Vector2 viewportSize() const = 0;
+    // The most fixed steps of 1/60 s one frame may run (nothing: every step
+    // the frame's time asks for). A real clock caps them so that a stall
+    // cannot spiral into ever slower frames; a virtual clock owes the game
+    // every step of the time it runs.
+    virtual std::optional<int> maxStepsPerFrame() const { return SceneTree::MAX_STEPS_PER_FRAME; }
     // Real seconds since the platform started (for diagnostics only; game
     // code reads time from the tree).
     virtual double realTime() const = 0;

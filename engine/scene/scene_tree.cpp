@@ -222,12 +222,13 @@ void SceneTree::iterate(double realDelta) {
     // frame times that add up to 1/60 s in floating point still count.
     constexpr double EPSILON = 1e-9;
     int steps = 0;
-    while (accumulator_ + EPSILON >= PHYSICS_STEP && steps < MAX_STEPS_PER_FRAME) {
+    auto capReached = [&] { return maxStepsPerFrame_ && steps >= *maxStepsPerFrame_; };
+    while (accumulator_ + EPSILON >= PHYSICS_STEP && !capReached()) {
         accumulator_ -= PHYSICS_STEP;
         ++steps;
         runPhysicsStep();
     }
-    if (steps == MAX_STEPS_PER_FRAME && accumulator_ + EPSILON >= PHYSICS_STEP) {
+    if (capReached() && accumulator_ + EPSILON >= PHYSICS_STEP) {
         // A stall longer than the cap: drop the rest instead of spiralling.
         accumulator_ = std::fmod(accumulator_, PHYSICS_STEP);
     }

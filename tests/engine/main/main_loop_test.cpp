@@ -74,6 +74,19 @@ TEST_F(MainLoopTest, SlowFramesOnTheVirtualClockCatchUpInFixedSteps) {
     EXPECT_EQ(tree.physicsTicks(), 60u) << "six steps a frame";
 }
 
+TEST_F(MainLoopTest, VirtualClockRunsEveryFixedStepItOwesAtLowFrameRates) {
+    // A frame of half a second owes thirty steps: a cap meant for a real
+    // window would leave the game time behind the virtual clock.
+    for (double fps : {2.0, 5.0}) {
+        SceneTree tree;
+        HeadlessPlatform platform(fps);
+        MainLoop loop(tree, platform);
+        loop.maxSeconds = 3;
+        loop.run();
+        EXPECT_EQ(tree.physicsTicks(), 180u) << fps;
+    }
+}
+
 TEST_F(MainLoopTest, QuitEndsTheLoopWithItsCode) {
     SceneTree tree;
     HeadlessPlatform platform(60);
