@@ -1,6 +1,7 @@
 // The tumblepaw program: parses the command line, sets the engine up on the
 // headless or the windowed platform, boots the game and runs the main loop.
 
+#include "engine/backend/headless/headless_platform.h"
 #include "engine/core/log.h"
 #include "engine/main/main_loop.h"
 #include "engine/main/platform.h"
@@ -10,6 +11,7 @@
 #include "program/options.h"
 #include "program/platform_factory.h"
 #include "program/screenshots.h"
+#include "program/stop_request.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
         std::fputs(tumblepaw::usageText().c_str(), stdout);
         return 0;
     }
+
+    // From here on SIGTERM and SIGINT end the run after the frame in flight.
+    tumblepaw::StopRequest::install();
 
     engine::Servers& servers = engine::servers();
     const std::string dataDir = options.dataDir.empty() ? TUMBLEPAW_DATA_DIR : options.dataDir;
@@ -64,7 +69,19 @@ int main(int argc, char** argv) {
             engine::MainLoop loop(tree, *platform);
             loop.maxSeconds = options.seconds;
             tumblepaw::ScreenshotTaker screenshots(options.screenshots);
-            loop.afterFrame = [&screenshots](engine::SceneTree& t) { screenshots.afterFrame(t); };
+            auto* headless = dynamic_cast<engine::HeadlessPlatform*>(platform.get());
+            if (headless != nullptr && headless->nullDriver().offscreen() != nullptr) {
+                screenshots.drawOnlyPictureFrames(headless->nullDriver());
+            }
+            loop.beforeFrame = [&screenshots](engine::SceneTree& t, double elapsedSeconds) {
+                screenshots.beforeFrame(t, elapsedSeconds);
+            };
+            loop.afterFrame = [&screenshots](engine::SceneTree& t) {
+                screenshots.afterFrame(t);
+                if (tumblepaw::StopRequest::requested() && !t.isQuitting()) {
+                    t.quit(0);
+                }
+            };
             code = loop.run();
             if (!screenshots.allTaken() && code == 0) {
                 code = 1;
