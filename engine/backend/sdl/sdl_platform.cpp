@@ -204,6 +204,17 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
             }
             input_->translate(e, events);
             break;
+        case SDL_QUIT:
+            // The window's close button, Alt+F4 or Cmd+Q. On the desktop it
+            // always ends the game, whatever the tree's quit-on-close-request
+            // setting says: that setting is the phone's (a system close
+            // request, the back button), where the game stays open. The
+            // request still reaches the tree's closeRequested listeners.
+            input_->translate(e, events);
+            if (!tree.isQuitting()) {
+                tree.quit(0);
+            }
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
                 controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;

@@ -98,6 +98,29 @@ TEST_F(SdlPlatformWindow, SdlEventsBecomeActionsAndPointerEvents) {
     EXPECT_FALSE(servers().input.isActionPressed("player_right"));
 }
 
+TEST_F(SdlPlatformWindow, ClosingTheWindowEndsTheLoopEvenWhenCloseRequestsDoNotQuit) {
+    // The game turns quitting on a close request off (the phone's setting);
+    // the desktop window still closes, and the request is still told.
+    SceneTree tree;
+    tree.setQuitOnCloseRequest(false);
+    int told = 0;
+    tree.closeRequested.connect(tree.root(), [&told] { ++told; });
+    MainLoop loop(tree, *platform);
+    loop.maxSeconds = 5;
+    int frames = 0;
+    loop.afterFrame = [&frames](SceneTree&) {
+        if (++frames == 3) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    };
+    EXPECT_EQ(loop.run(), 0);
+    EXPECT_EQ(frames, 4) << "the frame that polled the close request is the last";
+    EXPECT_EQ(told, 1);
+    EXPECT_LT(tree.time(), 1.0);
+}
+
 TEST_F(SdlPlatformWindow, FramesAreDrawnIntoTheWindowsPixels) {
     SceneTree tree;
     auto box = std::make_unique<Box>();
