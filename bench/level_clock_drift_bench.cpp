@@ -24,8 +24,8 @@
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/scene_tree.h"
 #include "engine/scene/audio_stream_player.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_driver.h"
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
@@ -142,11 +142,13 @@ Drift runTrack(Device device, bool locked, double trackSeconds) {
     {
         engine::SceneTree tree;
         tree.root()->addChild(std::make_unique<pux::PUXVCSaves>());
-        auto made = makeLevelControllerScene();
+        auto made = buildLevelControllerScene();
         made->scrollSpeed = 0.4;
         made->beatmapCollection = &pack;
-        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatform()); };
-        made->levelLongPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaLongPlatform()); };
+        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatformScene()); };
+        made->levelLongPlatform = [] {
+            return std::unique_ptr<engine::Node>(buildVanillaLongPlatformScene());
+        };
         LevelController* level = tree.root()->addChild(std::move(made));
         level->setAudioClockSync(locked);
         level->lives = 1000000; // misses must not end the run

@@ -7,9 +7,9 @@
 #include "classes/global/resource_loader.h"
 #include "classes/initializer/initializer_scene.h"
 #include "classes/level_controller/autoplay.h"
-#include "engine/core/scene_tree.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 namespace tumblepaw {
@@ -29,7 +29,7 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
     if (start.autoplay) {
         root->addChild(std::make_unique<Autoplay>());
     }
-    std::unique_ptr<Initializer> splash = makeInitializerScene();
+    std::unique_ptr<Initializer> splash = buildInitializerScene();
     std::optional<GameStart::Play> play = start.play;
     bool tutorial = start.tutorial;
     splash->afterHandOver = [play, tutorial](ResourceLoader& director) {

@@ -1,6 +1,6 @@
 #include "classes/platform/level_link.h"
 
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <cmath>
 

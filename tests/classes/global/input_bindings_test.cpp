@@ -2,7 +2,7 @@
 
 #include "classes/global/input_bindings.h"
 #include "classes/initializer/game_start.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

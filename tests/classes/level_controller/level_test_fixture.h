@@ -16,8 +16,8 @@
 #include "classes/support/silent_track.h"
 #include "engine/backend/headless/headless_audio.h"
 #include "engine/backend/headless/headless_servers.h"
-#include "engine/core/scene_tree.h"
 #include "engine/scene/audio_stream_player.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
 
@@ -86,14 +86,16 @@ protected:
     LevelController* makeLevel(BeatmapParser::Beatmap beatmap, double scrollSpeed = 0.4, int difficulty = 0) {
         pack.clear();
         pack.push_back(std::move(beatmap));
-        std::unique_ptr<LevelController> made = makeLevelControllerScene();
+        std::unique_ptr<LevelController> made = buildLevelControllerScene();
         made->scrollSpeed = scrollSpeed;
         made->beatmapCollection = &pack;
         made->beatmapNumber = 0;
         made->beatmapDifficulty = difficulty;
         made->contentName = "vanilla";
-        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatform()); };
-        made->levelLongPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaLongPlatform()); };
+        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatformScene()); };
+        made->levelLongPlatform = [] {
+            return std::unique_ptr<engine::Node>(buildVanillaLongPlatformScene());
+        };
         made->setEffects(std::make_unique<RecordingEffects>(effects));
         level = tree->root()->addChild(std::move(made));
         level->playing = true;
