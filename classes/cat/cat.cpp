@@ -105,7 +105,7 @@ void Cat::strafeToPlatform(PlatformBase* platform) {
     setStatus(CLIMBING);
 }
 
-void Cat::unstickFromPlatform(int noteline) {
+void Cat::unstickFromPlatform(int noteline, std::optional<LevelMoment> at) {
     const PlatformBase* target = targetPlatform.get();
     PlatformBase* held = currentPlatform.get();
     if (status == CLIMBING && target != nullptr && target->noteline == noteline) {
@@ -117,7 +117,7 @@ void Cat::unstickFromPlatform(int noteline) {
         return;
     }
     if (held != nullptr) {
-        held->letGo();
+        held->letGo(at ? *at : levelNow(getParent()));
     }
     currentPlatform.reset();
 }

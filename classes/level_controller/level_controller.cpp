@@ -16,6 +16,7 @@
 #include "engine/servers/servers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tumblepaw {
 
@@ -199,6 +200,42 @@ void LevelController::trackStartAndEndStep(double delta) {
     }
 }
 
+namespace {
+
+// The level's clock is counted in exact steps; a remainder that is a
+// rounding error of a sum of frame times counts as none.
+double snapped(double seconds) {
+    return std::abs(seconds) < 1e-9 ? 0.0 : seconds;
+}
+
+} // namespace
+
+LevelMoment LevelController::linkNow() const {
+    const engine::SceneTree* tree = getTree();
+    return {runSteps_, paused || tree == nullptr ? 0.0 : snapped(tree->stepAccumulator())};
+}
+
+std::optional<LevelMoment> LevelController::edgeMoment(const char* action) const {
+    const double when = engine::servers().input.actionEdgeTime(action);
+    const engine::SceneTree* tree = getTree();
+    if (when == engine::InputServer::UNTIMED || tree == nullptr) {
+        return std::nullopt;
+    }
+    if (paused) {
+        return stepMoment();
+    }
+    // The step ends with the level's clock one step on; the edge came the
+    // time between it and the step's end before that.
+    const double ago = std::clamp(tree->physicsStepEnd() - when, 0.0, MAX_EDGE_AGE);
+    return LevelMoment{runSteps_ + 1, snapped(-ago)};
+}
+
+double LevelController::eventTimeOf(LevelMoment at) const {
+    const engine::SceneTree* tree = getTree();
+    const double stepEnd = tree != nullptr ? tree->physicsStepEnd() : 0.0;
+    return stepEnd + levelSeconds(this, {runSteps_ + 1, 0.0}, at);
+}
+
 bool LevelController::hasGradesToCome() {
     std::erase_if(holdsUnderWay_, [](const engine::NodeRef<PlatformBase>& ref) {
         const auto* hold = dynamic_cast<const LongPlatform*>(ref.get());
@@ -254,6 +291,10 @@ void LevelController::spawnNote(const Note& note) {
     platform->noteline = note.noteline;
     platform->speed = noteSpeed;
     platform->tickLength = isShort ? tickLength : tickLength * (16 / note.length);
+    // It was due at the spawn height when the clock passed its tick; the
+    // step that spawns it ends with the clock one step on, so it starts as
+    // far lower as it is late.
+    platform->fallClock = LevelMoment{runSteps_ + 1, snapped(-(playtime - note.position * tickLength))};
     // Listed first: the platform's own set-up runs as it is added and may
     // already look at the level.
     spawnedNotes.emplace_back(platform);

@@ -171,7 +171,9 @@ public:
     double trackTime() const { return playtime - spawnOffset; }
 
     // ---- Judgement (level_controller_judgement.cpp) -----------------------
-    void processInput(int where);
+    // `at`: the press's moment on the level's clock; without it the
+    // platforms are judged where they are now.
+    void processInput(int where, std::optional<LevelMoment> at = std::nullopt);
     void markHit(const std::string& type);
     void markStreak();
     void animateHPBar(int newHP);
@@ -335,7 +337,19 @@ public:
     double linkTickLength() const override { return tickLength; }
     void linkGrade(double amount, const std::string& grade) override;
     // The level's own clock: the fixed steps it has run unpaused.
-    LevelMoment linkNow() const override { return {runSteps_, 0.0}; }
+    // The level's clock in a frame: the steps run, and the part of a step
+    // the tree has accumulated since (none while paused).
+    LevelMoment linkNow() const override;
+    // The level's clock at the start of the fixed step being run.
+    LevelMoment stepMoment() const { return {runSteps_, 0.0}; }
+    // When the lane action's edge seen in this step happened, on the
+    // level's clock (nothing for an edge without a time of its own).
+    std::optional<LevelMoment> edgeMoment(const char* action) const;
+    // The moment `at` of the level's clock on the input events' clock (in
+    // a fixed step): what a press at `at` is stamped with.
+    double eventTimeOf(LevelMoment at) const;
+    // How long ago an edge may have happened and still be judged then.
+    static constexpr double MAX_EDGE_AGE = NOTE_VALIDITY_OFFSET;
     double linkStepsPerSecond() const override { return 1.0 / engine::SceneTree::PHYSICS_STEP; }
     // Whether a hit platform has still to give its grade (a hold under way).
     bool hasGradesToCome();
@@ -366,7 +380,7 @@ private:
     // The live accuracy label shows score / expiredNotes.
     void updateAccuracyLabel();
     static void setButtonDisabled(engine::Node* button, bool disabled);
-    void hitPlatform(PlatformBase& platform, size_t index);
+    void hitPlatform(PlatformBase& platform, size_t index, std::optional<LevelMoment> at);
     // What every hit does, short or long: the note counted, the hit sound,
     // the streak (with its flash every ten) and the scenery's bounce.
     void countHit();

@@ -59,33 +59,35 @@ bool LevelController::isPastMissLine(const PlatformBase& platform) {
 void LevelController::laneInputStep() {
     dropFreed(spawnedNotes);
     engine::InputServer& input = engine::servers().input;
-    if ((input.isActionJustPressed("player_left") || (preHold.x == 1 && preHold.y == 0)) && !paused) {
-        processInput(0);
-    }
-    if ((input.isActionJustPressed("player_right") || (preHold.x == 1 && preHold.y == 1)) && !paused) {
-        processInput(1);
+    // A press is judged at its own moment where it has one; a pending
+    // button press (tried step after step) and an untimed one, now.
+    const char* actions[2] = {"player_left", "player_right"};
+    for (int lane = 0; lane < 2; ++lane) {
+        const bool justPressed = input.isActionJustPressed(actions[lane]);
+        if ((justPressed || (preHold.x == 1 && preHold.y == lane)) && !paused) {
+            processInput(lane, justPressed ? edgeMoment(actions[lane]) : std::nullopt);
+        }
     }
     // Releases count while paused too: a lane let go during a pause ends its
     // hold where the pause froze it, rather than holding on to the end.
     Cat* theCat = cat();
-    if (input.isActionJustReleased("player_left") && theCat != nullptr) {
-        theCat->unstickFromPlatform(0);
-    }
-    if (input.isActionJustReleased("player_right") && theCat != nullptr) {
-        theCat->unstickFromPlatform(1);
+    for (int lane = 0; lane < 2; ++lane) {
+        if (input.isActionJustReleased(actions[lane]) && theCat != nullptr) {
+            theCat->unstickFromPlatform(lane, edgeMoment(actions[lane]).value_or(stepMoment()));
+        }
     }
 }
 
-void LevelController::processInput(int where) {
+void LevelController::processInput(int where, std::optional<LevelMoment> at) {
     dropFreed(spawnedNotes);
     Judgement::Candidate candidates[Judgement::CANDIDATES];
     size_t count = 0;
     for (; count < Judgement::CANDIDATES && count < spawnedNotes.size(); ++count) {
         const PlatformBase& p = *spawnedNotes[count].get();
-        candidates[count] = {p.noteline, p.position.y, p.rect.y};
+        candidates[count] = {p.noteline, at ? p.yAt(*at) : p.position.y, p.rect.y};
     }
     if (std::optional<size_t> hit = judge().pick(where, std::span(candidates, count))) {
-        hitPlatform(*spawnedNotes[*hit].get(), *hit);
+        hitPlatform(*spawnedNotes[*hit].get(), *hit, at);
     }
     // A press that hits nothing costs nothing.
 }
@@ -100,7 +102,7 @@ void LevelController::countHit() {
     effects_->bounceScenery(*this);
 }
 
-void LevelController::hitPlatform(PlatformBase& c, size_t index) {
+void LevelController::hitPlatform(PlatformBase& c, size_t index, std::optional<LevelMoment> at) {
     preHold.x = 0;
     Cat* theCat = cat();
     GameCamera* theCamera = camera();
@@ -108,16 +110,19 @@ void LevelController::hitPlatform(PlatformBase& c, size_t index) {
     // is held for one tick, the length of a short platform's tick, and was
     // graded both here and at the end of its hold.
     const bool isShort = !c.isLong();
-    c.hitAt = linkNow();
+    const LevelMoment moment = at ? *at : stepMoment();
+    // Where it was at the press: a platform falls at a constant speed.
+    const float yAtPress = at ? c.yAt(*at) : c.position.y;
+    c.hitAt = moment;
     // A hold under way ends here, at the moment of this hit.
     if (theCat != nullptr) {
         if (PlatformBase* before = theCat->currentPlatform.get(); before != nullptr && before != &c) {
-            before->letGo();
+            before->letGo(moment);
         }
     }
     if (isShort) {
         // Graded where it is at the press, before anything else moves.
-        const Judgement::Grade grade = judge().gradeShort(c.position.y, c.rect.y);
+        const Judgement::Grade grade = judge().gradeShort(yAtPress, c.rect.y);
         if (theCat != nullptr) {
             theCat->currentPlatform = &c;
             c.catRef = theCat;

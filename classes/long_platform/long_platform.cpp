@@ -68,22 +68,23 @@ void LongPlatform::process(double delta) {
     if (levelIsPaused()) {
         return;
     }
+    const float dy = fallThisFrame(delta);
     if (!controlled) {
-        position.y += static_cast<float>(speed * delta);
+        position.y += dy;
         const float s = 0.2f + std::abs(std::sin(position.y / 300.0f));
         if (engine::Node2D* footprint = footprint_.get()) {
             footprint->scale = {s, s};
         }
     } else {
-        hold(delta);
+        hold(dy);
     }
     endHoldIfOver();
     freeWhenBelowScreen(FREE_MARGIN);
 }
 
-void LongPlatform::letGo() {
+void LongPlatform::letGo(LevelMoment at) {
     if (controlled && !scoreSent && !letGoAt_) {
-        letGoAt_ = levelNow(getParent());
+        letGoAt_ = at;
     }
 }
 
@@ -98,7 +99,7 @@ LevelMoment LongPlatform::heldUntil() const {
     return letGoAt_ ? *letGoAt_ : levelNow(getParent());
 }
 
-void LongPlatform::hold(double delta) {
+void LongPlatform::hold(float dy) {
     // The hold is measured on the level's clock from the moment of the hit:
     // a sum of frame times would drift from it and miss exact fractions.
     if (!heldFrom_) {
@@ -122,7 +123,7 @@ void LongPlatform::hold(double delta) {
     }
     // The lower plate stays on the hit line while the upper one comes down.
     position.y = targetPos.y;
-    topBody_->position.y += static_cast<float>(speed * delta);
+    topBody_->position.y += dy;
     placeTopPieces();
     stretchPillar();
 }

@@ -33,7 +33,7 @@ public:
     bool scoreSent = false;
 
     bool isLong() const override { return true; }
-    void letGo() override;
+    void letGo(LevelMoment at) override;
     // The fraction of the hold time held so far.
     double holdFraction() const;
 
@@ -42,7 +42,9 @@ public:
 
 private:
     void layout();
-    void hold(double delta);
+    // Keeps the lower plate on the hit line while the upper one comes down
+    // by this frame's fall `dy`.
+    void hold(float dy);
     void endHoldIfOver();
     // The moment the cat let go, or now while it holds on.
     LevelMoment heldUntil() const;

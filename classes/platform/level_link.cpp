@@ -59,6 +59,10 @@ double levelFraction(const engine::Node* level, LevelMoment from, LevelMoment to
     return steps / total;
 }
 
+bool levelHasClock(const engine::Node* level) {
+    return asLink(level) != nullptr;
+}
+
 double levelSeconds(const engine::Node* level, LevelMoment from, LevelMoment to) {
     return static_cast<double>(to.steps - from.steps) / stepsPerSecond(level) + (to.within - from.within);
 }

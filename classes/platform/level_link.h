@@ -51,5 +51,7 @@ LevelMoment levelNow(const engine::Node* level);
 double levelFraction(const engine::Node* level, LevelMoment from, LevelMoment to, double seconds);
 // Seconds from `from` to `to` on the level's clock.
 double levelSeconds(const engine::Node* level, LevelMoment from, LevelMoment to);
+// Whether `level` is a level, with a clock of its own.
+bool levelHasClock(const engine::Node* level);
 
 } // namespace tumblepaw

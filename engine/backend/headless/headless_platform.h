@@ -43,6 +43,8 @@ public:
     NullRenderDriver& nullDriver() { return driver_; }
     Vector2 viewportSize() const override { return viewport_; }
     double realTime() const override;
+    // Scripted events are stamped on the virtual clock.
+    double eventClock() const override { return virtualTime_; }
     // Every fixed step the virtual time asks for, however long a frame is.
     std::optional<int> maxStepsPerFrame() const override { return std::nullopt; }
     uint64_t framesPresented() const { return presented_; }
