@@ -74,6 +74,8 @@ std::string_view platformNameFor(const Options& options) {
 
 std::unique_ptr<engine::Platform> createPlatform(std::string_view name, const Options& options,
                                                  engine::Servers& servers, std::string& why) {
+    // The user folder's name where no platform and no --user-dir gives one.
+    servers.storage.setApplicationName(APPLICATION);
     for (const PlatformKind& kind : platformKinds()) {
         if (kind.name == name) {
             return kind.make(options, servers, why);
