@@ -25,7 +25,8 @@ std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::S
     (void)why;
     engine::installHeadlessServers(servers);
     auto platform = std::make_unique<engine::HeadlessPlatform>(options.fps);
-    if (!options.screenshots.empty()) {
+    // --frame-times counts what each frame draws, so it draws them too.
+    if (!options.screenshots.empty() || options.frameTimes) {
         // Pictures without a window: the OpenGL renderer on SDL's offscreen
         // video driver, one pixel per viewport pixel; the virtual clock and
         // the headless audio stay.
@@ -34,7 +35,7 @@ std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::S
             platform->nullDriver().setOffscreen(std::move(offscreen));
         } else {
             engine::logError("tumblepaw: no offscreen drawing (" + offscreenWhy +
-                             "); screenshots cannot be taken");
+                             "); screenshots cannot be taken and frames not counted");
         }
     }
     return platform;
