@@ -11,6 +11,7 @@
 
 #include "classes/global/advertising_service.h"
 #include "classes/global/scene_table.h"
+#include "classes/global/setting_table.h"
 
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "engine/core/node.h"
@@ -86,6 +87,9 @@ public:
     void applyBusVolume(std::string_view bus, double fraction);
     // A volume slider moved: store, apply, save.
     void volumeChange(VolumeKind kind, double fraction);
+    // A settings slider of any screen moved: the value is stored, a volume
+    // is applied to its bus at once, and the save is written.
+    void storeSetting(const StoredSetting& setting, double value);
 
     // The supported locale the system's code maps to.
     static std::string normaliseLocale(std::string_view code);
@@ -149,5 +153,8 @@ private:
     engine::EncryptionKey CYPHER{};
     std::filesystem::path SAVEFILE_PATH;
 };
+
+// The director at the root of `node`'s tree, or nullptr.
+ResourceLoader* findDirector(const engine::Node* anyNodeInTree);
 
 } // namespace tumblepaw

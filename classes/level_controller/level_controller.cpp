@@ -251,7 +251,7 @@ void LevelController::goHome() {
     if (getTree() == nullptr) {
         return;
     }
-    if (auto* director = getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME)) {
+    if (auto* director = findDirector(this)) {
         director->createLevel("test", 0, 0);
     }
 }

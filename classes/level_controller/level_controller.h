@@ -42,6 +42,8 @@ class GameCamera;
 class PlatformBase;
 class LevelClockSync;
 class LevelEffects;
+struct LevelLook;
+struct StoredSetting;
 
 // A scene template: each call makes a fresh node tree.
 using SceneFactory = std::function<std::unique_ptr<engine::Node>()>;
@@ -225,19 +227,15 @@ public:
     static constexpr float END_SCREEN_DROP_Y = -2106;
     // The blocker's opacity behind the pause menu and the end screens.
     static constexpr float BLOCKER_DIM = 0.3f;
-    // The hell pack's text colour on its buttons.
-    static constexpr const char* HELL_TEXT_COLOR = "#f65c5c";
-    // The tint of the hell buttons' faces, so their red text reads.
-    static constexpr engine::Color HELL_BUTTON_TINT{0.32f, 0.2f, 0.24f, 1};
 
     // Runs when the level enters the tree, in the set-up's order. The
     // tutorial builds its own from the pieces below.
     virtual void setUp();
-    // The hell pack's look over the scene's own (vanilla) one, row by row.
-    void applyHellLook();
-    // The hell look of what the pack's rows leave out: the menus' panels,
-    // the scene's captions in red, and darker button faces under red text.
-    void applyHellCaptions();
+    // A world's look over the scene's own (the home world's) one, row by row.
+    void applyWorldLook(const LevelLook& look);
+    // The world's look of what its rows leave out: the menus' panels, the
+    // scene's captions in its text colour, and button faces tinted under it.
+    void applyWorldCaptions(const LevelLook& look);
     // The background, then the antagonist (which watches the cat), as children.
     void adoptSceneryWithCat();
     // The sunglasses of the cat and the antagonist.
@@ -264,6 +262,9 @@ public:
     void _PauseMenu_BGMSlider(double value);
     void _PauseMenu_SFXSlider(double value);
     void _PauseMenu_ScrollSpeedSlider(double value);
+    // Any pause menu slider: its stored setting takes the value; a setting
+    // a level takes only when it is made (the scroll speed) marks the change.
+    void _PauseMenu_SettingSlider(const StoredSetting& setting, double value);
     void _WinTimer_Timeout();
     virtual void drawWinScreen();
     // Drawn by the miss that takes the last life (BtnPause already disabled).

@@ -8,25 +8,14 @@
 
 namespace tumblepaw {
 
-namespace {
-
-ResourceLoader* director(const LevelController& level) {
-    if (level.getTree() == nullptr) {
-        return nullptr;
-    }
-    return level.getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME);
-}
-
-} // namespace
-
 void LevelEffects::flashStreak(LevelController& level) {
-    if (ResourceLoader* d = director(level)) {
+    if (ResourceLoader* d = findDirector(&level)) {
         d->brightenFade();
     }
 }
 
 void LevelEffects::greyMiss(LevelController& level) {
-    if (ResourceLoader* d = director(level)) {
+    if (ResourceLoader* d = findDirector(&level)) {
         d->monoFade();
     }
 }

@@ -41,17 +41,12 @@ class VBoxContainer;
 
 namespace tumblepaw {
 
+struct StoredSetting;
+struct World;
+
 class MainMenu : public engine::Control {
 public:
     static constexpr const char* NODE_NAME = "MainMenu";
-
-    // The world colour: the language selector's text and the captions the
-    // theme switch recolours.
-    static constexpr const char* VANILLA_COLOR = "#735bc7";
-    static constexpr const char* HELL_COLOR = "#f65c5c";
-    // The difficulty buttons' captions.
-    static constexpr const char* VANILLA_DIFFICULTY_COLOR = "#728fa5";
-    static constexpr const char* HELL_DIFFICULTY_COLOR = "#f65c5c";
 
     // The language selector's entries, in order.
     static constexpr std::array<const char*, 5> LANGUAGES{"en_US", "ja_JP", "ru_RU", "zh_CN", "vi_VN"};
@@ -104,10 +99,14 @@ public:
     void _Settings_ScrollspeedSlider(double value);
     void _Settings_BGMSlider(double value);
     void _Settings_SFXSlider(double value);
+    // Any settings slider: its stored setting takes the value.
+    void _Settings_Slider(const StoredSetting& setting, double value);
     void _Credits_BtnBack();
     void _SelectContent_BtnBack();
     void _SelectContent_BtnWrld1();
     void _SelectContent_BtnWrld2();
+    // A world's button: its level list, then the slide to it.
+    void _SelectContent_BtnWorld(const World& world);
     void _LevelList_BtnBack();
     // The developers' test track, over the menu (its music keeps playing).
     void _onTestButtonPressed();
@@ -133,6 +132,8 @@ public:
     engine::Tween* difficultyTween() const;
     engine::Node2D* background() const;
     engine::Node2D* backgroundHell() const;
+    // A world's background behind the screens.
+    engine::Node2D* worldBackground(const World& world) const;
     engine::OptionButton* languageSelector() const;
     engine::HSlider* slider(std::string_view name) const;
     // The first node of a screen's group (nullptr: none).
@@ -153,11 +154,9 @@ protected:
     void process(double delta) override;
 
 private:
-    enum class World { VANILLA, HELL };
-
     // The theme switch of a slide to `screen`, when it applies.
     void switchThemeFor(const std::string& screen);
-    void applyWorldTheme(World world);
+    void applyWorldTheme(const World& world);
     // Starts the tutorial while it is not passed (see main_menu.cpp).
     void startTutorialIfDue();
     // Keeps the difficulty buttons centred as their widths animate.

@@ -5,6 +5,7 @@
 #include "classes/control_props/level_button.h"
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
+#include "classes/global/world_table.h"
 #include "classes/level_controller/accuracy_text.h"
 #include "classes/main_menu/main_menu.h"
 #include "engine/core/log.h"
@@ -55,30 +56,27 @@ void MainMenu::prepareLevelList(const std::string& world) {
     }
     selectedContent = world;
 
-    const bool vanilla = world == "vanilla";
-    const bool hell = world == "hell";
-    if (!vanilla && !hell) {
+    const World* shown = WorldTable::find(world);
+    if (shown == nullptr) {
         return;
     }
-    if (auto* back = getNodeOrNull<engine::Node2D>("LevelList/BtnBack")) {
-        back->visible = vanilla;
-    }
-    if (auto* back = getNodeOrNull<engine::Node2D>("LevelList/BtnBackHell")) {
-        back->visible = hell;
+    // Each world's list has its own back button.
+    for (const World& each : WorldTable::all()) {
+        if (auto* back = getNodeOrNull<engine::Node2D>(std::string("LevelList/") + each.listBackButton)) {
+            back->visible = &each == shown;
+        }
     }
     if (auto* title = getNodeOrNull<engine::Label>("LevelList/TitlePanel/Label")) {
-        title->setText(vanilla ? "VANILLA" : "METAL\nHELL");
+        title->setText(shown->listTitle);
     }
 
     const BeatmapParser* parser = findBeatmapParser(this);
-    const ResourceLoader* loader =
-        getTree() ? getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME) : nullptr;
+    const ResourceLoader* loader = findDirector(this);
     if (parser == nullptr || loader == nullptr || box == nullptr) {
         return;
     }
-    const std::vector<BeatmapParser::Beatmap>& beatmaps =
-        vanilla ? parser->vanilla_beatmaps : parser->hell_beatmaps;
-    const PackedScene& scene = vanilla ? loader->CLS_VANILLA_LEVELBUTTON : loader->CLS_HELL_LEVELBUTTON;
+    const std::vector<BeatmapParser::Beatmap>& beatmaps = parser->*(shown->beatmaps);
+    const PackedScene& scene = loader->*(shown->levelButton);
     if (!scene) {
         return;
     }
@@ -113,13 +111,12 @@ void MainMenu::_LevelList_LvlSelected(const std::string& contentPack, int number
 
 void MainMenu::prepareLevelDetails(const std::string& world, int levelnum) {
     const BeatmapParser* parser = findBeatmapParser(this);
-    if (parser == nullptr || (world != "vanilla" && world != "hell")) {
+    const World* shown = WorldTable::find(world);
+    if (parser == nullptr || shown == nullptr) {
         return;
     }
-    const bool vanilla = world == "vanilla";
-    const std::vector<BeatmapParser::Beatmap>& beatmaps =
-        vanilla ? parser->vanilla_beatmaps : parser->hell_beatmaps;
-    const std::vector<std::string>& ids = vanilla ? parser->vanilla_ids : parser->hell_ids;
+    const std::vector<BeatmapParser::Beatmap>& beatmaps = parser->*(shown->beatmaps);
+    const std::vector<std::string>& ids = parser->*(shown->ids);
     const int index = levelnum - 1;
     if (index < 0 || index >= static_cast<int>(beatmaps.size()) || index >= static_cast<int>(ids.size())) {
         return;
@@ -224,8 +221,7 @@ void MainMenu::_LevelDetails_BtnPlay() {
     engine::logLine(engine::formatLine(
         "%s: starting level %s with difficulty %s in world %s",
         {name(), std::to_string(selectedLevelnum), std::to_string(selectedDiff), selectedContent}));
-    ResourceLoader* loader =
-        getTree() ? getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME) : nullptr;
+    ResourceLoader* loader = findDirector(this);
     const engine::Node* before = loader ? loader->lvlController.get() : nullptr;
     if (loader != nullptr) {
         loader->createLevel(selectedContent, selectedLevelnum - 1, selectedDiff);

@@ -1,0 +1,63 @@
+#include "classes/global/setting_table.h"
+
+#include "apps/pux-vcsaves/pux_vcsaves.h"
+#include "engine/core/assert.h"
+
+namespace tumblepaw {
+
+namespace {
+
+using Default = StoredSetting::Default;
+using Takes = StoredSetting::Takes;
+
+std::vector<StoredSetting> makeTable() {
+    using T = SettingTable;
+    return {
+        {.key = T::LOCALE, .defaultValue = "", .defaultFrom = Default::LOCALE_IN_FORCE},
+        {.key = T::BGM_VOLUME, .defaultValue = 1, .min = 0, .max = 1, .bus = "MUS", .slider = "BGMSlider"},
+        {.key = T::SFX_VOLUME, .defaultValue = 1, .min = 0, .max = 1, .bus = "SFX", .slider = "SFXSlider"},
+        // A level takes its speed once, when it is made.
+        {.key = T::SCROLL_SPEED,
+         .defaultValue = 0.4,
+         .min = 0,
+         .max = 1,
+         .slider = "ScrollSpeedSlider",
+         .takes = Takes::ON_NEXT_LEVEL},
+        {.key = T::AGE_CONSENT_ASKED, .defaultValue = false},
+        {.key = T::USER_AGE, .defaultValue = 16},
+        {.key = T::DATA_CONSENT, .defaultValue = false},
+        {.key = T::PASSED_TUTORIAL, .defaultValue = false},
+    };
+}
+
+} // namespace
+
+const std::vector<StoredSetting>& SettingTable::all() {
+    static const std::vector<StoredSetting> table = makeTable();
+    return table;
+}
+
+const StoredSetting& SettingTable::get(std::string_view key) {
+    for (const StoredSetting& setting : all()) {
+        if (key == setting.key) {
+            return setting;
+        }
+    }
+    ENGINE_ASSERT(false, "no stored setting " + std::string(key));
+    return all().front();
+}
+
+const StoredSetting* SettingTable::forSlider(std::string_view sliderName) {
+    for (const StoredSetting& setting : all()) {
+        if (setting.slider != nullptr && sliderName == setting.slider) {
+            return &setting;
+        }
+    }
+    return nullptr;
+}
+
+double SettingTable::number(const pux::PUXVCSaves& store, const StoredSetting& setting) {
+    return store.getNumberValue(setting.key, setting.defaultValue.get<double>());
+}
+
+} // namespace tumblepaw
