@@ -3,6 +3,9 @@
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "engine/core/assert.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tumblepaw {
 
 namespace {
@@ -57,7 +60,23 @@ const StoredSetting* SettingTable::forSlider(std::string_view sliderName) {
 }
 
 double SettingTable::number(const pux::PUXVCSaves& store, const StoredSetting& setting) {
-    return store.getNumberValue(setting.key, setting.defaultValue.get<double>());
+    const double fallback = setting.defaultValue.get<double>();
+    const nlohmann::json value = store.getKeyValue(setting.key);
+    // A save is outside input: a value of another kind, or one that is no
+    // number at all, reads as the default.
+    if (!value.is_number()) {
+        return fallback;
+    }
+    const double number = value.get<double>();
+    if (std::isnan(number)) {
+        return fallback;
+    }
+    // A value past the range reads as its slider would set it: a scroll
+    // speed of -2 would stop the notes, one of 1e9 would miss them all at once.
+    if (setting.min < setting.max) {
+        return std::clamp(number, setting.min, setting.max);
+    }
+    return number;
 }
 
 } // namespace tumblepaw

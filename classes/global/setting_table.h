@@ -58,8 +58,8 @@ public:
     // The row whose slider has that name, or nullptr.
     static const StoredSetting* forSlider(std::string_view sliderName);
 
-    // A number setting as the game uses it: the stored value, or the default
-    // when the save holds none.
+    // A number setting as the game uses it: the stored value within the
+    // setting's range, or the default when the save holds no number.
     static double number(const pux::PUXVCSaves& store, const StoredSetting& setting);
 };
 
