@@ -19,6 +19,10 @@ const LevelLook HELL_LEVEL_LOOK{
     .hitLineStyle = "resources/hell_line.json",
     .jumpButton = "sprites/gui/in_game/jump_button_hell.png",
     .jumpButtonPressed = "sprites/gui/in_game/jump_button_pressed_hell.png",
+    .pauseButton = "sprites/gui/in_game/pause_button_hell.png",
+    .pauseButtonPressed = "sprites/gui/in_game/pause_button_pressed_hell.png",
+    .hpBarBack = "sprites/gui/in_game/hp_bar_back_hell.png",
+    .hpBarFront = "sprites/gui/in_game/hp_bar_front_hell.png",
 };
 
 std::vector<World> makeTable() {

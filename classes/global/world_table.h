@@ -41,6 +41,11 @@ struct LevelLook {
     const char* hitLineStyle = "";
     const char* jumpButton = "";
     const char* jumpButtonPressed = "";
+    const char* pauseButton = "";
+    const char* pauseButtonPressed = "";
+    // The HP bar's frame and its fill.
+    const char* hpBarBack = "";
+    const char* hpBarFront = "";
 };
 
 struct World {

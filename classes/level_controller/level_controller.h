@@ -66,6 +66,7 @@ public:
         static constexpr const char* GUI = "GUI";
         static constexpr const char* ACCURACY_LABEL = "GUI/Label";
         static constexpr const char* BTN_PAUSE = "GUI/GameGUI/BtnPause";
+        static constexpr const char* HP_BAR = "GUI/GameGUI/HPBar";
         static constexpr const char* HP_BAR_FRONT = "GUI/GameGUI/HPBar/Front";
         static constexpr const char* HIT_OK = "GUI/HitOk";
         static constexpr const char* HIT_GOOD = "GUI/HitGood";

@@ -19,6 +19,7 @@
 #include "engine/gui/h_slider.h"
 #include "engine/gui/label.h"
 #include "engine/gui/style_box.h"
+#include "engine/gui/texture_button.h"
 #include "engine/gui/texture_rect.h"
 #include "engine/gui/theme.h"
 #include "engine/gui/touch_button.h"
@@ -109,6 +110,12 @@ void LevelController::applyWorldLook(const LevelLook& look) {
             button->texturePressed = engine::TextureCache::instance().load(look.jumpButtonPressed);
         }
     }
+    if (auto* pause = getNodeOrNull<engine::TextureButton>(Paths::BTN_PAUSE)) {
+        pause->textureNormal = engine::TextureCache::instance().load(look.pauseButton);
+        pause->texturePressed = engine::TextureCache::instance().load(look.pauseButtonPressed);
+    }
+    setImage(*this, Paths::HP_BAR, look.hpBarBack);
+    setImage(*this, Paths::HP_BAR_FRONT, look.hpBarFront);
     // Beyond the world's own rows: the scene's captions and button faces.
     applyWorldCaptions(look);
 }
