@@ -288,6 +288,9 @@ public:
     // Back to the main menu: hides the level, shows MainMenu with this
     // track's details, un-pauses its music, forgets the level and frees it.
     void returnToMainMenu();
+    // A track with no notes to play at this difficulty: back to its level
+    // details, which say so, with nothing stored (the intro has run).
+    void leaveUnplayableTrack();
     // The colour grade back to neutral grey.
     void resetColorGrade();
     // How often drawWinScreen has run (the win is drawn once).

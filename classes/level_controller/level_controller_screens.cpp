@@ -81,7 +81,23 @@ void LevelController::_StartTween_AllCompleted() {
             node->queueFree();
         }
     }
+    // Nothing would fall and the empty level would count as won.
+    if (noteCount() == 0) {
+        leaveUnplayableTrack();
+        return;
+    }
     playing = true;
+}
+
+void LevelController::leaveUnplayableTrack() {
+    // The menu is put on the track's details first, so that coming back
+    // fills them for the difficulty that could not be played.
+    if (MainMenu* menu = findMainMenu(this)) {
+        menu->openLevelDetails(contentName, beatmapNumber + 1, beatmapDifficulty);
+    }
+    returnToMainMenu();
+    resetColorGrade();
+    queueFree();
 }
 
 // ---- Pause menu -----------------------------------------------------------------

@@ -346,8 +346,14 @@ void MainMenu::switchThemeFor(const std::string& next) {
     }
 }
 
-void MainMenu::applyWorldTheme(const World& world) {
-    if (engine::Tween* tween = screensTween()) {
+void MainMenu::applyWorldTheme(const World& world, ThemeFade fade) {
+    if (fade == ThemeFade::AT_ONCE) {
+        for (const World& each : WorldTable::all()) {
+            if (engine::Node2D* bg = worldBackground(each)) {
+                bg->modulate.a = &each == &world ? 1.0f : 0.0f;
+            }
+        }
+    } else if (engine::Tween* tween = screensTween()) {
         if (engine::Node2D* incoming = worldBackground(world)) {
             tween->interpolateProperty(incoming, "modulate:a", 0.0, 1.0, SCREEN_SLIDE_TIME, Trans::BACK,
                                        Ease::IN_OUT);

@@ -118,6 +118,13 @@ public:
     // that track on `BGMusic` from its start (a paused player stays paused).
     void prepareLevelDetails(const std::string& world, int levelnum);
     void LevelDetailsSelectDifficulty(int diff);
+    // Shows the level details of track `levelnum` (from 1) of `world` at
+    // once, without a slide, in that world's theme, with `diff` chosen: where
+    // a level that could not be played sends the player back.
+    void openLevelDetails(const std::string& world, int levelnum, int diff);
+    // Whether the details' track has notes to play at the chosen difficulty
+    // (true while no track is shown).
+    bool isChosenDifficultyPlayable() const;
     void _LevelList_LvlSelected(const std::string& contentPack, int number);
     void _LevelDetails_BtnBack();
     void _LevelDetails_BtnEasy();
@@ -156,7 +163,10 @@ protected:
 private:
     // The theme switch of a slide to `screen`, when it applies.
     void switchThemeFor(const std::string& screen);
-    void applyWorldTheme(const World& world);
+    enum class ThemeFade { SLIDE, AT_ONCE };
+    void applyWorldTheme(const World& world, ThemeFade fade = ThemeFade::SLIDE);
+    // Play, or the notice in its place when the chosen difficulty has no notes.
+    void showPlayability();
     // Starts the tutorial while it is not passed (see main_menu.cpp).
     void startTutorialIfDue();
     // Keeps the difficulty buttons centred as their widths animate.
@@ -168,6 +178,10 @@ private:
     static bool levelCreated(const engine::Node* before, const engine::Node* after);
 
     engine::Node* widget(std::string_view path) const;
+
+    // The track the level details show: its world and index from 0.
+    std::string detailsWorld_;
+    int detailsIndex_ = -1;
 
     // The art size of the background pictures.
     static constexpr engine::Vector2 BACKGROUND_SIZE{1684, 1920};

@@ -12,6 +12,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/gui/button.h"
+#include "engine/gui/control.h"
 #include "engine/gui/label.h"
 #include "engine/gui/scroll_container.h"
 #include "engine/gui/v_box_container.h"
@@ -39,6 +40,20 @@ std::optional<double> numberOf(const nlohmann::json& value) {
         return value.get<double>();
     }
     return std::nullopt;
+}
+
+// Whether track `index` (from 0) of `world` exists and has no notes to play
+// at `diff`. A track that does not exist is for the director to refuse.
+bool lacksNotes(const BeatmapParser* parser, std::string_view world, int index, int diff) {
+    const World* shown = WorldTable::find(world);
+    if (parser == nullptr || shown == nullptr || diff < 0 || diff > 2) {
+        return false;
+    }
+    const std::vector<BeatmapParser::Beatmap>& beatmaps = parser->*(shown->beatmaps);
+    if (index < 0 || index >= static_cast<int>(beatmaps.size())) {
+        return false;
+    }
+    return beatmaps[static_cast<size_t>(index)].notesFor(diff).empty();
 }
 
 } // namespace
@@ -123,6 +138,8 @@ void MainMenu::prepareLevelDetails(const std::string& world, int levelnum) {
     }
     const BeatmapParser::Beatmap& beatmap = beatmaps[index];
     const std::string& trackId = ids[index];
+    detailsWorld_ = world;
+    detailsIndex_ = index;
 
     // The pause flag is the player's: a paused player starts this track
     // when the level un-pauses it.
@@ -165,10 +182,12 @@ void MainMenu::prepareLevelDetails(const std::string& world, int levelnum) {
             }
         }
     }
+    showPlayability();
 }
 
 void MainMenu::LevelDetailsSelectDifficulty(int diff) {
     selectedDiff = diff;
+    showPlayability();
     if (diff < 0 || diff > 2) {
         return;
     }
@@ -197,6 +216,54 @@ void MainMenu::LevelDetailsSelectDifficulty(int diff) {
     tween->start();
 }
 
+bool MainMenu::isChosenDifficultyPlayable() const {
+    return !lacksNotes(findBeatmapParser(this), detailsWorld_, detailsIndex_, selectedDiff);
+}
+
+void MainMenu::showPlayability() {
+    const bool playable = isChosenDifficultyPlayable();
+    if (auto* play = getNodeOrNull<engine::Node2D>("LevelDetails/BtnPlay")) {
+        play->visible = playable;
+    }
+    if (auto* notice = getNodeOrNull<engine::Node2D>("LevelDetails/NotPlayable")) {
+        notice->visible = !playable;
+    }
+}
+
+void MainMenu::openLevelDetails(const std::string& world, int levelnum, int diff) {
+    const World* shown = WorldTable::find(world);
+    if (shown == nullptr) {
+        return;
+    }
+    selectedContent = world;
+    selectedLevelnum = levelnum;
+    // The world's theme as a slide to its list would have put it on.
+    if (const engine::Node2D* bg = worldBackground(*shown); bg != nullptr && bg->modulate.a != 1.0f) {
+        applyWorldTheme(*shown, ThemeFade::AT_ONCE);
+    }
+    if (engine::Tween* tween = screensTween()) {
+        tween->stopAll();
+        tween->removeAll();
+    }
+    if (engine::Control* blocker = inputBlocker()) {
+        blocker->hide();
+    }
+    if (engine::SceneTree* tree = getTree()) {
+        for (engine::Node* node : tree->getNodesInGroup("mm_screen")) {
+            if (auto* item = dynamic_cast<engine::Node2D*>(node)) {
+                item->hide();
+            }
+        }
+    }
+    currentScreen = "level_details";
+    if (engine::Control* details = screen(currentScreen)) {
+        details->setPosition({0, details->getPosition().y});
+        details->show();
+    }
+    prepareLevelDetails(world, levelnum);
+    LevelDetailsSelectDifficulty(diff);
+}
+
 void MainMenu::_LevelDetails_BtnBack() {
     setScreen("level_list");
 }
@@ -214,6 +281,10 @@ void MainMenu::_LevelDetails_BtnHard() {
 }
 
 void MainMenu::_LevelDetails_BtnPlay() {
+    // Play is not shown for a difficulty without notes; nothing starts one.
+    if (lacksNotes(findBeatmapParser(this), selectedContent, selectedLevelnum - 1, selectedDiff)) {
+        return;
+    }
     engine::AudioStreamPlayer* music = bgMusic();
     if (music != nullptr) {
         music->setStreamPaused(true);

@@ -311,6 +311,15 @@ void buildLevelDetails(MainMenu* menu) {
 
     centred(addButton(screen, "BtnPlay", "BTN_PLAY", "UI_XL", menu, &MainMenu::_LevelDetails_BtnPlay), 1260,
             620, 190);
+    // In Play's place for a difficulty whose beatmap has no notes: the track
+    // cannot be played there.
+    auto* notPlayable = centred(add<engine::Panel>(screen, "NotPlayable"), 1260, 620, 190);
+    notPlayable->mouseFilter = engine::MouseFilter::IGNORE;
+    notPlayable->visible = false;
+    auto* notice = addText(notPlayable, "Label", "LD_NOT_PLAYABLE", "UI_MD");
+    notice->setAnchorsPreset(Preset::FULL_RECT);
+    notice->setOffsets(24, 8, -24, -8);
+    notice->autowrap = true;
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_LevelDetails_BtnBack), 1520,
             460, 140);
     add<engine::Tween>(screen, "DifficultyTween");
