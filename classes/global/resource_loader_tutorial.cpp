@@ -6,7 +6,7 @@
 #include "classes/global/world_table.h"
 #include "classes/tutorial_controller/tutorial_controller.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 namespace tumblepaw {
 
