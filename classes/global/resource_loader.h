@@ -67,10 +67,13 @@ public:
     // settles back over 1 s. It takes saturation over from a fade still
     // running.
     void brightenFade();
-    // Every miss: the picture turns grey at once and recovers over 0.5 s,
-    // taking saturation over from a fade still running; brightness is left
-    // to the fade that set it.
-    void monoFade();
+    // Every miss: the picture turns grey (saturation `from`) at once and
+    // recovers over 0.5 s, taking saturation over from a fade still running;
+    // brightness is left to the fade that set it.
+    void monoFade(double from = 0.0);
+    // The softer grey of a miss with the calm effects on: the colour dims
+    // without draining away.
+    static constexpr double CALM_MONO_SATURATION = 0.6;
 
     // ---- Save file and settings ------------------------------------------
     // Language, entries, the save file, the saved language, a save, volumes.

@@ -3,6 +3,7 @@
 
 #include "classes/global/resource_loader.h"
 
+#include "classes/global/lane_keys.h"
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
 
@@ -119,6 +120,8 @@ void ResourceLoader::settingsStartUp() {
             applyBusVolume(setting.bus, SettingTable::number(store, setting));
         }
     }
+    // The player's own keys from the start on.
+    LaneKeys::apply(store, engine::servers().input);
 }
 
 void ResourceLoader::saveNow() {

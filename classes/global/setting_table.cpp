@@ -30,6 +30,12 @@ std::vector<StoredSetting> makeTable() {
         {.key = T::USER_AGE, .defaultValue = 16},
         {.key = T::DATA_CONSENT, .defaultValue = false},
         {.key = T::PASSED_TUTORIAL, .defaultValue = false},
+        // Calmer effects for players sensitive to flashing: no streak flash,
+        // no miss shake, no camera pulse and a softer miss grey.
+        {.key = T::CALM_EFFECTS, .defaultValue = false},
+        // The keys of each lane, their names separated by spaces (see LaneKeys).
+        {.key = T::KEYS_LEFT, .defaultValue = "A F Left"},
+        {.key = T::KEYS_RIGHT, .defaultValue = "D J Right"},
     };
 }
 
@@ -77,6 +83,11 @@ double SettingTable::number(const pux::PUXVCSaves& store, const StoredSetting& s
         return std::clamp(number, setting.min, setting.max);
     }
     return number;
+}
+
+bool SettingTable::flag(const pux::PUXVCSaves& store, const StoredSetting& setting) {
+    const nlohmann::json value = store.getKeyValue(setting.key);
+    return value.is_boolean() ? value.get<bool>() : setting.defaultValue.get<bool>();
 }
 
 } // namespace tumblepaw

@@ -50,6 +50,9 @@ public:
     static constexpr const char* USER_AGE = "user_age";
     static constexpr const char* DATA_CONSENT = "data_consent";
     static constexpr const char* PASSED_TUTORIAL = "passed_tutorial";
+    static constexpr const char* CALM_EFFECTS = "calm_effects";
+    static constexpr const char* KEYS_LEFT = "keys_left";
+    static constexpr const char* KEYS_RIGHT = "keys_right";
 
     // Every stored setting, in the order the save registers them.
     static const std::vector<StoredSetting>& all();
@@ -61,6 +64,9 @@ public:
     // A number setting as the game uses it: the stored value within the
     // setting's range, or the default when the save holds no number.
     static double number(const pux::PUXVCSaves& store, const StoredSetting& setting);
+    // A switch as the game uses it: the stored value, or the default when
+    // the save holds no true or false.
+    static bool flag(const pux::PUXVCSaves& store, const StoredSetting& setting);
 };
 
 } // namespace tumblepaw

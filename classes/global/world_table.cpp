@@ -7,11 +7,15 @@ namespace tumblepaw {
 
 namespace {
 
+// Each world's colour, written once: its texts, captions and badges.
+constexpr const char* VANILLA_COLOR = "#735bc7";
+constexpr const char* HELL_COLOR = "#f65c5c";
+
 const LevelLook HELL_LEVEL_LOOK{
     .pauseTitleStyle = "resources/menu_title_hell.json",
     .menuTheme = "resources/main_menu_hell.json",
     .sliderTheme = "resources/slider_hell.json",
-    .textColor = "#f65c5c",
+    .textColor = HELL_COLOR,
     // Red text needs a dark face: the hell buttons are shown dimmed.
     .buttonTint = {0.32f, 0.2f, 0.24f, 1},
     .winCaption = "sprites/gui/in_game/stage_complete_hell.png",
@@ -38,7 +42,7 @@ std::vector<World> makeTable() {
         .background = &RL::CLS_VANILLA_BACKGROUND,
         .antagonist = &RL::CLS_VANILLA_ANTAGONIST,
         .levelButton = &RL::CLS_VANILLA_LEVELBUTTON,
-        .color = "#735bc7",
+        .color = VANILLA_COLOR,
         .difficultyColor = "#728fa5",
         .resourceSuffix = "",
         .menuBackground = "MainMenuBg",
@@ -50,7 +54,7 @@ std::vector<World> makeTable() {
         .levelButtonLook = {.normalTexture = "sprites/gui/main_menu/level_button.png",
                             .pressedTexture = "sprites/gui/main_menu/level_button_pressed.png",
                             .captionColor = {0.35f, 0.25f, 0.6f, 1},
-                            .badgeColor = engine::Color::fromHtml("#735bc7"),
+                            .badgeColor = engine::Color::fromHtml(VANILLA_COLOR),
                             .badgeTextColor = {1, 1, 1, 1}},
         .levelLook = nullptr,
     };
@@ -65,8 +69,8 @@ std::vector<World> makeTable() {
         .background = &RL::CLS_HELL_BACKGROUND,
         .antagonist = &RL::CLS_HELL_ANTAGONIST,
         .levelButton = &RL::CLS_HELL_LEVELBUTTON,
-        .color = "#f65c5c",
-        .difficultyColor = "#f65c5c",
+        .color = HELL_COLOR,
+        .difficultyColor = HELL_COLOR,
         .resourceSuffix = "_hell",
         .menuBackground = "MainMenuBgHell",
         .menuBackgroundTexture = "sprites/gui/main_menu/main_menu_bg_hell.png",
@@ -77,7 +81,7 @@ std::vector<World> makeTable() {
         .levelButtonLook = {.normalTexture = "sprites/gui/main_menu/level_button_hell.png",
                             .pressedTexture = "sprites/gui/main_menu/level_button_pressed_hell.png",
                             .captionColor = {1, 0.93f, 0.88f, 1},
-                            .badgeColor = engine::Color::fromHtml("#f65c5c"),
+                            .badgeColor = engine::Color::fromHtml(HELL_COLOR),
                             .badgeTextColor = {1, 1, 1, 1}},
         .levelLook = &HELL_LEVEL_LOOK,
     };

@@ -127,6 +127,10 @@ public:
     bool allSpawned = false;
     bool paused = false;
     bool scrollspeedChanged = false;
+    // The player's calm effects switch, read when the level is set up: no
+    // streak flash, miss shake or camera pulse, a softer miss grey. The
+    // judgement, the sounds and the timing cues stay as they are.
+    bool calmEffects = false;
 
     // ---- Score state ------------------------------------------------------
     int expiredNotes = 0;
@@ -349,6 +353,9 @@ private:
     void missStep();
     // The developer shortcut: the director builds the test level.
     void goHome();
+    // The pause key (Escape, a controller's Start) and the system's back
+    // button do what the pause button would, while it can be pressed.
+    void pauseKeyPressed();
     // The live accuracy label shows score / expiredNotes.
     void updateAccuracyLabel();
     static void setButtonDisabled(engine::Node* button, bool disabled);

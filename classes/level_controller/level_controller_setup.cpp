@@ -178,6 +178,10 @@ void LevelController::loadSlidersFromSave() {
     if (saves == nullptr) {
         return;
     }
+    calmEffects = SettingTable::flag(*saves, SettingTable::get(SettingTable::CALM_EFFECTS));
+    if (GameCamera* view = camera()) {
+        view->calm = calmEffects;
+    }
     for (const StoredSetting& setting : SettingTable::all()) {
         if (setting.slider == nullptr) {
             continue;

@@ -151,6 +151,7 @@ void MainMenu::ready() {
             }
         }
     }
+    showControls();
 
     pushFonts(*this);
     // The selector is not one of the font manager's kinds; it shows every
@@ -221,6 +222,13 @@ void MainMenu::centreDifficultyButtons() {
 
 void MainMenu::input(const engine::InputEvent& event) {
     engine::Control::input(event);
+    // The keys being chosen for a lane reach nothing else.
+    if (isVisibleInTree() && currentScreen == "controls" && chooseKey(event)) {
+        if (engine::SceneTree* tree = getTree()) {
+            tree->setInputAsHandled();
+        }
+        return;
+    }
     if (event.type == engine::InputEvent::Type::KEY_DOWN && !event.echo && event.key == TEST_TRACK_KEY &&
         isVisibleInTree() && currentScreen == "main" && !(inputBlocker() && inputBlocker()->visible)) {
         _onTestButtonPressed();

@@ -101,6 +101,21 @@ public:
     void _Settings_SFXSlider(double value);
     // Any settings slider: its stored setting takes the value.
     void _Settings_Slider(const StoredSetting& setting, double value);
+    void _Settings_CalmEffects(bool on);
+    void _Settings_BtnControls();
+
+    // ---- Controls (main_menu_controls.cpp) ----------------------------------
+    // Choosing a lane's keys: the next two keys pressed become its keys;
+    // Escape, Back or leaving the screen cancels.
+    void _Controls_BtnBindLeft();
+    void _Controls_BtnBindRight();
+    void _Controls_BtnReset();
+    void _Controls_BtnBack();
+    void startChoosingKeys(int lane);
+    // The lane whose keys are being chosen, or -1.
+    int choosingLane() const { return choosingLane_; }
+    // The lanes' keys as the Controls screen shows them, and the calm switch.
+    void showControls();
     void _Credits_BtnBack();
     void _SelectContent_BtnBack();
     void _SelectContent_BtnWrld1();
@@ -178,6 +193,13 @@ private:
     static bool levelCreated(const engine::Node* before, const engine::Node* after);
 
     engine::Node* widget(std::string_view path) const;
+
+    // A key pressed while a lane's keys are being chosen; true when used.
+    bool chooseKey(const engine::InputEvent& event);
+    void stopChoosingKeys();
+
+    int choosingLane_ = -1;
+    std::vector<std::string> chosenKeys_;
 
     // The track the level details show: its world and index from 0.
     std::string detailsWorld_;

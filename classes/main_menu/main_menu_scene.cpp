@@ -142,7 +142,7 @@ void buildSettings(MainMenu* menu) {
     Control* screen = addScreen(menu, "Settings", "settings", false);
     addTitle(screen, "SET_TITLE");
 
-    engine::Panel* card = addCard(screen, 360, 880, 1000);
+    engine::Panel* card = addCard(screen, 360, 880, 1110);
     struct SliderRow {
         const char* key;
         const char* caption;
@@ -152,7 +152,7 @@ void buildSettings(MainMenu* menu) {
         {SettingTable::SFX_VOLUME, "SET_EFFECTS"},
         {SettingTable::SCROLL_SPEED, "SET_SCROLL_SPEED"},
     };
-    float y = 70;
+    float y = 50;
     for (const SliderRow& row : rows) {
         const StoredSetting& setting = SettingTable::get(row.key);
         centred(addText(card, std::string(setting.slider) + "Caption", row.caption, "UI_MD",
@@ -166,12 +166,53 @@ void buildSettings(MainMenu* menu) {
         slider->theme = engine::Theme::load("resources/slider.json");
         slider->valueChanged.connect(menu,
                                      [menu, &setting](double v) { menu->_Settings_Slider(setting, v); });
-        y += 240;
+        y += 200;
     }
-    centred(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits), 790,
-            520, 140);
+    // The calm effects switch: its caption, and a tick box at the row's end.
+    centred(addText(card, "CalmEffectsCaption", "SET_CALM_EFFECTS", "UI_MD", engine::HAlign::LEFT), y + 20,
+            600, 90, -70);
+    auto* calm = centred(add<engine::CheckBox>(card, "CalmEffects"), y + 20, 110, 90, 315);
+    calm->toggled.connect(menu, [menu](bool on) { menu->_Settings_CalmEffects(on); });
+    centred(addButton(card, "BtnControls", "SET_CONTROLS", "UI_MD", menu, &MainMenu::_Settings_BtnControls),
+            y + 150, 520, 140);
+    centred(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits),
+            y + 310, 520, 140);
 
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Settings_BtnBack), 1560, 460,
+            140);
+}
+
+// The lanes' keys: for each lane its keys and a button to choose new ones,
+// the line that asks for keys while they are being chosen, and Reset.
+void buildControls(MainMenu* menu) {
+    Control* screen = addScreen(menu, "Controls", "controls", false);
+    addTitle(screen, "CONTROLS_TITLE");
+    engine::Panel* card = addCard(screen, 360, 880, 1110);
+    struct LaneRow {
+        const char* name;
+        const char* caption;
+        void (MainMenu::*handler)();
+    };
+    const LaneRow rows[] = {
+        {"Left", "CONTROLS_LEFT_LANE", &MainMenu::_Controls_BtnBindLeft},
+        {"Right", "CONTROLS_RIGHT_LANE", &MainMenu::_Controls_BtnBindRight},
+    };
+    float y = 50;
+    for (const LaneRow& row : rows) {
+        const std::string name = row.name;
+        centred(addText(card, name + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT), y, 740, 70);
+        // The key names are the platform's own, the same in every language.
+        centred(addText(card, name + "Keys", "", "UI_MD", engine::HAlign::LEFT), y + 80, 440, 120, -150);
+        centred(addButton(card, "BtnBind" + name, "CONTROLS_CHANGE", "UI_MD", menu, row.handler), y + 80, 280,
+                120, 230);
+        y += 280;
+    }
+    auto* ask = centred(addText(card, "Ask", "CONTROLS_PRESS_KEYS", "UI_SM"), y, 740, 160);
+    ask->autowrap = true;
+    ask->visible = false;
+    centred(addButton(card, "BtnReset", "CONTROLS_RESET", "UI_MD", menu, &MainMenu::_Controls_BtnReset),
+            y + 220, 520, 140);
+    centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Controls_BtnBack), 1560, 460,
             140);
 }
 
@@ -344,6 +385,7 @@ std::unique_ptr<MainMenu> buildMainMenuScene() {
 
     buildMain(self);
     buildSettings(self);
+    buildControls(self);
     buildCredits(self);
     buildChooseContent(self);
     buildLevelList(self);
