@@ -97,7 +97,7 @@ BeatmapParser::Beatmap BeatmapParser::loadOne(std::string_view trackPath) {
     Beatmap beatmap;
     // The stream reports its own diagnostic when the file is missing or is
     // not audio; the track then simply stays silent.
-    beatmap.mp3 = engine::AudioStream::fromFile(trackPath);
+    beatmap.mp3 = engine::AudioStream::fromFile(trackPath, name());
     bool headerTaken = false;
     for (int difficulty = 0; difficulty < 3; ++difficulty) {
         std::string path = resourcePath(trackPath, difficulty);

@@ -50,7 +50,7 @@ engine::AudioStreamPlayer* addSound(engine::Node* parent, std::string name, std:
     player->setName(std::move(name));
     player->setBus(std::move(bus));
     if (!file.empty()) {
-        player->setStream(engine::AudioStream::fromFile(file));
+        player->setStream(engine::AudioStream::fromFile(file, player->name()));
     }
     return player;
 }

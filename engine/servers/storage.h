@@ -42,6 +42,8 @@ public:
 private:
     std::filesystem::path dataDir_;
     std::filesystem::path userDir_;
+    // Whether the fallback to a folder of the current one has been told of.
+    mutable bool fallbackToldOf_ = false;
 };
 
 // Reads a whole file; nothing when it cannot be read.
