@@ -57,4 +57,4 @@ if [ "$workers" -gt 1 ]; then
 else
     set --
 fi
-exec "./${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$out/" "$@" "$corpus"
+exec "$out/${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$out/" "$@" "$corpus"

@@ -2,9 +2,9 @@
 
 #include "engine/core/json_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/variant.h"
 #include "engine/gui/control.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 namespace {

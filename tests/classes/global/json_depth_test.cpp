@@ -13,9 +13,9 @@
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/gui/style_box.h"
 #include "engine/gui/theme.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>
