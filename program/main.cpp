@@ -7,6 +7,7 @@
 #include "engine/main/platform.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
+#include "program/earlier_save_folder.h"
 #include "program/game_main.h"
 #include "program/options.h"
 #include "program/platform_factory.h"
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
         engine::logError("tumblepaw: cannot open the game window (" + why +
                          "); use --headless to run without one");
         return 1;
+    }
+    if (options.userDir.empty()) {
+        tumblepaw::EarlierSaveFolder::moveSaveUp(servers.storage.userDir());
     }
 
     int code;

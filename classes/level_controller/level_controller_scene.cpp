@@ -5,6 +5,7 @@
 #include "classes/control_props/control_props.h"
 #include "classes/global/setting_table.h"
 #include "classes/level_controller/game_camera.h"
+#include "classes/save_notice/save_notice.h"
 #include "engine/core/animation_player.h"
 #include "engine/core/timer.h"
 #include "engine/core/tween.h"
@@ -51,7 +52,7 @@ engine::AudioStreamPlayer* addSound(engine::Node* parent, std::string name, std:
     player->setName(std::move(name));
     player->setBus(std::move(bus));
     if (!file.empty()) {
-        player->setStream(engine::AudioStream::fromFile(file));
+        player->setStream(engine::AudioStream::fromFile(file, player->name()));
     }
     return player;
 }
@@ -282,6 +283,8 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
     end->hide();
     auto* light = addImage(end, "VictoryLight", "sprites/gui/in_game/victory_light.png", {W / 2 - 500, 140});
     light->hide();
+    // Above the panel: the records just won may not outlast the game.
+    add<SaveNotice>(end, 760.f, "UI_SM")->setPosition({W / 2 - 380, 180});
     auto* panel = add<engine::Panel>(end, "Panel");
     // Its foot ends clear above the hit line, whose colour would otherwise run on into the panel's rim.
     panel->setPosition({W / 2 - 420, 280});

@@ -4,6 +4,7 @@
 #include "classes/control_props/control_props.h"
 #include "classes/global/setting_table.h"
 #include "classes/global/world_table.h"
+#include "classes/save_notice/save_notice.h"
 #include "engine/core/tween.h"
 #include "engine/gui/gui.h"
 #include "engine/scene/audio_stream_player.h"
@@ -390,6 +391,9 @@ std::unique_ptr<MainMenu> buildMainMenuScene() {
     buildChooseContent(self);
     buildLevelList(self);
     buildLevelDetails(self);
+
+    // Over every screen, at the top edge clear of the screens' title ribbons.
+    centred(add<SaveNotice>(self, 760.f, "UI_SM"), 20, 760, 76);
 
     // Over everything: takes every touch while a slide runs.
     auto* blocker = add<Control>(self, "InputBlocker");

@@ -63,7 +63,7 @@ std::unique_ptr<TutorialController> buildTutorialControllerScene() {
     auto* elevator = tutorial->addChild(std::make_unique<engine::AudioStreamPlayer>());
     elevator->setName(TutorialController::ELEVATOR);
     elevator->setBus("MUS");
-    elevator->setStream(engine::AudioStream::fromFile("sounds/elevator.mp3"));
+    elevator->setStream(engine::AudioStream::fromFile("sounds/elevator.mp3", elevator->name()));
 
     // Over the play, under nothing else that can be open at a stop.
     auto* gui = tutorial->getNode(LevelController::Paths::GUI);
