@@ -1,10 +1,13 @@
 #pragma once
 // NullRenderDriver: the headless renderer. It draws nothing and counts what
-// it was asked to draw, which tests read. An offscreen renderer that keeps
-// real pixels (for screenshots) can be plugged in behind it: every call is
-// passed on to it as well.
+// it was asked to draw, which tests read. It measures text from the font
+// files as the drawing backend lays it out (TextMeasurer), so a run without
+// pictures lays every control out as a drawn run does. An offscreen renderer
+// that keeps real pixels (for screenshots) can be plugged in behind it:
+// every call is passed on to it as well.
 
 #include "engine/scene/canvas.h"
+#include "engine/servers/text_measurer.h"
 
 #include <memory>
 
@@ -41,6 +44,8 @@ public:
 private:
     Stats stats_;
     std::unique_ptr<RenderDriver> offscreen_;
+    // Made on the first measure: most frames of a test measure nothing.
+    std::unique_ptr<TextMeasurer> measurer_;
     std::vector<DrawCommand> lastCommands_;
     bool keepCommands_ = false;
 };
