@@ -3,8 +3,9 @@
 // it was asked to draw, which tests read. It measures text from the font
 // files as the drawing backend lays it out (TextMeasurer), so a run without
 // pictures lays every control out as a drawn run does. An offscreen renderer
-// that keeps real pixels (for screenshots) can be plugged in behind it:
-// every call is passed on to it as well.
+// that keeps real pixels (for screenshots) can be plugged in behind it: the
+// frames are passed on to it as well, all of them or only those asked for
+// (drawing a picture nobody reads costs the whole frame's rendering).
 
 #include "engine/scene/canvas.h"
 #include "engine/servers/text_measurer.h"
@@ -15,6 +16,10 @@ namespace engine {
 
 class NullRenderDriver : public RenderDriver {
 public:
+    // Which frames reach the offscreen renderer. Text is always measured by
+    // it, so the layout is the same whether a frame is drawn or not.
+    enum class OffscreenDrawing { EVERY_FRAME, PAUSED };
+
     struct Stats {
         uint64_t frames = 0;
         // Of the last frame.
@@ -35,6 +40,10 @@ public:
     // Passes every frame on to a driver that draws offscreen (nullptr: none).
     void setOffscreen(std::unique_ptr<RenderDriver> driver) { offscreen_ = std::move(driver); }
     RenderDriver* offscreen() const { return offscreen_.get(); }
+    // Takes effect at the next frame's beginFrame.
+    void setOffscreenDrawing(OffscreenDrawing drawing) { offscreenDrawing_ = drawing; }
+    // Whether the frame drawn last reached the offscreen renderer.
+    bool lastFrameDrawnOffscreen() const { return drawingOffscreen_; }
 
     const Stats& stats() const { return stats_; }
     // The commands of the last frame, kept for tests.
@@ -44,6 +53,9 @@ public:
 private:
     Stats stats_;
     std::unique_ptr<RenderDriver> offscreen_;
+    OffscreenDrawing offscreenDrawing_ = OffscreenDrawing::EVERY_FRAME;
+    // Latched at beginFrame, so a frame is passed on whole or not at all.
+    bool drawingOffscreen_ = false;
     // Made on the first measure: most frames of a test measure nothing.
     std::unique_ptr<TextMeasurer> measurer_;
     std::vector<DrawCommand> lastCommands_;

@@ -13,8 +13,8 @@
 #include "classes/main_menu/main_menu.h"
 #include "classes/support/tone_track.h"
 #include "engine/backend/headless/headless_servers.h"
-#include "engine/core/scene_tree.h"
 #include "engine/gui/gui.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

@@ -15,8 +15,8 @@
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/backend/headless/null_render_driver.h"
 #include "engine/backend/sdl/offscreen_render_driver.h"
-#include "engine/core/scene_tree.h"
 #include "engine/gui/gui.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>
