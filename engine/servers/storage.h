@@ -2,8 +2,8 @@
 // Where the game's files are: the packaged data folder (read only) and the
 // per-user data folder (the save file). The data folder comes from the build
 // setting TUMBLEPAW_DATA_DIR or --data-dir; the user folder from the backend
-// (SDL's pref path) or --user-dir, else $XDG_DATA_HOME/tumblepaw or
-// ~/.local/share/tumblepaw.
+// (SDL's pref path) or --user-dir, else the same folder as SDL's pref path:
+// $XDG_DATA_HOME/tumblepaw/tumblepaw or ~/.local/share/tumblepaw/tumblepaw.
 //
 // Data paths are relative to the data folder; an absolute path or one that
 // climbs out with ".." is refused (read as missing), since paths also come

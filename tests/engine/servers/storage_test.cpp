@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -58,6 +61,46 @@ TEST_F(StorageTest, UserDirOverrideWinsOverTheBackendAndIsCreatedOwnerOnly) {
     ASSERT_EQ(::stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(storage.userPath("x.save"), dir / "x.save");
+}
+
+// Sets an environment variable (nullptr: unsets it) for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(StorageTest, WithoutAnOverrideTheUserDirIsTheFolderOfTheWindowedGame) {
+    // SDL's pref path for organisation and application "tumblepaw": the
+    // folder the windowed game keeps its save in.
+    struct Case {
+        const char* what;
+        std::optional<std::string> xdg;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME unset", std::nullopt, root / "home/.local/share/tumblepaw/tumblepaw"},
+        {"XDG_DATA_HOME set", (root / "xdg").string(), root / "xdg/tumblepaw/tumblepaw"},
+        {"XDG_DATA_HOME not absolute", std::string("relative"),
+         root / "home/.local/share/tumblepaw/tumblepaw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv home("HOME", (root / "home").c_str());
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg ? c.xdg->c_str() : nullptr);
+        Storage fresh;
+        EXPECT_EQ(fresh.userDir(), c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
 }
 
 } // namespace
