@@ -129,7 +129,7 @@ TEST_F(DesignFonts, AGameRestartedInVietnameseShowsEveryTextInItsPresetsLatinFon
     menu->prepareLevelList("vanilla");
     tree->iterate(1.0 / 60);
     EXPECT_GT(expectDesignFonts(*tree->root()), 32);
-    std::unique_ptr<LevelController> level = makeLevelControllerScene(std::make_unique<LevelController>());
+    std::unique_ptr<LevelController> level = buildLevelControllerScene(std::make_unique<LevelController>());
     EXPECT_GT(expectDesignFonts(*level), 5);
 }
 
