@@ -7,6 +7,7 @@
 #include "engine/main/platform.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
+#include "program/data_folder.h"
 #include "program/earlier_save_folder.h"
 #include "program/game_main.h"
 #include "program/options.h"
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     tumblepaw::StopRequest::install();
 
     engine::Servers& servers = engine::servers();
-    const std::string dataDir = options.dataDir.empty() ? TUMBLEPAW_DATA_DIR : options.dataDir;
+    const std::string dataDir =
+        options.dataDir.empty() ? tumblepaw::defaultDataFolder().string() : options.dataDir;
     // Without its data folder the game has nothing to show: say so and stop,
     // rather than opening on a splash that leads nowhere. A folder that is
     // there but damaged is the beatmap library's to report, file by file.

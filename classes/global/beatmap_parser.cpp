@@ -6,6 +6,9 @@
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -180,9 +183,17 @@ std::vector<std::string> BeatmapParser::makeIds(const std::vector<Beatmap>& beat
 }
 
 std::string BeatmapParser::makeId(std::string_view trackName) {
+    // Full Unicode lower-casing under the root locale (no language's special
+    // rules, so an id never depends on the player's language): "ÉTÉ Дом"
+    // gives "étéдом". Bytes that are not UTF-8 read as U+FFFD.
+    icu::UnicodeString name = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(trackName.data(), static_cast<int32_t>(trackName.size())));
+    name.toLower(icu::Locale::getRoot());
+    std::string lowered;
+    name.toUTF8String(lowered);
     std::string id;
-    id.reserve(trackName.size());
-    for (char c : trackName) {
+    id.reserve(lowered.size());
+    for (char c : lowered) {
         switch (c) {
         case ' ':
         case '.':
@@ -193,8 +204,7 @@ std::string BeatmapParser::makeId(std::string_view trackName) {
         case '-':
             break;
         default:
-            // Lower case for the Latin letters; bytes of other scripts stay.
-            id += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            id += c;
         }
     }
     return id;

@@ -1,5 +1,6 @@
 #include "classes/level_controller/level_controller_scene.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/cat/cat_scene.h"
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/control_props/control_props.h"
@@ -413,6 +414,7 @@ std::unique_ptr<LevelController> buildLevelControllerScene(std::unique_ptr<Level
     add<engine::Tween>(lv, "EventTween");
 
     addGui(lv);
+    PUXFontManager::giveDesignFonts(*level);
     return level;
 }
 

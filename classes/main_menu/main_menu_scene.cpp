@@ -1,5 +1,6 @@
 #include "classes/main_menu/main_menu_scene.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/control_props/control_props.h"
 #include "classes/global/setting_table.h"
@@ -407,6 +408,7 @@ std::unique_ptr<MainMenu> buildMainMenuScene() {
     auto* music = add<engine::AudioStreamPlayer>(self);
     music->setName("BGMusic");
     music->setBus("MUS");
+    PUXFontManager::giveDesignFonts(*menu);
     return menu;
 }
 

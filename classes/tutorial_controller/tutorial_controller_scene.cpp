@@ -1,5 +1,6 @@
 #include "classes/tutorial_controller/tutorial_controller_scene.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/control_props/control_props.h"
 #include "classes/level_controller/level_controller_scene.h"
 #include "classes/tutorial_controller/tutorial_dialog.h"
@@ -73,6 +74,7 @@ std::unique_ptr<TutorialController> buildTutorialControllerScene() {
     for (int n = 1; n <= 9; ++n) {
         addDialog(container, n);
     }
+    PUXFontManager::giveDesignFonts(*tutorial);
     return tutorial;
 }
 

@@ -5,8 +5,13 @@
 #include "engine/servers/servers.h"
 #include "engine/servers/storage.h"
 
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace engine {
 
@@ -89,22 +94,49 @@ void TranslationServer::ensureLoaded() const {
         loadFolder(folder);
 }
 
-std::string TranslationServer::tr(std::string_view code) const {
+const std::string* TranslationServer::lookupInLanguage(std::string_view code) const {
     ensureLoaded();
     if (const std::string* text = lookup(locale_, code))
-        return *text;
+        return text;
     std::string_view language = languageOf(locale_);
     if (const std::string* text = lookup(language, code))
-        return *text;
+        return text;
     for (const auto& [locale, catalogue] : catalogues_) {
         if (languageOf(locale) != language)
             continue;
         if (auto it = catalogue.find(code); it != catalogue.end())
-            return it->second;
+            return &it->second;
     }
+    return nullptr;
+}
+
+std::string TranslationServer::tr(std::string_view code) const {
+    if (const std::string* text = lookupInLanguage(code))
+        return *text;
     if (const std::string* text = lookup(fallback_, code))
         return *text;
     return std::string(code);
+}
+
+std::string TranslationServer::pluralCategory(std::string_view locale, double count) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::PluralRules> rules(
+        icu::PluralRules::forLocale(icu::Locale(std::string(locale).c_str()), status));
+    if (U_FAILURE(status) || !rules) {
+        return "other";
+    }
+    std::string category;
+    rules->select(count).toUTF8String(category);
+    return category.empty() ? "other" : category;
+}
+
+std::string TranslationServer::trPlural(std::string_view code, double count) const {
+    // Only forms of the current language: another language's word for the
+    // count would be worse than the language's own plain text.
+    std::string form = std::string(code) + ":" + pluralCategory(locale_, count);
+    if (const std::string* text = lookupInLanguage(form))
+        return *text;
+    return tr(code);
 }
 
 std::string TranslationServer::localeName(std::string_view code) {

@@ -91,8 +91,13 @@ TEST(BeatmapIds, LowerCaseWithoutTheSevenCharacters) {
         {"On & On (feat. Varnhold)", "ononfeatvarnhold"},
         {"ON-ON, FEAT VARNHOLD", "ononfeatvarnhold"},
         {"Don't Stop #1!", "don'tstop#1!"},
-        // Letters beyond the Latin alphabet's are kept as they are.
-        {"Café Ñ", "caféÑ"},
+        // Capitals of every script are lowered, not only A to Z.
+        {"Café Ñ", "caféñ"},
+        {"ÉTÉ Дом", "étéдом"},
+        {"ΟΔΟΣ", "οδος"},
+        {"ĐÊM HÈ", "đêmhè"},
+        // Scripts without case stay as they are.
+        {"夜の歌", "夜の歌"},
         {"", ""},
     };
     for (auto [name, id] : cases) {
