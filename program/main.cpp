@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_tree.h"
+#include "engine/core/screen_shape.h"
 #include "engine/servers/servers.h"
 #include "program/game_main.h"
 #include "program/options.h"
@@ -68,6 +69,13 @@ int main(int argc, char** argv) {
     if (!platform) {
         engine::installHeadlessServers(servers);
         auto virtualPlatform = std::make_unique<engine::HeadlessPlatform>(options.fps);
+        if (options.window) {
+            virtualPlatform->setViewportSize(
+                engine::viewportForScreen(options.window->width, options.window->height));
+        }
+        if (options.safeArea) {
+            virtualPlatform->setSafeArea(*options.safeArea);
+        }
         if (!options.screenshots.empty()) {
             // Pictures without a window: draw offscreen as well.
             std::string why;
@@ -86,6 +94,10 @@ int main(int argc, char** argv) {
     {
         engine::SceneTree tree;
         tree.setViewportSize(platform->viewportSize());
+        if (options.safeArea) {
+            // Before the boot, so the first layouts already keep clear of it.
+            tree.setSafeArea(*options.safeArea);
+        }
         code = tumblepaw::bootGame(tree, options);
         if (code < 0) {
             engine::MainLoop loop(tree, *platform);

@@ -11,6 +11,11 @@ namespace tumblepaw {
 std::unique_ptr<engine::Platform> createWindowPlatform(const Options& options, std::string& why) {
     engine::SdlPlatform::Options o;
     o.maxFps = options.fps;
+    if (options.window) {
+        o.width = options.window->width;
+        o.height = options.window->height;
+    }
+    o.safeArea = options.safeArea;
     auto platform = engine::SdlPlatform::create(o, why);
     if (!platform) {
         return nullptr;

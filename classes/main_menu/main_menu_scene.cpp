@@ -2,6 +2,7 @@
 
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/control_props/control_props.h"
+#include "classes/control_props/screen_layout.h"
 #include "engine/core/tween.h"
 #include "engine/gui/gui.h"
 #include "engine/scene/audio_stream_player.h"
@@ -23,12 +24,18 @@ Color worldColor() {
     return Color::fromHtml(MainMenu::VANILLA_COLOR);
 }
 
-// Anchors a control to the horizontal middle of its parent: `y` from the
-// top, `width` x `height`, `dx` to the right of the middle.
-template <class T> T* centred(T* control, float y, float width, float height, float dx = 0) {
-    control->setAnchors(0.5f, 0, 0.5f, 0);
-    control->setOffsets(dx - width / 2, y, dx + width / 2, y + height);
-    return control;
+// Centres a control on its screen, `y` from the top, `width` x `height`
+// where the screen has room, narrower with the screen's margins where not.
+template <class T> T* centred(T* control, float y, float width, float height) {
+    return ScreenLayout::acrossScreen(control, y, width, height);
+}
+
+// The cards' design width.
+constexpr float CARD_WIDTH = 880;
+
+// Centres a control on a card, with the card's margins at its design width.
+template <class T> T* onCard(T* control, float y, float width, float height) {
+    return ScreenLayout::acrossPanel(control, CARD_WIDTH, y, width, height);
 }
 
 template <class T, class... Args> T* add(engine::Node* parent, Args&&... args) {
@@ -71,7 +78,8 @@ TranslatableButton* addButton(engine::Node* parent, std::string name, std::strin
 
 // A screen: the whole viewport, in its own group and "mm_screen".
 Control* addScreen(MainMenu* menu, std::string name, const char* group, bool shown) {
-    auto* screen = add<Control>(menu, std::move(name));
+    // Clear of the display's cut-outs; the backgrounds behind still fill it.
+    auto* screen = ScreenLayout::inSafeArea(add<Control>(menu, std::move(name)));
     screen->setAnchorsPreset(Preset::FULL_RECT);
     screen->mouseFilter = engine::MouseFilter::IGNORE;
     screen->addToGroup(group);
@@ -139,7 +147,7 @@ void buildSettings(MainMenu* menu) {
     Control* screen = addScreen(menu, "Settings", "settings", false);
     addTitle(screen, "SET_TITLE");
 
-    engine::Panel* card = addCard(screen, 360, 880, 1000);
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1000);
     struct SliderRow {
         const char* name;
         const char* caption;
@@ -152,9 +160,9 @@ void buildSettings(MainMenu* menu) {
     };
     float y = 70;
     for (const SliderRow& row : rows) {
-        centred(addText(card, std::string(row.name) + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT),
-                y, 740, 70);
-        auto* slider = centred(add<engine::HSlider>(card, row.name), y + 90, 740, 72);
+        onCard(addText(card, std::string(row.name) + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT),
+               y, 740, 70);
+        auto* slider = onCard(add<engine::HSlider>(card, row.name), y + 90, 740, 72);
         slider->setMin(0);
         slider->setMax(1);
         slider->setStep(0.05);
@@ -164,8 +172,8 @@ void buildSettings(MainMenu* menu) {
         slider->valueChanged.connect(menu, [menu, handler](double v) { (menu->*handler)(v); });
         y += 240;
     }
-    centred(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits), 790,
-            520, 140);
+    onCard(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits), 790,
+           520, 140);
 
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Settings_BtnBack), 1560, 460,
             140);
@@ -174,7 +182,7 @@ void buildSettings(MainMenu* menu) {
 void buildCredits(MainMenu* menu) {
     Control* screen = addScreen(menu, "Credits", "credits", false);
     addTitle(screen, "CREDITS_TITLE");
-    engine::Panel* card = addCard(screen, 360, 880, 1100);
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1100);
     auto* text = addText(card, "Text", "CREDITS_TEXT", "UI_SM");
     text->setAnchorsPreset(Preset::FULL_RECT);
     text->setOffsets(70, 60, -70, -60);

@@ -1,0 +1,17 @@
+#pragma once
+// The logical viewport a screen of a given shape gets: always 1920 units
+// tall, as wide as the screen's aspect makes it (a 9:16 window gives
+// 1080 x 1920, a 20:9 phone 864 x 1920, a 3:4 tablet 1440 x 1920). Both the
+// window and the headless runs size their viewport by it.
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+constexpr float VIEWPORT_HEIGHT = 1920;
+
+// The viewport of a screen `width` x `height` (pixels or any unit); the
+// default 1080 x 1920 for a shape without area.
+Vector2 viewportForScreen(int width, int height);
+
+} // namespace engine
