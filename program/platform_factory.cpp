@@ -1,15 +1,58 @@
 #include "program/platform_factory.h"
 
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/headless/headless_servers.h"
 #include "engine/backend/sdl/offscreen_render_driver.h"
 #include "engine/backend/sdl/sdl_platform.h"
-#include "engine/core/platform.h"
+#include "engine/core/log.h"
+#include "engine/core/screen_shape.h"
+#include "engine/main/platform.h"
 #include "engine/scene/canvas.h"
 #include "engine/servers/servers.h"
 
+#include <array>
+
 namespace tumblepaw {
 
-std::unique_ptr<engine::Platform> createWindowPlatform(const Options& options, std::string& why) {
+namespace {
+
+// The game's name for its window and for its per-user data folder.
+constexpr const char* WINDOW_TITLE = "Tumblepaw";
+constexpr const char* ORGANISATION = "tumblepaw";
+constexpr const char* APPLICATION = "tumblepaw";
+
+std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::Servers& servers,
+                                               std::string& why) {
+    (void)why;
+    engine::installHeadlessServers(servers);
+    auto platform = std::make_unique<engine::HeadlessPlatform>(options.fps);
+    if (options.window) {
+        platform->setViewportSize(engine::viewportForScreen(options.window->width, options.window->height));
+    }
+    if (options.safeArea) {
+        platform->setSafeArea(*options.safeArea);
+    }
+    if (!options.screenshots.empty()) {
+        // Pictures without a window: the OpenGL renderer on SDL's offscreen
+        // video driver, one pixel per viewport pixel; the virtual clock and
+        // the headless audio stay.
+        std::string offscreenWhy;
+        if (auto offscreen = engine::OffscreenRenderDriver::create(offscreenWhy)) {
+            platform->nullDriver().setOffscreen(std::move(offscreen));
+        } else {
+            engine::logError("tumblepaw: no offscreen drawing (" + offscreenWhy +
+                             "); screenshots cannot be taken");
+        }
+    }
+    return platform;
+}
+
+std::unique_ptr<engine::Platform> makeDesktop(const Options& options, engine::Servers& servers,
+                                              std::string& why) {
     engine::SdlPlatform::Options o;
+    o.title = WINDOW_TITLE;
+    o.organisation = ORGANISATION;
+    o.application = APPLICATION;
     o.maxFps = options.fps;
     if (options.window) {
         o.width = options.window->width;
@@ -20,16 +63,36 @@ std::unique_ptr<engine::Platform> createWindowPlatform(const Options& options, s
     if (!platform) {
         return nullptr;
     }
-    // SDL sound (dummy without a device), web addresses, rumble, pref path.
-    platform->installServers(engine::servers());
+    // SDL sound (the headless driver without a device), web addresses,
+    // rumble, the pref path.
+    platform->installServers(servers);
     return platform;
 }
 
-std::unique_ptr<engine::RenderDriver> createOffscreenDriver(const Options& options, std::string& why) {
-    // The OpenGL renderer on SDL's offscreen video driver, one pixel per
-    // viewport pixel; the virtual clock and the headless audio stay.
-    (void)options;
-    return engine::OffscreenRenderDriver::create(why);
+constexpr std::array<PlatformKind, 2> KINDS{{
+    {"headless", &makeHeadless},
+    {"desktop", &makeDesktop},
+}};
+
+} // namespace
+
+std::span<const PlatformKind> platformKinds() {
+    return KINDS;
+}
+
+std::string_view platformNameFor(const Options& options) {
+    return options.headless || options.dumpSave ? "headless" : "desktop";
+}
+
+std::unique_ptr<engine::Platform> createPlatform(std::string_view name, const Options& options,
+                                                 engine::Servers& servers, std::string& why) {
+    for (const PlatformKind& kind : platformKinds()) {
+        if (kind.name == name) {
+            return kind.make(options, servers, why);
+        }
+    }
+    why = "no platform named " + std::string(name);
+    return nullptr;
 }
 
 } // namespace tumblepaw

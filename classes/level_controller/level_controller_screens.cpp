@@ -13,11 +13,11 @@
 #include "classes/level_controller/level_controller.h"
 #include "classes/main_menu/main_menu.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/gui/control.h"
 #include "engine/gui/label.h"
 #include "engine/scene/audio_stream_player.h"
+#include "engine/scene/scene_tree.h"
 
 #include <cmath>
 

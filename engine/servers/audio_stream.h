@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class MappedFile;
+
 class AudioStream {
 public:
     enum class Format { MP3, WAV };
@@ -42,12 +44,11 @@ private:
     // Reads the format and length from view_; false when it is no sound.
     bool describe();
 
-    struct Mapping;
-
     std::string path_;
-    // Owned bytes, or a mapping of the file; view_ is whichever it is.
+    // Owned bytes, or the file's bytes (mapped where the platform maps
+    // files); view_ is whichever it is.
     std::string owned_;
-    std::shared_ptr<const Mapping> mapping_;
+    std::shared_ptr<const MappedFile> file_;
     std::string_view view_;
     Format format_ = Format::MP3;
     double length_ = 0;

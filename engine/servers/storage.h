@@ -13,11 +13,14 @@
 #include "engine/servers/sha256.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+class MappedFile;
 
 class Storage {
 public:
@@ -46,5 +49,10 @@ private:
 
 // Reads a whole file; nothing when it cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+
+// The bytes of a whole regular file, mapped where the platform maps files
+// and read into memory elsewhere (see MappedFile); nullptr when the file
+// cannot be opened or is no regular file. An empty file gives no bytes.
+std::shared_ptr<const MappedFile> mapWholeFile(const std::filesystem::path& path);
 
 } // namespace engine
