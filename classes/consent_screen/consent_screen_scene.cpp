@@ -77,7 +77,7 @@ std::unique_ptr<ConsentScreen> buildConsentScreenScene() {
 
     ScreenLayout::acrossPanel(addText(card, "AgeCaption", "CONSENT_AGE", "UI_MD"), CARD_WIDTH, 930, 820, 80);
 
-    auto* age = centred(add<engine::Label>(card, "AgeLabel"), 1020, 220, 110, -60);
+    auto* age = centred(add<engine::Label>(card, "AgeLabel"), 995, 220, 150, -60);
     age->setText(ConsentScreen::numberText(AGE_SLIDER_INITIAL));
     age->align = engine::HAlign::RIGHT;
     // The number and its unit stand on one line at the bottom of their boxes.
@@ -88,7 +88,7 @@ std::unique_ptr<ConsentScreen> buildConsentScreenScene() {
     auto* unit = addText(card, "AgeUnit", "CONSENT_AGE_UNIT", "UI_MD", engine::HAlign::LEFT);
     unit->autowrap = false;
     unit->valign = engine::VAlign::BOTTOM;
-    centred(unit, 1030, 260, 90, 190);
+    centred(unit, 1055, 260, 90, 190);
 
     auto* slider =
         ScreenLayout::acrossPanel(add<engine::HSlider>(card, "AgeSlider"), CARD_WIDTH, 1150, 760, 72);

@@ -32,6 +32,16 @@ struct ScreenLayout {
     template <class T> static T* acrossScreen(T* control, float y, float width, float height) {
         return across(control, y, width, height, SCREEN_MARGIN);
     }
+    // The same, but held at its design distance from the foot of the screen
+    // (of the 1920-tall design): a column of controls at the bottom stays
+    // clear of a home bar, and a notch at the top does not push it off.
+    template <class T> static T* acrossScreenFromFoot(T* control, float y, float width, float height) {
+        constexpr float DESIGN_HEIGHT = 1920;
+        control->setAnchors(0, 1, 1, 1);
+        control->setOffsets(SCREEN_MARGIN, y - DESIGN_HEIGHT, -SCREEN_MARGIN, y + height - DESIGN_HEIGHT);
+        control->setMaxLayoutSize({width, 0});
+        return control;
+    }
     // Inside a panel drawn `parentWidth` wide: `width` wide there, and the
     // same margins at each side as there when the panel is narrower.
     template <class T>

@@ -132,14 +132,17 @@ engine::Control* addSweepLabel(engine::Node* gui, std::string parName, std::stri
                                const char* preset) {
     auto* par = add<engine::Control>(gui, std::move(parName));
     par->mouseFilter = engine::MouseFilter::IGNORE;
+    // The holder is the point its text is centred on: the intro moves it
+    // from one side past the other.
     par->setPosition({W + 400, y});
-    par->setSize({800, 160});
+    par->setSize({0, 0});
     // A soft dark band keeps the white text readable over any scenery.
     auto* band = add<engine::ColorRect>(par, "Band", engine::Color{0.08f, 0.04f, 0.12f, 0.45f});
     band->mouseFilter = engine::MouseFilter::IGNORE;
     band->setPosition({-400, 12});
-    band->setSize({800, 136});
-    auto* label = addLabel(par, std::move(labelName), "", {-400, 0}, {800, 160});
+    band->setSize({800, 156});
+    // Two lines (artist, track) in the tallest of the languages' fonts.
+    auto* label = addLabel(par, std::move(labelName), "", {-400, 0}, {800, 180});
     label->autowrap = true;
     label->addToGroup(preset);
     return par;
@@ -234,8 +237,9 @@ const engine::Color CAPTION_COLOR = engine::Color::fromHtml("#735bc7");
 void addPauseMenu(LevelController* level, engine::Node* gui) {
     auto* menu = add<engine::Panel>(gui, "PauseMenu");
     menu->theme = engine::Theme::load("resources/main_menu.json");
-    // Room below the body for the taller CJK lines; the foot stays above the hit line.
-    ScreenLayout::inSafeArea(ScreenLayout::acrossScreen(menu, 360, PANEL_WIDTH, 1220));
+    // Room in the body for the taller CJK lines and the hint wrapped on a
+    // 20:9 phone; the lane buttons under the dimmed level may run beneath.
+    ScreenLayout::inSafeArea(ScreenLayout::acrossScreen(menu, 330, PANEL_WIDTH, 1290));
     menu->hide();
     auto* title = add<engine::Panel>(menu, "Title");
     title->addStyleBoxOverride("panel", engine::StyleBox::load("resources/menu_title.json"));
@@ -245,7 +249,7 @@ void addPauseMenu(LevelController* level, engine::Node* gui) {
     titleLabel->setAnchors(0, 0, 1, 0);
     titleLabel->setOffsets(0, 0, 0, 130);
     auto* body = add<engine::VBoxContainer>(menu, "Body");
-    ScreenLayout::acrossPanel(body, PANEL_WIDTH, 110, 660, 950);
+    ScreenLayout::acrossPanel(body, PANEL_WIDTH, 110, 660, 1040);
     struct SliderRow {
         const char* name;
         const char* code;
@@ -296,8 +300,9 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
     auto* panel = add<engine::Panel>(end, "Panel");
     // Its foot ends clear above the hit line, whose colour would otherwise run on into the panel's rim.
     ScreenLayout::acrossScreen(panel, 280, PANEL_WIDTH, 1300);
-    auto* header = addLabel(panel, "Header", "", {0, 0}, {760, 110});
-    ScreenLayout::acrossPanel(header, PANEL_WIDTH, 40, 760, 110);
+    // A long track name takes two lines.
+    auto* header = addLabel(panel, "Header", "", {0, 0}, {760, 180});
+    ScreenLayout::acrossPanel(header, PANEL_WIDTH, 16, 760, 180);
     header->addToGroup("UI_LG");
     header->addColorOverride("font_color", CAPTION_COLOR);
     header->autowrap = true;
@@ -309,11 +314,11 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
         // Narrower than its art on a narrow panel, in proportion.
         image->expand = true;
         image->stretch = engine::TextureRect::Stretch::KEEP_ASPECT_CENTERED;
-        ScreenLayout::acrossPanel(image, PANEL_WIDTH, 150, 720, 200);
+        ScreenLayout::acrossPanel(image, PANEL_WIDTH, 196, 720, 170);
         image->hide();
     }
     // Centred images, so they grow out of their middle as they scale in.
-    const Vector2 starAt[3] = {{250, 480}, {420, 440}, {590, 480}};
+    const Vector2 starAt[3] = {{250, 475}, {420, 455}, {590, 475}};
     for (int i = 0; i < 3; ++i) {
         auto* star =
             add<engine::Sprite>(panel, "Star" + std::to_string(i + 1), "sprites/gui/in_game/star.png");
@@ -322,10 +327,10 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
         star->modulate.a = 0.25f;
     }
     ScreenLayout::acrossPanel(
-        addTrLabel(panel, "AccuracyCaption", "ES_ACCURACY", {40, 570}, {760, 60}, "UI_MD", CAPTION_COLOR),
-        PANEL_WIDTH, 570, 760, 60);
-    auto* score = addLabel(panel, "AccuracyScore", "", {40, 625}, {760, 120});
-    ScreenLayout::acrossPanel(score, PANEL_WIDTH, 625, 760, 120);
+        addTrLabel(panel, "AccuracyCaption", "ES_ACCURACY", {40, 560}, {760, 72}, "UI_MD", CAPTION_COLOR),
+        PANEL_WIDTH, 560, 760, 72);
+    auto* score = addLabel(panel, "AccuracyScore", "", {40, 630}, {760, 150});
+    ScreenLayout::acrossPanel(score, PANEL_WIDTH, 630, 760, 150);
     score->addToGroup("UI_XL");
     score->addColorOverride("font_color", CAPTION_COLOR);
     // The decorative cat cheers or is stunned between the score and the buttons.

@@ -198,10 +198,14 @@ void MainMenu::layoutBackgrounds() {
             bg->scale = {cover, cover};
         }
     }
-    // The main screen's cat stands in the middle of its screen at any width.
+    // The main screen's cat stands in the middle of its screen at any width,
+    // just above the Play button, which keeps to the foot of the screen.
     if (auto* cat = getNodeOrNull<engine::Node2D>("Main/CatDummy")) {
         auto* main = getNodeOrNull<engine::Control>("Main");
         cat->position.x = (main != nullptr ? main->getSize().x : viewport.x) / 2.0f;
+        if (auto* play = getNodeOrNull<engine::Control>("Main/BtnPlay")) {
+            cat->position.y = play->getPosition().y - CAT_ABOVE_PLAY;
+        }
     }
 }
 

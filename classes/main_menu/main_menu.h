@@ -173,6 +173,8 @@ private:
 
     // The art size of the background pictures.
     static constexpr engine::Vector2 BACKGROUND_SIZE{1684, 1920};
+    // How far above the top of the main screen's Play button its cat stands.
+    static constexpr float CAT_ABOVE_PLAY = 80;
     engine::Vector2 laidOutFor_;
     engine::SafeArea laidOutForSafeArea_;
 };

@@ -30,6 +30,9 @@ template <class T> T* centred(T* control, float y, float width, float height) {
     return ScreenLayout::acrossScreen(control, y, width, height);
 }
 
+// The level list's least room at each side.
+constexpr float LIST_MARGIN = 20;
+
 // The cards' design width.
 constexpr float CARD_WIDTH = 880;
 
@@ -124,13 +127,18 @@ void buildMain(MainMenu* menu) {
     cat->scale = {1.7f, 1.7f};
     screen->addChild(std::move(cat));
 
-    centred(addButton(screen, "BtnPlay", "BTN_PLAY", "UI_XL", menu, &MainMenu::_Main_BtnPlay), 1110, 620,
-            190);
-    centred(addButton(screen, "BtnSettings", "MM_SETTINGS", "UI_MD", menu, &MainMenu::_Main_BtnSettings),
-            1340, 620, 140);
-    centred(addButton(screen, "BtnRate", "MM_RATE", "UI_MD", menu, &MainMenu::_Main_BtnRate), 1510, 620, 140);
+    // The buttons stand on the foot of the screen, the logo hangs from its top.
+    const auto fromFoot = [](auto* control, float y, float width, float height) {
+        return ScreenLayout::acrossScreenFromFoot(control, y, width, height);
+    };
+    fromFoot(addButton(screen, "BtnPlay", "BTN_PLAY", "UI_XL", menu, &MainMenu::_Main_BtnPlay), 1110, 620,
+             190);
+    fromFoot(addButton(screen, "BtnSettings", "MM_SETTINGS", "UI_MD", menu, &MainMenu::_Main_BtnSettings),
+             1340, 620, 140);
+    fromFoot(addButton(screen, "BtnRate", "MM_RATE", "UI_MD", menu, &MainMenu::_Main_BtnRate), 1510, 620,
+             140);
 
-    auto* selector = centred(add<engine::OptionButton>(screen, "LanguageSelector"), 1700, 620, 120);
+    auto* selector = fromFoot(add<engine::OptionButton>(screen, "LanguageSelector"), 1700, 620, 120);
     for (const char* code : {"LANG_EN_US", "LANG_JA_JP", "LANG_RU_RU", "LANG_ZH_CN", "LANG_VI_VN"}) {
         // Each language under its own name, whatever the language shown.
         selector->addItem(engine::servers().translation.tr(code));
@@ -242,7 +250,9 @@ void buildLevelList(MainMenu* menu) {
     addTitle(screen, "", 230)->setText("VANILLA");
 
     // Five whole buttons and the rim of the sixth, which hints at the scroll: the edge never cuts a caption.
-    auto* scroll = centred(add<engine::ScrollContainer>(screen, "LevelScroll"), 380, 880, 1090);
+    // Closer to the edges than the other screens' panels: the captions need the room on a 20:9 phone.
+    auto* scroll = ScreenLayout::across(add<engine::ScrollContainer>(screen, "LevelScroll"), 380, 880, 1090,
+                                        LIST_MARGIN);
     scroll->theme = engine::Theme::load("resources/scroll.json");
     scroll->mouseFilter = engine::MouseFilter::PASS;
     auto* box = add<engine::VBoxContainer>(scroll, "Levels");
@@ -298,12 +308,12 @@ void buildLevelDetails(MainMenu* menu) {
         auto* caption = addText(button, "Difficulty", row.caption, "UI_MD", engine::HAlign::LEFT,
                                 Color::fromHtml(MainMenu::VANILLA_DIFFICULTY_COLOR));
         caption->setAnchors(0, 0, 1, 0);
-        caption->setOffsets(150, 34, -40, 100);
+        caption->setOffsets(150, 22, -40, 100);
 
         auto* accuracy = addText(button, "Accuracy", "", "UI_LG", engine::HAlign::LEFT);
         accuracy->setText("0%");
         accuracy->setAnchors(0, 0, 0, 0);
-        accuracy->setOffsets(150, 104, 420, 184);
+        accuracy->setOffsets(150, 100, 420, 192);
 
         for (int s = 0; s < 3; ++s) {
             const float right = -40 - (2 - s) * 68.0f;

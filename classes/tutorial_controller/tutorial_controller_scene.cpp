@@ -16,8 +16,9 @@ namespace {
 // The dialog, centred across the screen above the lanes' lower half, where
 // the platform it talks about is still in sight above it.
 constexpr float DIALOG_WIDTH = 900;
-constexpr float DIALOG_TOP = 640;
-constexpr float DIALOG_HEIGHT = 560;
+// Room for the longest explanation, wrapped on a 20:9 phone.
+constexpr float DIALOG_TOP = 600;
+constexpr float DIALOG_HEIGHT = 640;
 constexpr float PADDING = 50;
 constexpr float BUTTON_HEIGHT = 120;
 constexpr float BUTTON_WIDTH = 420;

@@ -79,6 +79,9 @@ public:
     Vector2 getSize() const;
     void setSize(Vector2 size);
     Rect2 getRect() const { return {position, getSize()}; }
+    // The size the code or the anchor layout gave, before the content's
+    // minimum: a text that needs more than this has outgrown its place.
+    Vector2 layoutSize() const { return size_; }
     // The size asked for by code or the scene ("rect_min_size").
     Vector2 getMinSize() const { return minSize_; }
     void setMinSize(Vector2 size);
