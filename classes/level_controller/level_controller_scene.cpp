@@ -250,6 +250,8 @@ void addPauseMenu(LevelController* level, engine::Node* gui) {
     titleLabel->setOffsets(0, 0, 0, 130);
     auto* body = add<engine::VBoxContainer>(menu, "Body");
     ScreenLayout::acrossPanel(body, PANEL_WIDTH, 110, 660, 1040);
+    // The room the longest language needs is shared above and below the others.
+    body->alignment = engine::VBoxContainer::Alignment::CENTER;
     struct SliderRow {
         const char* name;
         const char* code;
