@@ -406,7 +406,7 @@ void addGui(LevelController* level) {
 
 } // namespace
 
-std::unique_ptr<LevelController> makeLevelControllerScene(std::unique_ptr<LevelController> root) {
+std::unique_ptr<LevelController> buildLevelControllerScene(std::unique_ptr<LevelController> root) {
     std::unique_ptr<LevelController> level = root ? std::move(root) : std::make_unique<LevelController>();
     LevelController* lv = level.get();
 

@@ -2,7 +2,7 @@
 
 namespace tumblepaw {
 
-std::unique_ptr<LevelButton> buildHellLevelButton() {
+std::unique_ptr<LevelButton> buildHellLevelButtonScene() {
     LevelButtonLook look;
     look.normalTexture = "sprites/gui/main_menu/level_button_hell.png";
     look.pressedTexture = "sprites/gui/main_menu/level_button_pressed_hell.png";

@@ -2,7 +2,7 @@
 
 namespace tumblepaw {
 
-std::unique_ptr<LevelButton> buildVanillaLevelButton() {
+std::unique_ptr<LevelButton> buildVanillaLevelButtonScene() {
     LevelButtonLook look;
     look.normalTexture = "sprites/gui/main_menu/level_button.png";
     look.pressedTexture = "sprites/gui/main_menu/level_button_pressed.png";
