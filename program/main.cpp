@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
     {
         engine::SceneTree tree;
         tree.setViewportSize(platform->viewportSize());
+        if (options.safeArea) {
+            // Before the boot, so the first layouts already keep clear of it.
+            tree.setSafeArea(*options.safeArea);
+        }
         std::optional<int> stopWith = tumblepaw::bootGame(tree, options);
         if (stopWith) {
             code = *stopWith;
