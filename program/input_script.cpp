@@ -34,6 +34,12 @@ bool readLine(const std::string& line, ScriptedInput& out) {
             return false;
         }
         out.kind = ScriptedInput::Kind::TAP;
+    } else if (verb == "focus") {
+        std::string what;
+        if (!(in >> what) || (what != "lost" && what != "gained")) {
+            return false;
+        }
+        out.kind = what == "lost" ? ScriptedInput::Kind::FOCUS_LOST : ScriptedInput::Kind::FOCUS_GAINED;
     } else {
         return false;
     }
@@ -90,11 +96,10 @@ std::optional<std::vector<ScriptedInput>> parseInputScript(std::string_view text
         }
         ScriptedInput event;
         if (!readLine(line, event)) {
-            error =
-                "line " + std::to_string(number) +
-                " of the input script is not \"<seconds> press|release left|right\" or \"<seconds> tap <x> "
-                "<y>\": " +
-                line;
+            error = "line " + std::to_string(number) +
+                    " of the input script is not \"<seconds> press|release left|right\", \"<seconds> tap <x> "
+                    "<y>\" or \"<seconds> focus lost|gained\": " +
+                    line;
             return std::nullopt;
         }
         events.push_back(event);
@@ -145,6 +150,12 @@ void InputScript::deliver() {
                 tree->pushInputEvent(down);
                 tree->pushInputEvent(up);
             }
+            break;
+        case ScriptedInput::Kind::FOCUS_LOST:
+            tree->pushInputEvent(engine::InputEvent::focusLost());
+            break;
+        case ScriptedInput::Kind::FOCUS_GAINED:
+            tree->pushInputEvent(engine::InputEvent::focusGained());
             break;
         }
     }

@@ -9,6 +9,13 @@
 // is delivered). Motions of one frame are merged per pointer when the input
 // server accumulates input. Each event is stamped with the moment SDL
 // took it in (its millisecond timestamp), moved onto the platform's clock.
+//
+// Game controller buttons are keys too, named "Pad" and the button's place
+// on the standard pad ("PadA", "PadB", "PadX", "PadY", "PadLeftShoulder",
+// "PadDpadUp", "PadStart", ...); each trigger is a key ("PadLeftTrigger",
+// "PadRightTrigger") that goes down when pulled past half way and up when
+// let back below a quarter, so a trigger resting near the threshold does not
+// chatter.
 
 #include "engine/core/input_event.h"
 #include "engine/core/math.h"
@@ -24,6 +31,8 @@ namespace engine {
 
 // The engine's name of a key, from its scan code ("" for keys without one).
 std::string keyNameOf(SDL_Scancode scancode);
+// The engine's name of a game controller button ("" for none).
+std::string padButtonName(int button);
 
 // A point of the window (in window coordinates) in the logical viewport.
 Vector2 windowToViewport(Vector2 windowPoint, Vector2 windowSize, Vector2 viewportSize);
@@ -49,6 +58,8 @@ public:
     void flush(std::vector<InputEvent>& out);
 
     size_t fingersDown() const { return fingers_.size(); }
+    // A controller went away: the triggers it held are let go.
+    void forgetController(SDL_JoystickID controller, std::vector<InputEvent>& out);
 
 private:
     int fingerId(SDL_FingerID finger, bool create);
@@ -60,6 +71,8 @@ private:
     double clockNow_ = 0;
     uint32_t ticksNow_ = 0;
     std::map<SDL_FingerID, int> fingers_;
+    // Triggers held down, by controller and axis.
+    std::map<std::pair<SDL_JoystickID, int>, bool> triggers_;
     // Merged motions, by pointer, in the order pointers first moved.
     std::vector<InputEvent> pendingMotion_;
 };
