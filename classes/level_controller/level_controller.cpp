@@ -2,6 +2,7 @@
 
 #include "classes/cat/cat.h"
 #include "classes/content_packs/vanilla/antagonist_vanilla.h"
+#include "classes/global/lane_keys.h"
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/game_camera.h"
 #include "classes/level_controller/level_clock_sync.h"
@@ -143,6 +144,7 @@ void LevelController::recalculateSpeedOffset() {
 void LevelController::ready() {
     setUp();
     if (engine::SceneTree* tree = getTree()) {
+        tree->goBackRequested.connect(this, [this] { pauseKeyPressed(); });
         tree->focusLost.connect(this, [this] { _Tree_FocusLost(); });
         tree->focusGained.connect(this, [this] { _Tree_FocusGained(); });
         // The handlers go with the level when it is freed.
@@ -210,6 +212,22 @@ void LevelController::physicsProcess(double delta) {
     if (engine::servers().input.isActionJustPressed("ui_home")) {
         goHome();
     }
+    if (engine::servers().input.isActionJustPressed(LaneKeys::PAUSE_ACTION)) {
+        pauseKeyPressed();
+    }
+}
+
+void LevelController::pauseKeyPressed() {
+    auto* button = getNodeOrNull<engine::BaseButton>(Paths::BTN_PAUSE);
+    if (button == nullptr || !button->isVisibleInTree() || button->isDisabled()) {
+        return;
+    }
+    // The intro and the end screens block the pause button too.
+    auto* blocker = getNodeOrNull<engine::Control>(ScreenPaths::INPUT_BLOCKER);
+    if (!paused && blocker != nullptr && blocker->visible) {
+        return;
+    }
+    _GUI_BtnPause();
 }
 
 void LevelController::trackStartAndEndStep(double delta) {
@@ -293,7 +311,7 @@ void LevelController::goHome() {
     if (getTree() == nullptr) {
         return;
     }
-    if (auto* director = getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME)) {
+    if (auto* director = findDirector(this)) {
         director->createLevel("test", 0, 0);
     }
 }

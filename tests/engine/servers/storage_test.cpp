@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -58,6 +61,60 @@ TEST_F(StorageTest, UserDirOverrideWinsOverTheBackendAndIsCreatedOwnerOnly) {
     ASSERT_EQ(::stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(storage.userPath("x.save"), dir / "x.save");
+}
+
+// Without a folder from the backend or the command line, the user folder is
+// named for the application the program names, under the XDG data home (when
+// it is an absolute path), else ~/.local/share, else the current folder.
+TEST_F(StorageTest, DefaultUserDirIsNamedForTheApplication) {
+    struct Case {
+        const char* xdg;   // nullptr: unset
+        const char* home;  // nullptr: unset
+        fs::path expected; // relative to root
+    };
+    const Case cases[] = {
+        {"{root}/xdg", "{root}/home", "xdg/game"},
+        {"relative/xdg", "{root}/home", "home/.local/share/game"},
+        {nullptr, "{root}/home", "home/.local/share/game"},
+        {nullptr, nullptr, "cwd/game-user"},
+    };
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const std::optional<std::string> xdgBefore = saved("XDG_DATA_HOME"), homeBefore = saved("HOME");
+    const fs::path cwdBefore = fs::current_path();
+    auto put = [this](const char* name, const char* value) {
+        if (value == nullptr) {
+            ::unsetenv(name);
+            return;
+        }
+        std::string v = value;
+        if (v.rfind("{root}", 0) == 0) {
+            v = (root / v.substr(7)).string();
+        }
+        ::setenv(name, v.c_str(), 1);
+    };
+    fs::create_directories(root / "cwd");
+    fs::current_path(root / "cwd");
+    for (const Case& c : cases) {
+        put("XDG_DATA_HOME", c.xdg);
+        put("HOME", c.home);
+        Storage fresh;
+        fresh.setApplicationName("game");
+        fs::path dir = fresh.userDir();
+        EXPECT_EQ(fs::weakly_canonical(fs::absolute(dir)), fs::weakly_canonical(root / c.expected))
+            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+        EXPECT_TRUE(fs::is_directory(dir)) << dir;
+    }
+    fs::current_path(cwdBefore);
+    for (auto [name, value] : {std::pair{"XDG_DATA_HOME", &xdgBefore}, std::pair{"HOME", &homeBefore}}) {
+        if (*value) {
+            ::setenv(name, (*value)->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
 }
 
 } // namespace
