@@ -138,7 +138,9 @@ void LevelController::recalculateSpeedOffset() {
     double base = BASE_NOTE_SPEED * factor;
     noteSpeed = base + base * (scrollSpeed * 0.5);
     spawnOffset = (hitLineY() - NOTE_SOUND_ABOVE_HIT_LINE - SPAWN_Y) / noteSpeed;
-    trackDelay = spawnOffset;
+    // The track's playing position already leaves out what the mixer holds
+    // in its buffer; the player's own offset comes on top.
+    trackDelay = spawnOffset - timingOffset;
 }
 
 // ---- Updates ---------------------------------------------------------------

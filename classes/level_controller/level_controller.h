@@ -98,6 +98,12 @@ public:
 
     // ---- Parameters, set by the director before the level enters the tree --
     double scrollSpeed = 1;
+    // Seconds by which the player's presses come after the music they hear
+    // (the timing setting). The track starts that much earlier against the
+    // level's clock, so the platforms and the judgement move together
+    // against the music; at 0 the track starts when the clock reaches
+    // spawnOffset.
+    double timingOffset = 0;
     // The pack's list, owned by the beatmap library; only read here.
     const std::vector<Beatmap>* beatmapCollection = nullptr;
     int beatmapNumber = 0;

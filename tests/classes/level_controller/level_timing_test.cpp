@@ -113,5 +113,28 @@ TEST_F(LevelTimingTest, APressIsGradedWhereThePlatformWasAtItsMoment) {
     }
 }
 
+// The player's timing offset starts the track that much earlier against the
+// level's clock, so the platforms and the judgement, which follow the clock,
+// come that much later against the music; at 0 the track starts when the
+// clock reaches the spawn offset.
+TEST_F(LevelTimingTest, TheTimingOffsetStartsTheTrackThatMuchEarlierAgainstTheClock) {
+    for (double offset : {0.0, 0.12, -0.3}) {
+        SCOPED_TRACE(offset);
+        tree = std::make_unique<engine::SceneTree>();
+        tree->root()->addChild(std::make_unique<pux::PUXVCSaves>());
+        makeLevel(makeBeatmap(120, {{64, 16, 0}}));
+        level->setAudioClockSync(false);
+        level->timingOffset = offset;
+        level->recalculateSpeedOffset();
+        int stepsRun = 0;
+        while (!track()->isPlaying() && stepsRun < 600) {
+            steps(1);
+            ++stepsRun;
+        }
+        ASSERT_TRUE(track()->isPlaying());
+        EXPECT_NEAR(level->playtime, level->spawnOffset - offset, FRAME);
+    }
+}
+
 } // namespace
 } // namespace tumblepaw::testing
