@@ -211,7 +211,7 @@ void buildSettings(MainMenu* menu) {
 void buildControls(MainMenu* menu) {
     Control* screen = addScreen(menu, "Controls", "controls", false);
     addTitle(screen, "CONTROLS_TITLE");
-    engine::Panel* card = addCard(screen, 360, 880, 1110);
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1110);
     struct LaneRow {
         const char* name;
         const char* caption;
@@ -221,21 +221,28 @@ void buildControls(MainMenu* menu) {
         {"Left", "CONTROLS_LEFT_LANE", &MainMenu::_Controls_BtnBindLeft},
         {"Right", "CONTROLS_RIGHT_LANE", &MainMenu::_Controls_BtnBindRight},
     };
+    // The keys at the row's start and their button at its end, both held at
+    // the card's margin as the card narrows.
+    constexpr float ROW_MARGIN = (CARD_WIDTH - 740) / 2;
+    constexpr float BUTTON_WIDTH = 280;
     float y = 50;
     for (const LaneRow& row : rows) {
         const std::string name = row.name;
-        centred(addText(card, name + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT), y, 740, 70);
+        onCard(addText(card, name + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT), y, 740, 70);
         // The key names are the platform's own, the same in every language.
-        centred(addText(card, name + "Keys", "", "UI_MD", engine::HAlign::LEFT), y + 80, 440, 120, -150);
-        centred(addButton(card, "BtnBind" + name, "CONTROLS_CHANGE", "UI_MD", menu, row.handler), y + 80, 280,
-                120, 230);
+        auto* keys = addText(card, name + "Keys", "", "UI_MD", engine::HAlign::LEFT);
+        keys->setAnchors(0, 0, 1, 0);
+        keys->setOffsets(ROW_MARGIN, y + 80, -(ROW_MARGIN + BUTTON_WIDTH + 20), y + 200);
+        auto* bind = addButton(card, "BtnBind" + name, "CONTROLS_CHANGE", "UI_MD", menu, row.handler);
+        bind->setAnchors(1, 0, 1, 0);
+        bind->setOffsets(-(ROW_MARGIN + BUTTON_WIDTH), y + 80, -ROW_MARGIN, y + 200);
         y += 280;
     }
-    auto* ask = centred(addText(card, "Ask", "CONTROLS_PRESS_KEYS", "UI_SM"), y, 740, 160);
+    auto* ask = onCard(addText(card, "Ask", "CONTROLS_PRESS_KEYS", "UI_SM"), y, 740, 160);
     ask->autowrap = true;
     ask->visible = false;
-    centred(addButton(card, "BtnReset", "CONTROLS_RESET", "UI_MD", menu, &MainMenu::_Controls_BtnReset),
-            y + 220, 520, 140);
+    onCard(addButton(card, "BtnReset", "CONTROLS_RESET", "UI_MD", menu, &MainMenu::_Controls_BtnReset),
+           y + 220, 520, 140);
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Controls_BtnBack), 1560, 460,
             140);
 }
