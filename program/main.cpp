@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
             loop.maxSeconds = options.seconds;
             tumblepaw::ScreenshotTaker screenshots(options.screenshots);
             auto* headless = dynamic_cast<engine::HeadlessPlatform*>(platform.get());
-            if (headless != nullptr && headless->nullDriver().offscreen() != nullptr) {
+            if (headless != nullptr && headless->nullDriver().offscreen() != nullptr && !options.frameTimes) {
                 screenshots.drawOnlyPictureFrames(headless->nullDriver());
             }
             loop.beforeFrame = [&screenshots](engine::SceneTree& t, double elapsedSeconds) {

@@ -27,7 +27,8 @@ std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::S
     (void)why;
     engine::installHeadlessServers(servers);
     auto platform = std::make_unique<engine::HeadlessPlatform>(options.fps);
-    if (!options.screenshots.empty()) {
+    // --frame-times counts what each frame draws, so it draws them too.
+    if (!options.screenshots.empty() || options.frameTimes) {
         // Pictures without a window: the OpenGL renderer on SDL's offscreen
         // video driver, one pixel per viewport pixel; the virtual clock and
         // the headless audio stay.
@@ -36,7 +37,7 @@ std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::S
             platform->nullDriver().setOffscreen(std::move(offscreen));
         } else {
             engine::logError("tumblepaw: no offscreen drawing (" + offscreenWhy +
-                             "); screenshots cannot be taken");
+                             "); screenshots cannot be taken and frames not counted");
         }
     }
     return platform;
@@ -76,6 +77,8 @@ std::string_view platformNameFor(const Options& options) {
 
 std::unique_ptr<engine::Platform> createPlatform(std::string_view name, const Options& options,
                                                  engine::Servers& servers, std::string& why) {
+    // The user folder's name where no platform and no --user-dir gives one.
+    servers.storage.setApplicationName(APPLICATION);
     for (const PlatformKind& kind : platformKinds()) {
         if (kind.name == name) {
             return kind.make(options, servers, why);

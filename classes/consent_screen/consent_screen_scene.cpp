@@ -1,6 +1,7 @@
 #include "classes/consent_screen/consent_screen_scene.h"
 
 #include "classes/control_props/control_props.h"
+#include "classes/global/world_table.h"
 #include "classes/main_menu/main_menu.h"
 #include "engine/gui/gui.h"
 
@@ -34,7 +35,7 @@ TranslatableLabel* addText(engine::Node* parent, std::string name, std::string c
                            engine::HAlign align = engine::HAlign::CENTER) {
     auto* label = add<TranslatableLabel>(parent, std::move(name));
     label->translation_code = std::move(code);
-    label->font_color = Color::fromHtml(MainMenu::VANILLA_COLOR);
+    label->font_color = WorldTable::home().worldColor();
     label->align = align;
     label->valign = engine::VAlign::CENTER;
     label->autowrap = true;
@@ -76,7 +77,7 @@ std::unique_ptr<ConsentScreen> buildConsentScreenScene() {
     // The number and its unit stand on one line at the bottom of their boxes.
     age->valign = engine::VAlign::BOTTOM;
     age->mouseFilter = engine::MouseFilter::IGNORE;
-    age->addColorOverride("font_color", Color::fromHtml(MainMenu::VANILLA_COLOR));
+    age->addColorOverride("font_color", WorldTable::home().worldColor());
     fontGroups(age, "UI_XL");
     auto* unit = addText(card, "AgeUnit", "CONSENT_AGE_UNIT", "UI_MD", engine::HAlign::LEFT);
     unit->autowrap = false;

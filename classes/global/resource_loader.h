@@ -11,6 +11,7 @@
 
 #include "classes/global/advertising_service.h"
 #include "classes/global/scene_table.h"
+#include "classes/global/setting_table.h"
 
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "engine/core/node.h"
@@ -66,10 +67,13 @@ public:
     // settles back over 1 s. It takes saturation over from a fade still
     // running.
     void brightenFade();
-    // Every miss: the picture turns grey at once and recovers over 0.5 s,
-    // taking saturation over from a fade still running; brightness is left
-    // to the fade that set it.
-    void monoFade();
+    // Every miss: the picture turns grey (saturation `from`) at once and
+    // recovers over 0.5 s, taking saturation over from a fade still running;
+    // brightness is left to the fade that set it.
+    void monoFade(double from = 0.0);
+    // The softer grey of a miss with the calm effects on: the colour dims
+    // without draining away.
+    static constexpr double CALM_MONO_SATURATION = 0.6;
 
     // ---- Save file and settings ------------------------------------------
     // Language, entries, the save file, the saved language, a save, volumes.
@@ -91,6 +95,9 @@ public:
     void applyBusVolume(std::string_view bus, double fraction);
     // A volume slider moved: store, apply, save.
     void volumeChange(VolumeKind kind, double fraction);
+    // A settings slider of any screen moved: the value is stored, a volume
+    // is applied to its bus at once, and the save is written.
+    void storeSetting(const StoredSetting& setting, double value);
 
     // The supported locale the system's code maps to.
     static std::string normaliseLocale(std::string_view code);
@@ -157,5 +164,8 @@ private:
     std::filesystem::path SAVEFILE_PATH;
     SaveState saveState_ = SaveState::WORKING;
 };
+
+// The director at the root of `node`'s tree, or nullptr.
+ResourceLoader* findDirector(const engine::Node* anyNodeInTree);
 
 } // namespace tumblepaw

@@ -2,6 +2,7 @@
 
 #include "classes/cat/cat.h"
 #include "classes/content_packs/vanilla/antagonist_vanilla.h"
+#include "classes/global/lane_keys.h"
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/game_camera.h"
 #include "classes/level_controller/level_clock_sync.h"
@@ -10,6 +11,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
+#include "engine/gui/base_button.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
@@ -140,6 +142,9 @@ void LevelController::recalculateSpeedOffset() {
 
 void LevelController::ready() {
     setUp();
+    if (engine::SceneTree* tree = getTree()) {
+        tree->goBackRequested.connect(this, [this] { pauseKeyPressed(); });
+    }
 }
 
 void LevelController::exitTree() {
@@ -168,6 +173,22 @@ void LevelController::physicsProcess(double delta) {
     if (engine::servers().input.isActionJustPressed("ui_home")) {
         goHome();
     }
+    if (engine::servers().input.isActionJustPressed(LaneKeys::PAUSE_ACTION)) {
+        pauseKeyPressed();
+    }
+}
+
+void LevelController::pauseKeyPressed() {
+    auto* button = getNodeOrNull<engine::BaseButton>(Paths::BTN_PAUSE);
+    if (button == nullptr || !button->isVisibleInTree() || button->isDisabled()) {
+        return;
+    }
+    // The intro and the end screens block the pause button too.
+    auto* blocker = getNodeOrNull<engine::Control>(ScreenPaths::INPUT_BLOCKER);
+    if (!paused && blocker != nullptr && blocker->visible) {
+        return;
+    }
+    _GUI_BtnPause();
 }
 
 void LevelController::trackStartAndEndStep(double delta) {
@@ -251,7 +272,7 @@ void LevelController::goHome() {
     if (getTree() == nullptr) {
         return;
     }
-    if (auto* director = getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME)) {
+    if (auto* director = findDirector(this)) {
         director->createLevel("test", 0, 0);
     }
 }

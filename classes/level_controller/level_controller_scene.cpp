@@ -3,6 +3,7 @@
 #include "classes/cat/cat_scene.h"
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/control_props/control_props.h"
+#include "classes/global/setting_table.h"
 #include "classes/level_controller/game_camera.h"
 #include "classes/save_notice/save_notice.h"
 #include "engine/core/animation_player.h"
@@ -242,32 +243,29 @@ void addPauseMenu(LevelController* level, engine::Node* gui) {
     body->setPosition({90, 110});
     body->setSize({660, 950});
     struct SliderRow {
-        const char* name;
+        const char* key;
         const char* code;
     };
-    const SliderRow sliders[3] = {
-        {"BGMSlider", "SET_MUSIC"}, {"SFXSlider", "SET_EFFECTS"}, {"ScrollSpeedSlider", "SET_SCROLL_SPEED"}};
+    const SliderRow sliders[3] = {{SettingTable::BGM_VOLUME, "SET_MUSIC"},
+                                  {SettingTable::SFX_VOLUME, "SET_EFFECTS"},
+                                  {SettingTable::SCROLL_SPEED, "SET_SCROLL_SPEED"}};
     for (const SliderRow& s : sliders) {
-        addTrLabel(body, std::string(s.name) + "Caption", s.code, {0, 0}, {660, 60}, "UI_MD", CAPTION_COLOR,
-                   engine::HAlign::LEFT);
-        auto* slider = add<engine::HSlider>(body, s.name);
+        const StoredSetting& setting = SettingTable::get(s.key);
+        addTrLabel(body, std::string(setting.slider) + "Caption", s.code, {0, 0}, {660, 60}, "UI_MD",
+                   CAPTION_COLOR, engine::HAlign::LEFT);
+        auto* slider = add<engine::HSlider>(body, setting.slider);
         slider->theme = engine::Theme::load("resources/slider.json");
         slider->setMinSize({660, 64});
-        // Volumes are fractions; the scroll speed is what a level takes as
-        // its own. A fine step keeps any value the main menu stored.
-        slider->setMin(0);
-        slider->setMax(1);
+        // A fine step keeps any value the main menu stored.
+        slider->setMin(setting.min);
+        slider->setMax(setting.max);
         slider->setStep(0.01);
+        slider->valueChanged.connect(
+            level, [level, &setting](double v) { level->_PauseMenu_SettingSlider(setting, v); });
     }
     auto* hint = addTrLabel(body, "SpeedHint", "PM_SPEED_HINT", {0, 0}, {660, 60}, "UI_SM", CAPTION_COLOR,
                             engine::HAlign::LEFT);
     hint->autowrap = true;
-    auto* bgm = body->getNode<engine::HSlider>("BGMSlider");
-    bgm->valueChanged.connect(level, [level](double v) { level->_PauseMenu_BGMSlider(v); });
-    auto* sfx = body->getNode<engine::HSlider>("SFXSlider");
-    sfx->valueChanged.connect(level, [level](double v) { level->_PauseMenu_SFXSlider(v); });
-    auto* speed = body->getNode<engine::HSlider>("ScrollSpeedSlider");
-    speed->valueChanged.connect(level, [level](double v) { level->_PauseMenu_ScrollSpeedSlider(v); });
     auto* toMenu = addTrButton(body, "BtnMenu", "BTN_MENU", {660, 120});
     toMenu->pressed.connect(level, [level] { level->_PauseMenu_BtnMenu(); });
     auto* restart = addTrLabelledButton(body, "BtnRestart", "BTN_RESTART", {660, 120});
@@ -375,7 +373,7 @@ void addGui(LevelController* level) {
 
 } // namespace
 
-std::unique_ptr<LevelController> makeLevelControllerScene(std::unique_ptr<LevelController> root) {
+std::unique_ptr<LevelController> buildLevelControllerScene(std::unique_ptr<LevelController> root) {
     std::unique_ptr<LevelController> level = root ? std::move(root) : std::make_unique<LevelController>();
     LevelController* lv = level.get();
 

@@ -8,6 +8,8 @@
 #include "classes/cat/cat.h"
 #include "classes/content_packs/vanilla/antagonist_vanilla.h"
 #include "classes/control_props/control_props.h"
+#include "classes/global/setting_table.h"
+#include "classes/global/world_table.h"
 #include "classes/level_controller/game_camera.h"
 #include "classes/level_controller/level_controller.h"
 #include "engine/core/tween.h"
@@ -16,6 +18,7 @@
 #include "engine/gui/h_slider.h"
 #include "engine/gui/label.h"
 #include "engine/gui/style_box.h"
+#include "engine/gui/texture_button.h"
 #include "engine/gui/texture_rect.h"
 #include "engine/gui/theme.h"
 #include "engine/gui/touch_button.h"
@@ -56,8 +59,9 @@ double viewportWidth(const engine::Node& node) {
 } // namespace
 
 void LevelController::setUp() {
-    if (contentName == "hell") {
-        applyHellLook();
+    // The home world's look is the scene's own.
+    if (const World* world = WorldTable::find(contentName); world != nullptr && world->levelLook != nullptr) {
+        applyWorldLook(*world->levelLook);
     }
     adoptSceneryWithCat();
     static const std::vector<Beatmap> noPack;
@@ -77,66 +81,72 @@ void LevelController::setUp() {
     startIntro();
 }
 
-void LevelController::applyHellLook() {
-    const engine::Color red = engine::Color::fromHtml(HELL_TEXT_COLOR);
+void LevelController::applyWorldLook(const LevelLook& look) {
+    const engine::Color text = engine::Color::fromHtml(look.textColor);
     if (auto* title = getNodeOrNull<engine::Control>(SP::PAUSE_TITLE)) {
-        title->addStyleBoxOverride("panel", engine::StyleBox::load("resources/menu_title_hell.json"));
+        title->addStyleBoxOverride("panel", engine::StyleBox::load(look.pauseTitleStyle));
     }
-    setTheme(*this, SP::PAUSE_BODY, "resources/main_menu_hell.json");
-    for (const char* slider : {SP::BGM_SLIDER, SP::SFX_SLIDER, SP::SCROLL_SPEED_SLIDER}) {
-        setTheme(*this, slider, "resources/slider_hell.json");
+    setTheme(*this, SP::PAUSE_BODY, look.menuTheme);
+    for (const StoredSetting& setting : SettingTable::all()) {
+        if (setting.slider != nullptr) {
+            setTheme(*this, (std::string(SP::PAUSE_BODY) + "/" + setting.slider).c_str(), look.sliderTheme);
+        }
     }
-    recolor(*this, SP::PAUSE_BTN_MENU, red);
-    recolor(*this, std::string(SP::PAUSE_BTN_RESTART) + "/Label", red);
-    recolor(*this, std::string(SP::PAUSE_BTN_CONTINUE) + "/Label", red);
-    setTheme(*this, SP::END_BTN_RESTART, "resources/main_menu_hell.json");
-    setTheme(*this, SP::END_BTN_MENU, "resources/main_menu_hell.json");
-    recolor(*this, SP::END_BTN_MENU, red);
-    recolor(*this, std::string(SP::END_BTN_RESTART) + "/Label", red);
-    setImage(*this, SP::WIN_CAPTION, "sprites/gui/in_game/stage_complete_hell.png");
-    setImage(*this, SP::LOSE_CAPTION, "sprites/gui/in_game/stage_failed_hell.png");
+    recolor(*this, SP::PAUSE_BTN_MENU, text);
+    recolor(*this, std::string(SP::PAUSE_BTN_RESTART) + "/Label", text);
+    recolor(*this, std::string(SP::PAUSE_BTN_CONTINUE) + "/Label", text);
+    setTheme(*this, SP::END_BTN_RESTART, look.menuTheme);
+    setTheme(*this, SP::END_BTN_MENU, look.menuTheme);
+    recolor(*this, SP::END_BTN_MENU, text);
+    recolor(*this, std::string(SP::END_BTN_RESTART) + "/Label", text);
+    setImage(*this, SP::WIN_CAPTION, look.winCaption);
+    setImage(*this, SP::LOSE_CAPTION, look.loseCaption);
     if (auto* line = getNodeOrNull<engine::HSeparator>(Paths::HIT_LINE)) {
-        line->addStyleBoxOverride("separator", engine::StyleBox::load("resources/hell_line.json"));
+        line->addStyleBoxOverride("separator", engine::StyleBox::load(look.hitLineStyle));
     }
     for (const char* path : {Paths::BTN_LEFT, Paths::BTN_RIGHT}) {
         if (auto* button = getNodeOrNull<engine::TouchButton>(path)) {
-            button->textureNormal =
-                engine::TextureCache::instance().load("sprites/gui/in_game/jump_button_hell.png");
-            button->texturePressed =
-                engine::TextureCache::instance().load("sprites/gui/in_game/jump_button_pressed_hell.png");
+            button->textureNormal = engine::TextureCache::instance().load(look.jumpButton);
+            button->texturePressed = engine::TextureCache::instance().load(look.jumpButtonPressed);
         }
     }
-    // Beyond the pack's own rows: the scene's captions and button faces.
-    applyHellCaptions();
+    if (auto* pause = getNodeOrNull<engine::TextureButton>(Paths::BTN_PAUSE)) {
+        pause->textureNormal = engine::TextureCache::instance().load(look.pauseButton);
+        pause->texturePressed = engine::TextureCache::instance().load(look.pauseButtonPressed);
+    }
+    setImage(*this, Paths::HP_BAR, look.hpBarBack);
+    setImage(*this, Paths::HP_BAR_FRONT, look.hpBarFront);
+    // Beyond the world's own rows: the scene's captions and button faces.
+    applyWorldCaptions(look);
 }
 
-void LevelController::applyHellCaptions() {
-    const engine::Color red = engine::Color::fromHtml(HELL_TEXT_COLOR);
+void LevelController::applyWorldCaptions(const LevelLook& look) {
+    const engine::Color text = engine::Color::fromHtml(look.textColor);
     // The menus' own boxes wear the same theme as what they hold.
-    setTheme(*this, SP::PAUSE_MENU, "resources/main_menu_hell.json");
-    setTheme(*this, SP::END_SCREEN, "resources/main_menu_hell.json");
-    // The captions the scene writes in the vanilla purple take the hell red.
+    setTheme(*this, SP::PAUSE_MENU, look.menuTheme);
+    setTheme(*this, SP::END_SCREEN, look.menuTheme);
+    // The captions the scene writes in the home world's colour take this world's.
     for (const char* caption : {"GUI/PauseMenu/Body/BGMSliderCaption", "GUI/PauseMenu/Body/SFXSliderCaption",
                                 "GUI/PauseMenu/Body/ScrollSpeedSliderCaption", "GUI/PauseMenu/Body/SpeedHint",
                                 "GUI/EndScreen/Panel/AccuracyCaption"}) {
-        recolor(*this, caption, red);
+        recolor(*this, caption, text);
     }
     for (const char* label : {SP::HEADER, SP::ACCURACY_SCORE}) {
         if (auto* control = getNodeOrNull<engine::Control>(label)) {
-            control->addColorOverride("font_color", red);
+            control->addColorOverride("font_color", text);
         }
     }
-    // Red text needs a dark face: the hell buttons are shown dimmed.
+    // Coloured text needs a matching face: the buttons are tinted.
     for (const char* path : {SP::PAUSE_BTN_MENU, SP::PAUSE_BTN_RESTART, SP::PAUSE_BTN_CONTINUE,
                              SP::END_BTN_MENU, SP::END_BTN_RESTART}) {
         auto* button = getNodeOrNull<engine::Control>(path);
         if (button == nullptr) {
             continue;
         }
-        for (const char* look : {"normal", "hover", "pressed", "disabled"}) {
-            auto face = std::make_shared<engine::StyleBox>(*button->getStyleBox(look));
-            face->modulate = face->modulate * HELL_BUTTON_TINT;
-            button->addStyleBoxOverride(look, std::move(face));
+        for (const char* face : {"normal", "hover", "pressed", "disabled"}) {
+            auto tinted = std::make_shared<engine::StyleBox>(*button->getStyleBox(face));
+            tinted->modulate = tinted->modulate * look.buttonTint;
+            button->addStyleBoxOverride(face, std::move(tinted));
         }
     }
 }
@@ -168,17 +178,17 @@ void LevelController::loadSlidersFromSave() {
     if (saves == nullptr) {
         return;
     }
-    struct Row {
-        const char* slider;
-        const char* key;
-        double fallback;
-    };
-    const Row rows[] = {{SP::BGM_SLIDER, "bgm_volume", 1.0},
-                        {SP::SFX_SLIDER, "sfx_volume", 1.0},
-                        {SP::SCROLL_SPEED_SLIDER, "scrollspeed", 0.4}};
-    for (const Row& row : rows) {
-        if (auto* slider = getNodeOrNull<engine::HSlider>(row.slider)) {
-            slider->setValue(saves->getNumberValue(row.key, row.fallback));
+    calmEffects = SettingTable::flag(*saves, SettingTable::get(SettingTable::CALM_EFFECTS));
+    if (GameCamera* view = camera()) {
+        view->calm = calmEffects;
+    }
+    for (const StoredSetting& setting : SettingTable::all()) {
+        if (setting.slider == nullptr) {
+            continue;
+        }
+        if (auto* slider =
+                getNodeOrNull<engine::HSlider>(std::string(SP::PAUSE_BODY) + "/" + setting.slider)) {
+            slider->setValue(SettingTable::number(*saves, setting));
         }
     }
     // Only the player's own moves of the slider count as a change.
@@ -208,10 +218,8 @@ void LevelController::layOutForViewport() {
 
 void LevelController::writeIntroTexts() {
     if (auto* content = getNodeOrNull<engine::Label>(SP::CONTENT)) {
-        if (contentName == "vanilla") {
-            content->setText("VANILLA");
-        } else if (contentName == "hell") {
-            content->setText("HELL");
+        if (const World* world = WorldTable::find(contentName)) {
+            content->setText(world->introName);
         }
     }
     if (auto* difficulty = getNodeOrNull<engine::Label>(SP::DIFFICULTY)) {

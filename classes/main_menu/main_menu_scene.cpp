@@ -2,6 +2,8 @@
 
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/control_props/control_props.h"
+#include "classes/global/setting_table.h"
+#include "classes/global/world_table.h"
 #include "classes/save_notice/save_notice.h"
 #include "engine/core/tween.h"
 #include "engine/gui/gui.h"
@@ -20,8 +22,9 @@ using Preset = Control::LayoutPreset;
 
 const Color WHITE{1, 1, 1, 1};
 
+// The scene wears the home world; the menu's theme switch changes it.
 Color worldColor() {
-    return Color::fromHtml(MainMenu::VANILLA_COLOR);
+    return WorldTable::home().worldColor();
 }
 
 // Anchors a control to the horizontal middle of its parent: `y` from the
@@ -140,35 +143,77 @@ void buildSettings(MainMenu* menu) {
     Control* screen = addScreen(menu, "Settings", "settings", false);
     addTitle(screen, "SET_TITLE");
 
-    engine::Panel* card = addCard(screen, 360, 880, 1000);
+    engine::Panel* card = addCard(screen, 360, 880, 1110);
     struct SliderRow {
-        const char* name;
+        const char* key;
         const char* caption;
-        void (MainMenu::*handler)(double);
     };
     const SliderRow rows[] = {
-        {"BGMSlider", "SET_MUSIC", &MainMenu::_Settings_BGMSlider},
-        {"SFXSlider", "SET_EFFECTS", &MainMenu::_Settings_SFXSlider},
-        {"ScrollSpeedSlider", "SET_SCROLL_SPEED", &MainMenu::_Settings_ScrollspeedSlider},
+        {SettingTable::BGM_VOLUME, "SET_MUSIC"},
+        {SettingTable::SFX_VOLUME, "SET_EFFECTS"},
+        {SettingTable::SCROLL_SPEED, "SET_SCROLL_SPEED"},
     };
-    float y = 70;
+    float y = 50;
     for (const SliderRow& row : rows) {
-        centred(addText(card, std::string(row.name) + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT),
+        const StoredSetting& setting = SettingTable::get(row.key);
+        centred(addText(card, std::string(setting.slider) + "Caption", row.caption, "UI_MD",
+                        engine::HAlign::LEFT),
                 y, 740, 70);
-        auto* slider = centred(add<engine::HSlider>(card, row.name), y + 90, 740, 72);
-        slider->setMin(0);
-        slider->setMax(1);
+        auto* slider = centred(add<engine::HSlider>(card, setting.slider), y + 90, 740, 72);
+        slider->setMin(setting.min);
+        slider->setMax(setting.max);
         slider->setStep(0.05);
-        slider->setValueNoSignal(row.handler == &MainMenu::_Settings_ScrollspeedSlider ? 0.4 : 1.0);
+        slider->setValueNoSignal(setting.defaultValue.get<double>());
         slider->theme = engine::Theme::load("resources/slider.json");
-        const auto handler = row.handler;
-        slider->valueChanged.connect(menu, [menu, handler](double v) { (menu->*handler)(v); });
-        y += 240;
+        slider->valueChanged.connect(menu,
+                                     [menu, &setting](double v) { menu->_Settings_Slider(setting, v); });
+        y += 200;
     }
-    centred(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits), 790,
-            520, 140);
+    // The calm effects switch: its caption, and a tick box at the row's end.
+    centred(addText(card, "CalmEffectsCaption", "SET_CALM_EFFECTS", "UI_MD", engine::HAlign::LEFT), y + 20,
+            600, 90, -70);
+    auto* calm = centred(add<engine::CheckBox>(card, "CalmEffects"), y + 20, 110, 90, 315);
+    calm->toggled.connect(menu, [menu](bool on) { menu->_Settings_CalmEffects(on); });
+    centred(addButton(card, "BtnControls", "SET_CONTROLS", "UI_MD", menu, &MainMenu::_Settings_BtnControls),
+            y + 150, 520, 140);
+    centred(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits),
+            y + 310, 520, 140);
 
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Settings_BtnBack), 1560, 460,
+            140);
+}
+
+// The lanes' keys: for each lane its keys and a button to choose new ones,
+// the line that asks for keys while they are being chosen, and Reset.
+void buildControls(MainMenu* menu) {
+    Control* screen = addScreen(menu, "Controls", "controls", false);
+    addTitle(screen, "CONTROLS_TITLE");
+    engine::Panel* card = addCard(screen, 360, 880, 1110);
+    struct LaneRow {
+        const char* name;
+        const char* caption;
+        void (MainMenu::*handler)();
+    };
+    const LaneRow rows[] = {
+        {"Left", "CONTROLS_LEFT_LANE", &MainMenu::_Controls_BtnBindLeft},
+        {"Right", "CONTROLS_RIGHT_LANE", &MainMenu::_Controls_BtnBindRight},
+    };
+    float y = 50;
+    for (const LaneRow& row : rows) {
+        const std::string name = row.name;
+        centred(addText(card, name + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT), y, 740, 70);
+        // The key names are the platform's own, the same in every language.
+        centred(addText(card, name + "Keys", "", "UI_MD", engine::HAlign::LEFT), y + 80, 440, 120, -150);
+        centred(addButton(card, "BtnBind" + name, "CONTROLS_CHANGE", "UI_MD", menu, row.handler), y + 80, 280,
+                120, 230);
+        y += 280;
+    }
+    auto* ask = centred(addText(card, "Ask", "CONTROLS_PRESS_KEYS", "UI_SM"), y, 740, 160);
+    ask->autowrap = true;
+    ask->visible = false;
+    centred(addButton(card, "BtnReset", "CONTROLS_RESET", "UI_MD", menu, &MainMenu::_Controls_BtnReset),
+            y + 220, 520, 140);
+    centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Controls_BtnBack), 1560, 460,
             140);
 }
 
@@ -187,33 +232,23 @@ void buildCredits(MainMenu* menu) {
 void buildChooseContent(MainMenu* menu) {
     Control* screen = addScreen(menu, "ChooseContent", "choose_content", false);
     addTitle(screen, "CC_TITLE");
-    struct World {
-        const char* name;
-        const char* card;
-        const char* caption;
-        void (MainMenu::*handler)();
-        float y;
-    };
-    const World worlds[] = {
-        {"BtnWrld1", "sprites/gui/main_menu/world_button_vanilla.png", "CC_WORLD_1",
-         &MainMenu::_SelectContent_BtnWrld1, 380},
-        {"BtnWrld2", "sprites/gui/main_menu/world_button_hell.png", "CC_WORLD_2",
-         &MainMenu::_SelectContent_BtnWrld2, 940},
-    };
-    for (const World& world : worlds) {
-        auto* button = centred(add<engine::TextureButton>(screen, world.name), world.y, 600, 360);
-        button->textureNormal = engine::TextureCache::instance().load(world.card);
+    // One button per world, numbered from 1, one under the other.
+    float y = 380;
+    int number = 1;
+    for (const World& world : WorldTable::all()) {
+        const std::string name = "BtnWrld" + std::to_string(number++);
+        auto* button = centred(add<engine::TextureButton>(screen, name), y, 600, 360);
+        button->textureNormal = engine::TextureCache::instance().load(world.worldCard);
         button->expand = true;
-        const auto handler = world.handler;
-        button->pressed.connect(menu, [menu, handler] { (menu->*handler)(); });
+        button->pressed.connect(menu, [menu, &world] { menu->_SelectContent_BtnWorld(world); });
         // The world's colour on the sky's own lilac is too faint to read, the thin CJK faces most of all: the
         // caption sits on a plate of the theme's panel.
-        auto* plate =
-            centred(add<engine::Panel>(screen, std::string(world.name) + "Plate"), world.y + 376, 620, 156);
+        auto* plate = centred(add<engine::Panel>(screen, name + "Plate"), y + 376, 620, 156);
         plate->mouseFilter = engine::MouseFilter::IGNORE;
-        auto* caption = addText(plate, std::string(world.name) + "Caption", world.caption, "UI_MD");
+        auto* caption = addText(plate, name + "Caption", world.worldCaption, "UI_MD");
         caption->setAnchorsPreset(Preset::FULL_RECT);
         caption->setOffsets(24, 8, -24, -8);
+        y += 560;
     }
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_SelectContent_BtnBack), 1620,
             460, 140);
@@ -232,7 +267,7 @@ std::shared_ptr<engine::StyleBox> buttonFace(const char* texture, bool pressed) 
 void buildLevelList(MainMenu* menu) {
     Control* screen = addScreen(menu, "LevelList", "level_list", false);
     // Wide enough for the hell title's two lines.
-    addTitle(screen, "", 230)->setText("VANILLA");
+    addTitle(screen, "", 230)->setText(WorldTable::home().listTitle);
 
     // Five whole buttons and the rim of the sixth, which hints at the scroll: the edge never cuts a caption.
     auto* scroll = centred(add<engine::ScrollContainer>(screen, "LevelScroll"), 380, 880, 1090);
@@ -289,7 +324,7 @@ void buildLevelDetails(MainMenu* menu) {
         mark->visible = false;
 
         auto* caption = addText(button, "Difficulty", row.caption, "UI_MD", engine::HAlign::LEFT,
-                                Color::fromHtml(MainMenu::VANILLA_DIFFICULTY_COLOR));
+                                Color::fromHtml(WorldTable::home().difficultyColor));
         caption->setAnchors(0, 0, 1, 0);
         caption->setOffsets(150, 34, -40, 100);
 
@@ -318,6 +353,15 @@ void buildLevelDetails(MainMenu* menu) {
 
     centred(addButton(screen, "BtnPlay", "BTN_PLAY", "UI_XL", menu, &MainMenu::_LevelDetails_BtnPlay), 1260,
             620, 190);
+    // In Play's place for a difficulty whose beatmap has no notes: the track
+    // cannot be played there.
+    auto* notPlayable = centred(add<engine::Panel>(screen, "NotPlayable"), 1260, 620, 190);
+    notPlayable->mouseFilter = engine::MouseFilter::IGNORE;
+    notPlayable->visible = false;
+    auto* notice = addText(notPlayable, "Label", "LD_NOT_PLAYABLE", "UI_MD");
+    notice->setAnchorsPreset(Preset::FULL_RECT);
+    notice->setOffsets(24, 8, -24, -8);
+    notice->autowrap = true;
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_LevelDetails_BtnBack), 1520,
             460, 140);
     add<engine::Tween>(screen, "DifficultyTween");
@@ -332,16 +376,17 @@ std::unique_ptr<MainMenu> buildMainMenuScene() {
     self->mouseFilter = engine::MouseFilter::IGNORE;
     self->theme = engine::Theme::load("resources/main_menu.json");
 
-    auto* bg = add<engine::Sprite>(self, "MainMenuBg");
-    bg->texture = engine::TextureCache::instance().load("sprites/gui/main_menu/main_menu_bg.png");
-    bg->position = {540, 960};
-    auto* bgHell = add<engine::Sprite>(self, "MainMenuBgHell");
-    bgHell->texture = engine::TextureCache::instance().load("sprites/gui/main_menu/main_menu_bg_hell.png");
-    bgHell->position = {540, 960};
-    bgHell->modulate.a = 0;
+    // Every world's background; the home world's shows.
+    for (const World& world : WorldTable::all()) {
+        auto* bg = add<engine::Sprite>(self, world.menuBackground);
+        bg->texture = engine::TextureCache::instance().load(world.menuBackgroundTexture);
+        bg->position = {540, 960};
+        bg->modulate.a = &world == &WorldTable::home() ? 1 : 0;
+    }
 
     buildMain(self);
     buildSettings(self);
+    buildControls(self);
     buildCredits(self);
     buildChooseContent(self);
     buildLevelList(self);

@@ -55,8 +55,9 @@ void addDialog(engine::Node* container, int n) {
 
 } // namespace
 
-std::unique_ptr<TutorialController> makeTutorialControllerScene() {
-    std::unique_ptr<LevelController> built = makeLevelControllerScene(std::make_unique<TutorialController>());
+std::unique_ptr<TutorialController> buildTutorialControllerScene() {
+    std::unique_ptr<LevelController> built =
+        buildLevelControllerScene(std::make_unique<TutorialController>());
     std::unique_ptr<TutorialController> tutorial(static_cast<TutorialController*>(built.release()));
 
     auto* elevator = tutorial->addChild(std::make_unique<engine::AudioStreamPlayer>());

@@ -72,11 +72,11 @@ std::filesystem::path Storage::userDir() const {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
         if (xdg && *xdg == '/')
-            dir = std::filesystem::path(xdg) / "tumblepaw";
+            dir = std::filesystem::path(xdg) / applicationName_;
         else if (home && *home)
-            dir = std::filesystem::path(home) / ".local" / "share" / "tumblepaw";
+            dir = std::filesystem::path(home) / ".local" / "share" / applicationName_;
         else {
-            dir = "tumblepaw-user";
+            dir = applicationName_ + "-user";
             // The player would never find the save in whatever folder the
             // game happened to be started from, so say where it is, once.
             if (!fallbackToldOf_) {

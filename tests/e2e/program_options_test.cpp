@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +44,19 @@ TEST(ProgramOptions, FrameTimesCountEveryFrameOfTheRun) {
         runProgram("--headless --seconds 2 --fps 30 --frame-times --user-dir '" + userDir.string() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("tumblepaw: 60 frames; between frames median "), std::string::npos) << r.err;
+    // Every frame is drawn offscreen for the report: the splash writes each
+    // pixel once for the clear and then its pictures (no colour pass: nobody
+    // reads these frames).
+    double calls = 0, overdraw = 0;
+    const auto at = r.err.find("; draw calls median ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    ASSERT_EQ(std::sscanf(r.err.c_str() + at, "; draw calls median %lf, most %*f; overdraw median %lf",
+                          &calls, &overdraw),
+              2)
+        << r.err;
+    EXPECT_GE(calls, 1) << r.err;
+    EXPECT_GT(overdraw, 1.0) << r.err;
+    EXPECT_LT(overdraw, 20.0) << r.err;
     std::filesystem::remove_all(userDir);
 }
 

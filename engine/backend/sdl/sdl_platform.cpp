@@ -20,20 +20,6 @@ double seconds(uint64_t counts) {
     return double(counts) / double(SDL_GetPerformanceFrequency());
 }
 
-// Controller buttons that stand for the lane keys.
-const char* keyForButton(Uint8 button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return "Left";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return "Right";
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 SdlPlatform::SdlPlatform() : input_(std::make_unique<SdlInput>()) {}
@@ -225,14 +211,9 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
                 SDL_GameControllerClose(it->second);
                 controllers_.erase(it);
             }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            if (const char* key = keyForButton(e.cbutton.button)) {
-                input_->flush(events);
-                events.push_back(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::keyDown(key)
-                                                                    : InputEvent::keyUp(key));
-            }
+            input_->forgetController(e.cdevice.which, events);
+            // Its buttons held down would stay held otherwise.
+            servers().input.releaseAll();
             break;
         default:
             input_->translate(e, events);

@@ -5,8 +5,8 @@
 // Frames are paced by vsync where the display gives it and by a frame cap
 // (60 per second by default) where it does not (Xvfb, the offscreen driver),
 // so a game idling at its menu sleeps most of each frame. Game controllers
-// are opened as they are plugged in: their d-pad and shoulder buttons press
-// "Left" and "Right", and they rumble for vibrate(). Closing the window
+// are opened as they are plugged in and closed as they go; their buttons
+// and triggers are keys (see SdlInput), and they rumble for vibrate(). Closing the window
 // (or Alt+F4, Cmd+Q) ends the game.
 
 #include "engine/backend/sdl/gl_render_driver.h"
