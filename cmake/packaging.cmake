@@ -5,8 +5,9 @@
 #
 # The program finds share/tumblepaw beside its own bin/ folder, so an installed game needs no --data-dir.
 # Besides the data: a desktop entry and AppStream metainfo named after the application id, the cat's icon
-# in the hicolor theme (rasterized from data-src/sprites with rsvg-convert), and under share/doc/tumblepaw
-# the copyright file, the changelog and the licences of the fonts the data folder carries.
+# in the hicolor theme (rasterized from data-src/sprites with rsvg-convert), a manual page, a link in games/,
+# and under share/doc/tumblepaw the copyright file, the changelog and the licences of the fonts the data
+# folder carries. tests/install/install_test.sh checks all of it and the package.
 include(GNUInstallDirs)
 
 set(TUMBLEPAW_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)

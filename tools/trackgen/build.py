@@ -30,10 +30,10 @@ LEVEL_SUFFIX = {"ez": "_ez", "md": "_md", "hd": "_hd"}
 
 def source_hash():
     h = hashlib.sha256()
-    # The tool's own tests and the scripts that only read the data make
-    # nothing: editing them rebuilds no track.
-    files = sorted(f for f in os.listdir(HERE)
-                   if f.endswith(".py") and not f.startswith("test_") and f not in NOT_GENERATORS)
+    # The tool's own tests and its report make nothing: editing them rebuilds no track.
+    files = sorted(
+        f for f in os.listdir(HERE) if f.endswith(".py") and not f.startswith("test_") and f not in NOT_GENERATORS
+    )
     for f in files:
         h.update(f.encode())
         with open(os.path.join(HERE, f), "rb") as fh:

@@ -65,6 +65,7 @@ void pushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
 
 TEST_F(SdlPlatformWindow, SdlEventsBecomeActionsAndPointerEvents) {
     EXPECT_EQ(platform->viewportSize(), Vector2(1080, 1920));
+    servers().input.bindKey("player_right", "J");
     SceneTree tree;
     Recorder* rec = tree.root()->addChild(std::make_unique<Recorder>());
     // Let the window's own start-up events pass first.
