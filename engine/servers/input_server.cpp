@@ -41,7 +41,7 @@ void InputServer::setActionKeys(std::string_view action, const std::vector<std::
         }
     }
     for (const std::string& key : unbound) {
-        hold(a, key, false);
+        hold(a, key, false, UNTIMED);
     }
 }
 
