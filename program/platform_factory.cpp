@@ -16,9 +16,11 @@ namespace tumblepaw {
 
 namespace {
 
-// The game's name for its window and for its per-user data folder.
+// The game's name for its window and for its per-user data folder. No
+// organisation folder: the window keeps its save where every other run
+// does (~/.local/share/tumblepaw/ on Linux, as Storage finds it).
 constexpr const char* WINDOW_TITLE = "Tumblepaw";
-constexpr const char* ORGANISATION = "tumblepaw";
+constexpr const char* ORGANISATION = "";
 constexpr const char* APPLICATION = "tumblepaw";
 
 std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::Servers& servers,

@@ -1,5 +1,6 @@
 #include "classes/consent_screen/consent_screen_scene.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/control_props/control_props.h"
 #include "classes/control_props/screen_layout.h"
 #include "classes/global/world_table.h"
@@ -114,6 +115,7 @@ std::unique_ptr<ConsentScreen> buildConsentScreenScene() {
 
     auto* tween = add<engine::Tween>(self, "FadeTween");
     tween->tweenAllCompleted.connect(self, [self] { self->_FadeTweenAllCompleted(); });
+    PUXFontManager::giveDesignFonts(*screen);
     return screen;
 }
 

@@ -1,5 +1,7 @@
 #include "classes/control_props/level_button.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
+
 #include "classes/main_menu/main_menu.h"
 #include "engine/core/log.h"
 #include "engine/gui/label.h"
@@ -101,6 +103,7 @@ std::unique_ptr<LevelButton> LevelButton::build(const LevelButtonLook& look) {
     LevelButton* raw = button.get();
     raw->pressed.connect(
         raw, [raw] { raw->_onPressed(); }, "_onPressed");
+    PUXFontManager::giveDesignFonts(*button);
     return button;
 }
 

@@ -1,11 +1,13 @@
 #include "classes/level_controller/level_controller_scene.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/cat/cat_scene.h"
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/control_props/control_props.h"
 #include "classes/control_props/screen_layout.h"
 #include "classes/global/setting_table.h"
 #include "classes/level_controller/game_camera.h"
+#include "classes/save_notice/save_notice.h"
 #include "engine/core/animation_player.h"
 #include "engine/core/timer.h"
 #include "engine/core/tween.h"
@@ -54,7 +56,7 @@ engine::AudioStreamPlayer* addSound(engine::Node* parent, std::string name, std:
     player->setName(std::move(name));
     player->setBus(std::move(bus));
     if (!file.empty()) {
-        player->setStream(engine::AudioStream::fromFile(file));
+        player->setStream(engine::AudioStream::fromFile(file, player->name()));
     }
     return player;
 }
@@ -297,6 +299,8 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
     light->stretch = engine::TextureRect::Stretch::KEEP_ASPECT_CENTERED;
     ScreenLayout::across(light, 140, 1000, 1000, 0);
     light->hide();
+    // Above the panel: the records just won may not outlast the game.
+    add<SaveNotice>(end, 760.f, "UI_SM")->setPosition({W / 2 - 380, 180});
     auto* panel = add<engine::Panel>(end, "Panel");
     // Its foot ends clear above the hit line, whose colour would otherwise run on into the panel's rim.
     ScreenLayout::acrossScreen(panel, 280, PANEL_WIDTH, 1300);
@@ -444,6 +448,7 @@ std::unique_ptr<LevelController> buildLevelControllerScene(std::unique_ptr<Level
     add<engine::Tween>(lv, "EventTween");
 
     addGui(lv);
+    PUXFontManager::giveDesignFonts(*level);
     return level;
 }
 

@@ -1,10 +1,12 @@
 #include "classes/main_menu/main_menu_scene.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/control_props/control_props.h"
 #include "classes/control_props/screen_layout.h"
 #include "classes/global/setting_table.h"
 #include "classes/global/world_table.h"
+#include "classes/save_notice/save_notice.h"
 #include "engine/core/tween.h"
 #include "engine/gui/gui.h"
 #include "engine/scene/audio_stream_player.h"
@@ -42,21 +44,6 @@ constexpr float CARD_WIDTH = 880;
 // Centres a control on a card, with the card's margins at its design width.
 template <class T> T* onCard(T* control, float y, float width, float height) {
     return ScreenLayout::acrossPanel(control, CARD_WIDTH, y, width, height);
-}
-
-// A row's part on a card that keeps `left` and `right` free at the card's
-// sides, so it narrows with the card.
-template <class T> T* onCardBetween(T* control, float y, float left, float right, float height) {
-    control->setAnchors(0, 0, 1, 0);
-    control->setOffsets(left, y, -right, y + height);
-    return control;
-}
-
-// A row's part `width` wide at the right of a card, `right` in from its side.
-template <class T> T* onCardRight(T* control, float y, float width, float right, float height) {
-    control->setAnchors(1, 0, 1, 0);
-    control->setOffsets(-right - width, y, -right, y + height);
-    return control;
 }
 
 template <class T, class... Args> T* add(engine::Node* parent, Args&&... args) {
@@ -199,11 +186,16 @@ void buildSettings(MainMenu* menu) {
                                      [menu, &setting](double v) { menu->_Settings_Slider(setting, v); });
         y += 200;
     }
-    // The calm effects switch: its caption, and a tick box at the row's end, each kept that far from its
-    // side of the card.
-    onCardBetween(addText(card, "CalmEffectsCaption", "SET_CALM_EFFECTS", "UI_MD", engine::HAlign::LEFT),
-                  y + 20, 70, 210, 90);
-    auto* calm = onCardRight(add<engine::CheckBox>(card, "CalmEffects"), y + 20, 110, 70, 90);
+    // The calm effects switch: its caption, and a tick box at the row's end
+    // (both held at the card's margin as the card narrows).
+    constexpr float ROW_MARGIN = (CARD_WIDTH - 740) / 2;
+    auto* calmCaption =
+        addText(card, "CalmEffectsCaption", "SET_CALM_EFFECTS", "UI_MD", engine::HAlign::LEFT);
+    calmCaption->setAnchors(0, 0, 1, 0);
+    calmCaption->setOffsets(ROW_MARGIN, y + 20, -(ROW_MARGIN + 110 + 20), y + 110);
+    auto* calm = add<engine::CheckBox>(card, "CalmEffects");
+    calm->setAnchors(1, 0, 1, 0);
+    calm->setOffsets(-(ROW_MARGIN + 110), y + 20, -ROW_MARGIN, y + 110);
     calm->toggled.connect(menu, [menu](bool on) { menu->_Settings_CalmEffects(on); });
     onCard(addButton(card, "BtnControls", "SET_CONTROLS", "UI_MD", menu, &MainMenu::_Settings_BtnControls),
            y + 150, 520, 140);
@@ -229,14 +221,22 @@ void buildControls(MainMenu* menu) {
         {"Left", "CONTROLS_LEFT_LANE", &MainMenu::_Controls_BtnBindLeft},
         {"Right", "CONTROLS_RIGHT_LANE", &MainMenu::_Controls_BtnBindRight},
     };
+    // The keys at the row's start and their button at its end, both held at
+    // the card's margin as the card narrows.
+    constexpr float ROW_MARGIN = (CARD_WIDTH - 740) / 2;
+    // Wide enough for the longest language's caption.
+    constexpr float BUTTON_WIDTH = 310;
     float y = 50;
     for (const LaneRow& row : rows) {
         const std::string name = row.name;
         onCard(addText(card, name + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT), y, 740, 70);
         // The key names are the platform's own, the same in every language.
-        onCardBetween(addText(card, name + "Keys", "", "UI_MD", engine::HAlign::LEFT), y + 80, 70, 400, 120);
-        onCardRight(addButton(card, "BtnBind" + name, "CONTROLS_CHANGE", "UI_MD", menu, row.handler), y + 80,
-                    310, 70, 120);
+        auto* keys = addText(card, name + "Keys", "", "UI_MD", engine::HAlign::LEFT);
+        keys->setAnchors(0, 0, 1, 0);
+        keys->setOffsets(ROW_MARGIN, y + 80, -(ROW_MARGIN + BUTTON_WIDTH + 20), y + 200);
+        auto* bind = addButton(card, "BtnBind" + name, "CONTROLS_CHANGE", "UI_MD", menu, row.handler);
+        bind->setAnchors(1, 0, 1, 0);
+        bind->setOffsets(-(ROW_MARGIN + BUTTON_WIDTH), y + 80, -ROW_MARGIN, y + 200);
         y += 280;
     }
     auto* ask = onCard(addText(card, "Ask", "CONTROLS_PRESS_KEYS", "UI_SM"), y, 740, 160);
@@ -425,6 +425,9 @@ std::unique_ptr<MainMenu> buildMainMenuScene() {
     buildLevelList(self);
     buildLevelDetails(self);
 
+    // Over every screen, at the top edge clear of the screens' title ribbons.
+    centred(add<SaveNotice>(self, 760.f, "UI_SM"), 20, 760, 76);
+
     // Over everything: takes every touch while a slide runs.
     auto* blocker = add<Control>(self, "InputBlocker");
     blocker->setAnchorsPreset(Preset::FULL_RECT);
@@ -437,6 +440,7 @@ std::unique_ptr<MainMenu> buildMainMenuScene() {
     auto* music = add<engine::AudioStreamPlayer>(self);
     music->setName("BGMusic");
     music->setBus("MUS");
+    PUXFontManager::giveDesignFonts(*menu);
     return menu;
 }
 

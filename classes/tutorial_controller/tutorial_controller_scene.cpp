@@ -1,5 +1,6 @@
 #include "classes/tutorial_controller/tutorial_controller_scene.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/control_props/control_props.h"
 #include "classes/control_props/screen_layout.h"
 #include "classes/level_controller/level_controller_scene.h"
@@ -66,7 +67,7 @@ std::unique_ptr<TutorialController> buildTutorialControllerScene() {
     auto* elevator = tutorial->addChild(std::make_unique<engine::AudioStreamPlayer>());
     elevator->setName(TutorialController::ELEVATOR);
     elevator->setBus("MUS");
-    elevator->setStream(engine::AudioStream::fromFile("sounds/elevator.mp3"));
+    elevator->setStream(engine::AudioStream::fromFile("sounds/elevator.mp3", elevator->name()));
 
     // Over the play, under nothing else that can be open at a stop.
     auto* gui = tutorial->getNode(LevelController::Paths::GUI);
@@ -76,6 +77,7 @@ std::unique_ptr<TutorialController> buildTutorialControllerScene() {
     for (int n = 1; n <= 9; ++n) {
         addDialog(container, n);
     }
+    PUXFontManager::giveDesignFonts(*tutorial);
     return tutorial;
 }
 

@@ -51,6 +51,8 @@ private:
     std::filesystem::path dataDir_;
     std::filesystem::path userDir_;
     std::string applicationName_ = "engine-app";
+    // Whether the fallback to a folder of the current one has been told of.
+    mutable bool fallbackToldOf_ = false;
 };
 
 // Reads a whole file; nothing when it cannot be read.

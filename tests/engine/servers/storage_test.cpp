@@ -1,6 +1,7 @@
 // Packaged data by relative path (never outside the data folder) and the
 // user folder with its override.
 
+#include "engine/core/log.h"
 #include "engine/servers/storage.h"
 
 #include <gtest/gtest.h>
@@ -63,58 +64,75 @@ TEST_F(StorageTest, UserDirOverrideWinsOverTheBackendAndIsCreatedOwnerOnly) {
     EXPECT_EQ(storage.userPath("x.save"), dir / "x.save");
 }
 
-// Without a folder from the backend or the command line, the user folder is
-// named for the application the program names, under the XDG data home (when
-// it is an absolute path), else ~/.local/share, else the current folder.
-TEST_F(StorageTest, DefaultUserDirIsNamedForTheApplication) {
+// Sets an environment variable (or unsets it, for nothing) for the life of
+// the object, and puts the old value back after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        set(value);
+    }
+    ~ScopedEnv() { set(old_); }
+
+private:
+    void set(const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name_, value->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Without a folder from the command line or the backend, the save goes where
+// the README says: $XDG_DATA_HOME/tumblepaw, else ~/.local/share/tumblepaw;
+// with neither set it goes into the current folder, and the game says where.
+TEST_F(StorageTest, UserDirFollowsTheEnvironmentAndSaysWhereItFallsBackTo) {
     struct Case {
-        const char* xdg;   // nullptr: unset
-        const char* home;  // nullptr: unset
-        fs::path expected; // relative to root
+        const char* name;
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        fs::path expected; // relative ones lie in the current folder
+        bool toldOf;
     };
+    const fs::path home = root / "home";
     const Case cases[] = {
-        {"{root}/xdg", "{root}/home", "xdg/game"},
-        {"relative/xdg", "{root}/home", "home/.local/share/game"},
-        {nullptr, "{root}/home", "home/.local/share/game"},
-        {nullptr, nullptr, "cwd/game-user"},
+        {"XDG_DATA_HOME set", (root / "xdg").string(), home.string(), root / "xdg" / "tumblepaw", false},
+        {"only HOME", std::nullopt, home.string(), home / ".local" / "share" / "tumblepaw", false},
+        {"a relative XDG_DATA_HOME is ignored", "relative", home.string(), home / ".local/share/tumblepaw",
+         false},
+        {"neither", std::nullopt, std::nullopt, "tumblepaw-user", true},
+        {"both empty", "", "", "tumblepaw-user", true},
     };
-    auto saved = [](const char* name) -> std::optional<std::string> {
-        const char* v = std::getenv(name);
-        return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
-    };
-    const std::optional<std::string> xdgBefore = saved("XDG_DATA_HOME"), homeBefore = saved("HOME");
-    const fs::path cwdBefore = fs::current_path();
-    auto put = [this](const char* name, const char* value) {
-        if (value == nullptr) {
-            ::unsetenv(name);
-            return;
-        }
-        std::string v = value;
-        if (v.rfind("{root}", 0) == 0) {
-            v = (root / v.substr(7)).string();
-        }
-        ::setenv(name, v.c_str(), 1);
-    };
+    const fs::path before = fs::current_path();
     fs::create_directories(root / "cwd");
     fs::current_path(root / "cwd");
     for (const Case& c : cases) {
-        put("XDG_DATA_HOME", c.xdg);
-        put("HOME", c.home);
+        SCOPED_TRACE(c.name);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv homeVar("HOME", c.home);
         Storage fresh;
-        fresh.setApplicationName("game");
-        fs::path dir = fresh.userDir();
-        EXPECT_EQ(fs::weakly_canonical(fs::absolute(dir)), fs::weakly_canonical(root / c.expected))
-            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
-        EXPECT_TRUE(fs::is_directory(dir)) << dir;
-    }
-    fs::current_path(cwdBefore);
-    for (auto [name, value] : {std::pair{"XDG_DATA_HOME", &xdgBefore}, std::pair{"HOME", &homeBefore}}) {
-        if (*value) {
-            ::setenv(name, (*value)->c_str(), 1);
+        fresh.setApplicationName("tumblepaw");
+        LogCapture log(LogCapture::Collect::LinesAndDiagnostics);
+        EXPECT_EQ(fresh.userDir(), c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected));
+        EXPECT_EQ(fresh.userDir(), c.expected);
+        if (c.toldOf) {
+            // Once, naming the folder in full.
+            EXPECT_EQ(log.diagnostics(),
+                      std::vector<std::string>{
+                          "storage: neither HOME nor XDG_DATA_HOME is set, so the save file "
+                          "goes into " +
+                          (root / "cwd" / "tumblepaw-user").string() + " in the current folder"});
         } else {
-            ::unsetenv(name);
+            EXPECT_TRUE(log.diagnostics().empty());
         }
     }
+    fs::current_path(before);
 }
 
 } // namespace
