@@ -82,7 +82,12 @@ public:
     // The decrypted save text, or empty text when there is none or it cannot
     // be read.
     std::string readSavefile();
+    // Writes the file; the first write that fails prints one line, and so
+    // does the first one that works again after failures.
     void writeSavefile(std::string_view data);
+    // Whether the last write of the save file failed: the player's progress
+    // then lasts only until the game closes, and the menus say so.
+    bool saveFailing() const { return saveState_ == SaveState::FAILING; }
     // The store's stamped text written to the save file.
     void saveNow();
     // 0 mutes the bus and keeps its volume; anything else unmutes it at
@@ -153,8 +158,11 @@ private:
     // The saved age as the log shows it.
     std::string ageText() const;
 
+    enum class SaveState { WORKING, FAILING };
+
     engine::EncryptionKey CYPHER{};
     std::filesystem::path SAVEFILE_PATH;
+    SaveState saveState_ = SaveState::WORKING;
 };
 
 // The director at the root of `node`'s tree, or nullptr.

@@ -97,10 +97,18 @@ void ResourceLoader::settingsStartUp() {
     translation.setLocale(normaliseLocale(translation.getLocale()));
     _fillVCSEntries();
 
-    const bool fileExisted = std::filesystem::exists(SAVEFILE_PATH);
+    std::error_code error;
+    const bool fileExisted = std::filesystem::exists(SAVEFILE_PATH, error);
     const std::string text = readSavefile();
-    if (fileExisted && !pux::PUXVCSaves::isUsableCopy(text)) {
-        keepUnreadableSavefileAside();
+    if (fileExisted) {
+        const std::string fault = text.empty() ? std::string("does not decrypt with this build's key")
+                                               : pux::PUXVCSaves::copyFault(text);
+        if (!fault.empty()) {
+            engine::logError(name() + ": the save file " + (text.empty() ? "" : "text ") + fault +
+                             "; it is kept as " + SAVEFILE_BACKUP_NAME +
+                             " and the game starts from its defaults");
+            keepUnreadableSavefileAside();
+        }
     }
     store.loadGameData(text);
 

@@ -26,7 +26,7 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
     if (start.autoplay) {
         root->addChild(std::make_unique<Autoplay>());
     }
-    std::unique_ptr<Initializer> splash = makeInitializerScene();
+    std::unique_ptr<Initializer> splash = buildInitializerScene();
     std::optional<GameStart::Play> play = start.play;
     bool tutorial = start.tutorial;
     splash->afterHandOver = [play, tutorial](ResourceLoader& director) {

@@ -11,6 +11,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
+#include "engine/core/tween.h"
 #include "engine/gui/base_button.h"
 #include "engine/gui/focus_navigation.h"
 #include "engine/scene/audio_stream_player.h"
@@ -145,11 +146,49 @@ void LevelController::ready() {
     setUp();
     if (engine::SceneTree* tree = getTree()) {
         tree->goBackRequested.connect(this, [this] { pauseKeyPressed(); });
+        tree->focusLost.connect(this, [this] { _Tree_FocusLost(); });
+        tree->focusGained.connect(this, [this] { _Tree_FocusGained(); });
+        // The handlers go with the level when it is freed.
+        // After the end of the intro's own handler, which starts the play.
+        if (auto* intro = getNodeOrNull<engine::Tween>(ScreenPaths::START_TWEEN)) {
+            intro->tweenAllCompleted.connect(this, [this] {
+                if (focusLostInIntro_) {
+                    focusLostInIntro_ = false;
+                    _Tree_FocusLost();
+                }
+            });
+        }
     }
 }
 
 void LevelController::exitTree() {
     clockSync_->stop();
+}
+
+void LevelController::_Tree_FocusLost() {
+    // A level that is not in play has nothing running to stop: one left for
+    // the menu, paused already (its pause menu, a tutorial stop, an end
+    // screen), or winding down to its win screen with the pause button off.
+    auto* button = getNodeOrNull<engine::BaseButton>(Paths::BTN_PAUSE);
+    if (!isVisibleInTree() || paused || button == nullptr || button->isDisabled() ||
+        !button->isVisibleInTree()) {
+        return;
+    }
+    if (!playing) {
+        // Still in the intro, whose end starts the play.
+        if (auto* intro = getNodeOrNull<engine::Tween>(ScreenPaths::START_TWEEN);
+            intro && intro->isActive()) {
+            focusLostInIntro_ = true;
+            return;
+        }
+    }
+    // What the pause button does: the pause menu over the dimmed level.
+    _GUI_BtnPause();
+}
+
+void LevelController::_Tree_FocusGained() {
+    // Nothing resumes by itself: the player resumes from the pause menu.
+    focusLostInIntro_ = false;
 }
 
 void LevelController::process(double delta) {

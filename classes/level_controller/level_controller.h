@@ -1,7 +1,7 @@
 #pragma once
 // LevelController: one rhythm level, the node that plays one track of one
 // content pack at one difficulty. The director makes it from the
-// CLS_LEVEL_CONTROLLER template (makeLevelControllerScene), sets its
+// CLS_LEVEL_CONTROLLER template (buildLevelControllerScene), sets its
 // parameters and adds it to the root; its set-up then takes the beatmap.
 //
 // Its fixed-rate update runs, in this order: the lane input and judgement,
@@ -159,6 +159,14 @@ public:
     void recalculateSpeedOffset();
     void pause();
     void unpause();
+    // The game lost the player's attention (the window's focus, the app sent
+    // to the background): a level in play pauses into its pause menu, as
+    // its pause button would, and stays there until the player resumes. A
+    // loss during the intro pauses the level as the intro ends, unless the
+    // player is back by then. Paused, the level clock and the track stand
+    // still, so the time away counts for nothing.
+    void _Tree_FocusLost();
+    void _Tree_FocusGained();
     // The global y of the top of the hit line (every window is measured from it).
     double hitLineY() const;
     // Makes note n's platform, sets its fields, lists it in spawnedNotes and
@@ -379,6 +387,8 @@ private:
     std::unique_ptr<LevelEffects> effects_;
     std::unique_ptr<LevelClockSync> clockSync_;
     bool audioClockSync_ = true;
+    // The focus went while the intro ran and has not come back.
+    bool focusLostInIntro_ = false;
     bool trackStarted_ = false;
     bool spawnedAny_ = false;
 };

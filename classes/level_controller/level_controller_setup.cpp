@@ -25,6 +25,8 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/texture.h"
 
+#include <algorithm>
+
 namespace tumblepaw {
 
 namespace {
@@ -50,6 +52,18 @@ void setImage(const engine::Node& level, const char* path, const char* texture) 
         image->texture = engine::TextureCache::instance().load(texture);
     }
 }
+
+// The HP bar and the top bar that holds it.
+constexpr const char* HP_BAR = "GUI/GameGUI/HPBar";
+constexpr const char* HP_BAR_PARENT = "GUI/GameGUI";
+// The least room between the HP bar and the pause button.
+constexpr float HUD_GAP = 16;
+// The lane buttons' room below them at the foot of the screen.
+constexpr float LANE_BUTTON_FOOT = 12;
+constexpr float LANE_BUTTON_Y = 1652;
+// The end screen's stars, from the middle of the panel to each side one.
+constexpr float STAR_SPREAD = 170;
+constexpr const char* RELAYOUT = "_Level_ViewportResized";
 
 double viewportWidth(const engine::Node& node) {
     return node.getTree() != nullptr ? node.getTree()->viewportSize().x
@@ -203,16 +217,49 @@ void LevelController::pushFonts() {
 
 void LevelController::layOutForViewport() {
     const auto w = static_cast<float>(viewportWidth(*this));
+    const engine::Rect2 safe =
+        getTree() != nullptr ? getTree()->safeRect() : engine::Rect2{{0, 0}, {w, 1920}};
+    // The lane buttons stand on the bottom edge, raised above a bottom
+    // cut-out or rounded corners where the display has them.
+    const float laneY = std::min(LANE_BUTTON_Y, safe.end().y - 2 * BTN_RADIUS - LANE_BUTTON_FOOT);
     if (auto* left = getNodeOrNull<engine::Control>(Paths::BTN_LEFT)) {
-        left->setPosition({w / 2 - (w / 2) * 0.5f - BTN_RADIUS, left->getPosition().y});
+        left->setPosition({w / 2 - (w / 2) * 0.5f - BTN_RADIUS, laneY});
     }
     if (auto* right = getNodeOrNull<engine::Control>(Paths::BTN_RIGHT)) {
-        right->setPosition({w / 2 + (w / 2) * 0.5f - BTN_RADIUS, right->getPosition().y});
+        right->setPosition({w / 2 + (w / 2) * 0.5f - BTN_RADIUS, laneY});
     }
     for (const char* mark : {Paths::HIT_OK, Paths::HIT_GOOD, Paths::HIT_PERFECT, Paths::ROW_COUNTER}) {
         if (auto* node = getNodeOrNull<engine::Node2D>(mark)) {
             node->position.x = w / 2;
         }
+    }
+    // The HP bar fills the top bar's left half up to the pause button, and
+    // is drawn smaller where a narrow screen leaves it less than its width.
+    auto* bar = getNodeOrNull<engine::Control>(HP_BAR);
+    auto* top = getNodeOrNull<engine::Control>(HP_BAR_PARENT);
+    auto* pauseButton = getNodeOrNull<engine::Control>(Paths::BTN_PAUSE);
+    if (bar != nullptr && top != nullptr && pauseButton != nullptr) {
+        const float room = pauseButton->getPosition().x - HUD_GAP - bar->getPosition().x;
+        const float fit = std::clamp(room / std::max(1.0f, bar->getSize().x), 0.1f, 1.0f);
+        bar->scale = {fit, fit};
+    }
+    // The end screen's stars and cat keep to the middle of its panel.
+    if (auto* panel = getNodeOrNull<engine::Control>(SP::END_PANEL)) {
+        const float middle = panel->getSize().x / 2;
+        for (int i = 0; i < 3; ++i) {
+            if (auto* star = getNodeOrNull<engine::Node2D>(SP::STARS[i])) {
+                star->position.x = middle + STAR_SPREAD * static_cast<float>(i - 1);
+            }
+        }
+        if (auto* dummy = getNodeOrNull<engine::Node2D>(SP::CAT_DUMMY)) {
+            dummy->position.x = middle;
+        }
+    }
+    // Once: a resized window or a new safe area lays the level out again.
+    if (engine::SceneTree* tree = getTree();
+        tree != nullptr && !tree->viewportResized.isConnected(this, RELAYOUT)) {
+        tree->viewportResized.connect(
+            this, [this] { layOutForViewport(); }, RELAYOUT);
     }
 }
 

@@ -188,6 +188,7 @@ int MainMenu::languageIndex(std::string_view locale) {
 void MainMenu::layoutBackgrounds() {
     const engine::Vector2 viewport = getTree() ? getTree()->viewportSize() : engine::Vector2{1080, 1920};
     laidOutFor_ = viewport;
+    laidOutForSafeArea_ = getTree() ? getTree()->safeArea() : engine::SafeArea{};
     // Both pictures are centred and cover the screen at any aspect.
     const float cover = std::max({1.0f, viewport.x / BACKGROUND_SIZE.x, viewport.y / BACKGROUND_SIZE.y});
     for (const World& world : WorldTable::all()) {
@@ -196,15 +197,21 @@ void MainMenu::layoutBackgrounds() {
             bg->scale = {cover, cover};
         }
     }
-    // The main screen's cat stands in the middle at any width.
+    // The main screen's cat stands in the middle of its screen at any width,
+    // just above the Play button, which keeps to the foot of the screen.
     if (auto* cat = getNodeOrNull<engine::Node2D>("Main/CatDummy")) {
-        cat->position.x = viewport.x / 2.0f;
+        auto* main = getNodeOrNull<engine::Control>("Main");
+        cat->position.x = (main != nullptr ? main->getSize().x : viewport.x) / 2.0f;
+        if (auto* play = getNodeOrNull<engine::Control>("Main/BtnPlay")) {
+            cat->position.y = play->getPosition().y - CAT_ABOVE_PLAY;
+        }
     }
 }
 
 void MainMenu::process(double delta) {
     engine::Control::process(delta);
-    if (getTree() != nullptr && getTree()->viewportSize() != laidOutFor_) {
+    if (getTree() != nullptr &&
+        (getTree()->viewportSize() != laidOutFor_ || getTree()->safeArea() != laidOutForSafeArea_)) {
         layoutBackgrounds();
     }
     centreDifficultyButtons();

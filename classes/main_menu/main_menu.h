@@ -18,6 +18,7 @@
 // main_menu_levels.cpp the level list and the level details.
 
 #include "engine/core/color.h"
+#include "engine/core/safe_area.h"
 #include "engine/gui/control.h"
 
 #include <array>
@@ -211,7 +212,10 @@ private:
 
     // The art size of the background pictures.
     static constexpr engine::Vector2 BACKGROUND_SIZE{1684, 1920};
+    // How far above the top of the main screen's Play button its cat stands.
+    static constexpr float CAT_ABOVE_PLAY = 80;
     engine::Vector2 laidOutFor_;
+    engine::SafeArea laidOutForSafeArea_;
 };
 
 // The menu at the root of `node`'s tree, or nullptr.

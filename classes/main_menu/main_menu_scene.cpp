@@ -1,9 +1,12 @@
 #include "classes/main_menu/main_menu_scene.h"
 
+#include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/control_props/control_props.h"
+#include "classes/control_props/screen_layout.h"
 #include "classes/global/setting_table.h"
 #include "classes/global/world_table.h"
+#include "classes/save_notice/save_notice.h"
 #include "engine/core/tween.h"
 #include "engine/gui/gui.h"
 #include "engine/scene/audio_stream_player.h"
@@ -26,12 +29,21 @@ Color worldColor() {
     return WorldTable::home().worldColor();
 }
 
-// Anchors a control to the horizontal middle of its parent: `y` from the
-// top, `width` x `height`, `dx` to the right of the middle.
-template <class T> T* centred(T* control, float y, float width, float height, float dx = 0) {
-    control->setAnchors(0.5f, 0, 0.5f, 0);
-    control->setOffsets(dx - width / 2, y, dx + width / 2, y + height);
-    return control;
+// Centres a control on its screen, `y` from the top, `width` x `height`
+// where the screen has room, narrower with the screen's margins where not.
+template <class T> T* centred(T* control, float y, float width, float height) {
+    return ScreenLayout::acrossScreen(control, y, width, height);
+}
+
+// The level list's least room at each side.
+constexpr float LIST_MARGIN = 20;
+
+// The cards' design width.
+constexpr float CARD_WIDTH = 880;
+
+// Centres a control on a card, with the card's margins at its design width.
+template <class T> T* onCard(T* control, float y, float width, float height) {
+    return ScreenLayout::acrossPanel(control, CARD_WIDTH, y, width, height);
 }
 
 template <class T, class... Args> T* add(engine::Node* parent, Args&&... args) {
@@ -74,7 +86,8 @@ TranslatableButton* addButton(engine::Node* parent, std::string name, std::strin
 
 // A screen: the whole viewport, in its own group and "mm_screen".
 Control* addScreen(MainMenu* menu, std::string name, const char* group, bool shown) {
-    auto* screen = add<Control>(menu, std::move(name));
+    // Clear of the display's cut-outs; the backgrounds behind still fill it.
+    auto* screen = ScreenLayout::inSafeArea(add<Control>(menu, std::move(name)));
     screen->setAnchorsPreset(Preset::FULL_RECT);
     screen->mouseFilter = engine::MouseFilter::IGNORE;
     screen->addToGroup(group);
@@ -119,13 +132,18 @@ void buildMain(MainMenu* menu) {
     cat->scale = {1.7f, 1.7f};
     screen->addChild(std::move(cat));
 
-    centred(addButton(screen, "BtnPlay", "BTN_PLAY", "UI_XL", menu, &MainMenu::_Main_BtnPlay), 1110, 620,
-            190);
-    centred(addButton(screen, "BtnSettings", "MM_SETTINGS", "UI_MD", menu, &MainMenu::_Main_BtnSettings),
-            1340, 620, 140);
-    centred(addButton(screen, "BtnRate", "MM_RATE", "UI_MD", menu, &MainMenu::_Main_BtnRate), 1510, 620, 140);
+    // The buttons stand on the foot of the screen, the logo hangs from its top.
+    const auto fromFoot = [](auto* control, float y, float width, float height) {
+        return ScreenLayout::acrossScreenFromFoot(control, y, width, height);
+    };
+    fromFoot(addButton(screen, "BtnPlay", "BTN_PLAY", "UI_XL", menu, &MainMenu::_Main_BtnPlay), 1110, 620,
+             190);
+    fromFoot(addButton(screen, "BtnSettings", "MM_SETTINGS", "UI_MD", menu, &MainMenu::_Main_BtnSettings),
+             1340, 620, 140);
+    fromFoot(addButton(screen, "BtnRate", "MM_RATE", "UI_MD", menu, &MainMenu::_Main_BtnRate), 1510, 620,
+             140);
 
-    auto* selector = centred(add<engine::OptionButton>(screen, "LanguageSelector"), 1700, 620, 120);
+    auto* selector = fromFoot(add<engine::OptionButton>(screen, "LanguageSelector"), 1700, 620, 120);
     for (const char* code : {"LANG_EN_US", "LANG_JA_JP", "LANG_RU_RU", "LANG_ZH_CN", "LANG_VI_VN"}) {
         // Each language under its own name, whatever the language shown.
         selector->addItem(engine::servers().translation.tr(code));
@@ -142,7 +160,7 @@ void buildSettings(MainMenu* menu) {
     Control* screen = addScreen(menu, "Settings", "settings", false);
     addTitle(screen, "SET_TITLE");
 
-    engine::Panel* card = addCard(screen, 360, 880, 1110);
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1110);
     struct SliderRow {
         const char* key;
         const char* caption;
@@ -155,10 +173,10 @@ void buildSettings(MainMenu* menu) {
     float y = 50;
     for (const SliderRow& row : rows) {
         const StoredSetting& setting = SettingTable::get(row.key);
-        centred(addText(card, std::string(setting.slider) + "Caption", row.caption, "UI_MD",
-                        engine::HAlign::LEFT),
-                y, 740, 70);
-        auto* slider = centred(add<engine::HSlider>(card, setting.slider), y + 90, 740, 72);
+        onCard(addText(card, std::string(setting.slider) + "Caption", row.caption, "UI_MD",
+                       engine::HAlign::LEFT),
+               y, 740, 70);
+        auto* slider = onCard(add<engine::HSlider>(card, setting.slider), y + 90, 740, 72);
         slider->setMin(setting.min);
         slider->setMax(setting.max);
         slider->setStep(0.05);
@@ -168,19 +186,25 @@ void buildSettings(MainMenu* menu) {
                                      [menu, &setting](double v) { menu->_Settings_Slider(setting, v); });
         y += 200;
     }
-    // The calm effects switch: its caption, and a tick box at the row's end.
-    centred(addText(card, "CalmEffectsCaption", "SET_CALM_EFFECTS", "UI_MD", engine::HAlign::LEFT), y + 20,
-            600, 90, -70);
-    auto* calm = centred(add<engine::CheckBox>(card, "CalmEffects"), y + 20, 110, 90, 315);
+    // The calm effects switch: its caption, and a tick box at the row's end
+    // (both held at the card's margin as the card narrows).
+    constexpr float ROW_MARGIN = (CARD_WIDTH - 740) / 2;
+    auto* calmCaption =
+        addText(card, "CalmEffectsCaption", "SET_CALM_EFFECTS", "UI_MD", engine::HAlign::LEFT);
+    calmCaption->setAnchors(0, 0, 1, 0);
+    calmCaption->setOffsets(ROW_MARGIN, y + 20, -(ROW_MARGIN + 110 + 20), y + 110);
+    auto* calm = add<engine::CheckBox>(card, "CalmEffects");
+    calm->setAnchors(1, 0, 1, 0);
+    calm->setOffsets(-(ROW_MARGIN + 110), y + 20, -ROW_MARGIN, y + 110);
     // The box is drawn in the text colour: the world's, to show on the card.
     for (const char* slot : {"font_color", "font_color_hover", "font_color_pressed", "font_color_focus"}) {
         calm->addColorOverride(slot, worldColor());
     }
     calm->toggled.connect(menu, [menu](bool on) { menu->_Settings_CalmEffects(on); });
-    centred(addButton(card, "BtnControls", "SET_CONTROLS", "UI_MD", menu, &MainMenu::_Settings_BtnControls),
-            y + 150, 520, 140);
-    centred(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits),
-            y + 310, 520, 140);
+    onCard(addButton(card, "BtnControls", "SET_CONTROLS", "UI_MD", menu, &MainMenu::_Settings_BtnControls),
+           y + 150, 520, 140);
+    onCard(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits),
+           y + 310, 520, 140);
 
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Settings_BtnBack), 1560, 460,
             140);
@@ -191,7 +215,7 @@ void buildSettings(MainMenu* menu) {
 void buildControls(MainMenu* menu) {
     Control* screen = addScreen(menu, "Controls", "controls", false);
     addTitle(screen, "CONTROLS_TITLE");
-    engine::Panel* card = addCard(screen, 360, 880, 1110);
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1110);
     struct LaneRow {
         const char* name;
         const char* caption;
@@ -201,21 +225,28 @@ void buildControls(MainMenu* menu) {
         {"Left", "CONTROLS_LEFT_LANE", &MainMenu::_Controls_BtnBindLeft},
         {"Right", "CONTROLS_RIGHT_LANE", &MainMenu::_Controls_BtnBindRight},
     };
+    // The keys and their Change button are held at the card's margins as
+    // the card narrows.
+    constexpr float ROW_MARGIN = (CARD_WIDTH - 740) / 2;
+    constexpr float CHANGE_WIDTH = 280;
     float y = 50;
     for (const LaneRow& row : rows) {
         const std::string name = row.name;
-        centred(addText(card, name + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT), y, 740, 70);
+        onCard(addText(card, name + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT), y, 740, 70);
         // The key names are the platform's own, the same in every language.
-        centred(addText(card, name + "Keys", "", "UI_MD", engine::HAlign::LEFT), y + 80, 440, 120, -150);
-        centred(addButton(card, "BtnBind" + name, "CONTROLS_CHANGE", "UI_MD", menu, row.handler), y + 80, 280,
-                120, 230);
+        auto* keys = addText(card, name + "Keys", "", "UI_MD", engine::HAlign::LEFT);
+        keys->setAnchors(0, 0, 1, 0);
+        keys->setOffsets(ROW_MARGIN, y + 80, -(ROW_MARGIN + CHANGE_WIDTH + 20), y + 200);
+        auto* change = addButton(card, "BtnBind" + name, "CONTROLS_CHANGE", "UI_MD", menu, row.handler);
+        change->setAnchors(1, 0, 1, 0);
+        change->setOffsets(-(ROW_MARGIN + CHANGE_WIDTH), y + 80, -ROW_MARGIN, y + 200);
         y += 280;
     }
-    auto* ask = centred(addText(card, "Ask", "CONTROLS_PRESS_KEYS", "UI_SM"), y, 740, 160);
+    auto* ask = onCard(addText(card, "Ask", "CONTROLS_PRESS_KEYS", "UI_SM"), y, 740, 160);
     ask->autowrap = true;
     ask->visible = false;
-    centred(addButton(card, "BtnReset", "CONTROLS_RESET", "UI_MD", menu, &MainMenu::_Controls_BtnReset),
-            y + 220, 520, 140);
+    onCard(addButton(card, "BtnReset", "CONTROLS_RESET", "UI_MD", menu, &MainMenu::_Controls_BtnReset),
+           y + 220, 520, 140);
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Controls_BtnBack), 1560, 460,
             140);
 }
@@ -223,7 +254,7 @@ void buildControls(MainMenu* menu) {
 void buildCredits(MainMenu* menu) {
     Control* screen = addScreen(menu, "Credits", "credits", false);
     addTitle(screen, "CREDITS_TITLE");
-    engine::Panel* card = addCard(screen, 360, 880, 1100);
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1100);
     auto* text = addText(card, "Text", "CREDITS_TEXT", "UI_SM");
     text->setAnchorsPreset(Preset::FULL_RECT);
     text->setOffsets(70, 60, -70, -60);
@@ -273,7 +304,9 @@ void buildLevelList(MainMenu* menu) {
     addTitle(screen, "", 230)->setText(WorldTable::home().listTitle);
 
     // Five whole buttons and the rim of the sixth, which hints at the scroll: the edge never cuts a caption.
-    auto* scroll = centred(add<engine::ScrollContainer>(screen, "LevelScroll"), 380, 880, 1090);
+    // Closer to the edges than the other screens' panels: the captions need the room on a 20:9 phone.
+    auto* scroll = ScreenLayout::across(add<engine::ScrollContainer>(screen, "LevelScroll"), 380, 880, 1090,
+                                        LIST_MARGIN);
     scroll->theme = engine::Theme::load("resources/scroll.json");
     scroll->mouseFilter = engine::MouseFilter::PASS;
     auto* box = add<engine::VBoxContainer>(scroll, "Levels");
@@ -329,12 +362,12 @@ void buildLevelDetails(MainMenu* menu) {
         auto* caption = addText(button, "Difficulty", row.caption, "UI_MD", engine::HAlign::LEFT,
                                 Color::fromHtml(WorldTable::home().difficultyColor));
         caption->setAnchors(0, 0, 1, 0);
-        caption->setOffsets(150, 34, -40, 100);
+        caption->setOffsets(150, 22, -40, 100);
 
         auto* accuracy = addText(button, "Accuracy", "", "UI_LG", engine::HAlign::LEFT);
         accuracy->setText("0%");
         accuracy->setAnchors(0, 0, 0, 0);
-        accuracy->setOffsets(150, 104, 420, 184);
+        accuracy->setOffsets(150, 100, 420, 192);
 
         for (int s = 0; s < 3; ++s) {
             const float right = -40 - (2 - s) * 68.0f;
@@ -395,6 +428,9 @@ std::unique_ptr<MainMenu> buildMainMenuScene() {
     buildLevelList(self);
     buildLevelDetails(self);
 
+    // Over every screen, at the top edge clear of the screens' title ribbons.
+    centred(add<SaveNotice>(self, 760.f, "UI_SM"), 20, 760, 76);
+
     // Over everything: takes every touch while a slide runs.
     auto* blocker = add<Control>(self, "InputBlocker");
     blocker->setAnchorsPreset(Preset::FULL_RECT);
@@ -407,6 +443,7 @@ std::unique_ptr<MainMenu> buildMainMenuScene() {
     auto* music = add<engine::AudioStreamPlayer>(self);
     music->setName("BGMusic");
     music->setBus("MUS");
+    PUXFontManager::giveDesignFonts(*menu);
     return menu;
 }
 

@@ -69,7 +69,7 @@ void Platform::spawnHitEmitter() {
     if (level == nullptr) {
         return;
     }
-    std::unique_ptr<engine::Node> emitter = makeHitEmitter(vanilla, this);
+    std::unique_ptr<engine::Node> emitter = instantiateHitEmitter(vanilla, this);
     if (!emitter) {
         return;
     }

@@ -4,7 +4,7 @@
 
 namespace tumblepaw {
 
-std::unique_ptr<LevelButton> buildHellLevelButton() {
+std::unique_ptr<LevelButton> buildHellLevelButtonScene() {
     return LevelButton::build(WorldTable::get("hell").levelButtonLook);
 }
 

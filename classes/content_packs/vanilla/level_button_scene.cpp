@@ -4,7 +4,7 @@
 
 namespace tumblepaw {
 
-std::unique_ptr<LevelButton> buildVanillaLevelButton() {
+std::unique_ptr<LevelButton> buildVanillaLevelButtonScene() {
     return LevelButton::build(WorldTable::get("vanilla").levelButtonLook);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_input.h"
 
+#include "engine/core/screen_shape.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -52,11 +54,7 @@ std::string padButtonName(int button) {
 }
 
 Vector2 viewportForWindow(int windowWidth, int windowHeight) {
-    constexpr float HEIGHT = 1920;
-    if (windowWidth <= 0 || windowHeight <= 0) {
-        return {1080, HEIGHT};
-    }
-    return {std::round(HEIGHT * float(windowWidth) / float(windowHeight)), HEIGHT};
+    return viewportForScreen(windowWidth, windowHeight);
 }
 
 Vector2 windowToViewport(Vector2 p, Vector2 windowSize, Vector2 viewportSize) {

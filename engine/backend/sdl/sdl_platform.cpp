@@ -33,6 +33,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
     wo.title = options.title;
     wo.width = options.width;
     wo.height = options.height;
+    p->safeArea_ = options.safeArea;
     p->window_ = GlWindow::create(wo, error);
     if (!p->window_) {
         return nullptr;
@@ -180,9 +181,24 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
                 windowSize(w, h);
                 input_->setGeometry(Vector2(float(w), float(h)), viewportForWindow(w, h));
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // Keys let go in another window would stay held otherwise.
-                servers().input.releaseAll();
+                // The tree lets go of held keys and tells the game, which
+                // pauses a running level.
+                input_->flush(events);
+                events.push_back(InputEvent::focusLost());
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                input_->flush(events);
+                events.push_back(InputEvent::focusGained());
             }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            // A phone putting the app away; the tree counts a repeated loss once.
+            input_->flush(events);
+            events.push_back(InputEvent::focusLost());
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input_->flush(events);
+            events.push_back(InputEvent::focusGained());
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) {
@@ -225,6 +241,9 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
         tree.pushInputEvent(ev);
     }
     tree.setViewportSize(viewportSize());
+    if (safeArea_) {
+        tree.setSafeArea(*safeArea_);
+    }
 }
 
 void SdlPlatform::present() {

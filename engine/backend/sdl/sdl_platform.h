@@ -11,11 +11,13 @@
 
 #include "engine/backend/sdl/gl_render_driver.h"
 #include "engine/backend/sdl/gl_window.h"
+#include "engine/core/safe_area.h"
 #include "engine/main/platform.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 typedef struct _SDL_GameController SDL_GameController;
@@ -40,6 +42,9 @@ public:
         bool fullscreen = false;
         // The most frames per second drawn.
         double maxFps = 60;
+        // The display's safe area to report to the tree (a desktop window
+        // has none of its own; --safe-area stands in for a phone's).
+        std::optional<SafeArea> safeArea;
     };
 
     // nullptr with a sentence in `error` when no window can be opened.
@@ -82,6 +87,7 @@ private:
     std::map<int32_t, SDL_GameController*> controllers_;
     bool controllersHeld_ = false;
     Servers* installedInto_ = nullptr;
+    std::optional<SafeArea> safeArea_;
     bool vsync_ = false;
     double period_ = 1.0 / 60;
     uint64_t start_ = 0;

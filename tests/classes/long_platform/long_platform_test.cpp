@@ -24,7 +24,7 @@ protected:
         return add(std::move(platform));
     }
     LongPlatform* spawnVanilla(double holdTime, float y = -100) {
-        return spawn(buildVanillaLongPlatform(), holdTime, y);
+        return spawn(buildVanillaLongPlatformScene(), holdTime, y);
     }
 
     // What the level does on a hit of a long platform.
@@ -46,7 +46,7 @@ TEST_F(LongPlatformTest, LayoutSpansTheHoldBetweenThePlates) {
     for (const Case& c : {Case{948, 0.25, 1000}, Case{1080, 1.0, 1080}, Case{1684, 2.0, 1417.5}}) {
         SCOPED_TRACE(c.width);
         tree.setViewportSize({c.width, 1920});
-        LongPlatform* p = spawn(buildVanillaLongPlatform(), c.hold, -100, c.speed);
+        LongPlatform* p = spawn(buildVanillaLongPlatformScene(), c.hold, -100, c.speed);
         auto* bottom = p->getNode<engine::Sprite>("BottomBody");
         auto* top = p->getNode<engine::Sprite>("TopBody");
         auto* pillar = p->getNode<engine::Sprite>("PillarBody");
@@ -180,7 +180,7 @@ TEST_F(LongPlatformTest, AnotherHitEndsTheHoldAtOnceGradedBySoFar) {
 
 TEST_F(LongPlatformTest, NeverHitGivesNoGradeAndFreesItselfSixHundredBelowTheScreen) {
     // At 100 px/s: 2519.56, then 2521.13.
-    LongPlatform* p = spawn(buildVanillaLongPlatform(), 0.5, 1920 + 600 - 2, 100);
+    LongPlatform* p = spawn(buildVanillaLongPlatformScene(), 0.5, 1920 + 600 - 2, 100);
     engine::NodeRef<LongPlatform> ref = p;
     frames(1);
     ASSERT_TRUE(ref);
@@ -214,7 +214,7 @@ TEST_F(LongPlatformTest, HellMirrorsExactlyOneOfItsTwoCracks) {
     engine::Random random(7);
     int topMirrored = 0;
     for (int i = 0; i < 100; ++i) {
-        auto made = buildHellLongPlatform();
+        auto made = buildHellLongPlatformScene();
         made->random = &random;
         LongPlatform* p = spawn(std::move(made), 0.5);
         const bool top = p->getNode<engine::Node2D>("TopBody/LavaCrack")->scale.x < 0;
