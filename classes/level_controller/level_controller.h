@@ -325,6 +325,9 @@ public:
     void exitTree() override;
     void process(double delta) override;
     void physicsProcess(double delta) override;
+    // The game losing the player's attention (page hidden, window left)
+    // pauses a level in play, as a tap on the pause button would.
+    void input(const engine::InputEvent& event) override;
 
 protected:
     // Adds the scenery handed in by the director as the level's children,

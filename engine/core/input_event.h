@@ -21,6 +21,9 @@ struct InputEvent {
         WHEEL,
         CLOSE_REQUEST,
         GO_BACK,
+        // The game lost the player's attention (the page was hidden, the
+        // window lost focus): held keys are let go and a level pauses.
+        FOCUS_LOST,
     };
 
     Type type = Type::KEY_DOWN;
@@ -78,6 +81,7 @@ struct InputEvent {
     }
     static InputEvent closeRequest() { return make(Type::CLOSE_REQUEST); }
     static InputEvent goBack() { return make(Type::GO_BACK); }
+    static InputEvent focusLost() { return make(Type::FOCUS_LOST); }
 
     bool isKey() const { return type == Type::KEY_DOWN || type == Type::KEY_UP; }
     bool isPointer() const {

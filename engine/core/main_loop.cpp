@@ -11,30 +11,34 @@ MainLoop::MainLoop(SceneTree& tree, Platform& platform) : tree_(tree), platform_
     tree_.setViewportSize(platform_.viewportSize());
 }
 
-bool MainLoop::step() {
-    if (tree_.isQuitting()) {
+bool MainLoop::finished() const {
+    return tree_.isQuitting() || (maxSeconds >= 0 && tree_.time() >= maxSeconds - 1e-9);
+}
+
+bool MainLoop::frame(double elapsedSeconds) {
+    if (finished()) {
         return false;
     }
-    if (maxSeconds >= 0 && tree_.time() >= maxSeconds - 1e-9) {
-        return false;
-    }
-    double delta = platform_.nextFrame();
     platform_.pollEvents(tree_);
     tree_.setViewportSize(platform_.viewportSize());
-    tree_.iterate(delta);
+    tree_.iterate(elapsedSeconds);
     platform_.present();
     if (afterFrame) {
         afterFrame(tree_);
     }
-    if (tree_.isQuitting()) {
+    return !finished();
+}
+
+bool MainLoop::step() {
+    // Checked before waiting, so an ended loop does not wait for a frame.
+    if (finished()) {
         return false;
     }
-    return !(maxSeconds >= 0 && tree_.time() >= maxSeconds - 1e-9);
+    return frame(platform_.nextFrame());
 }
 
 int MainLoop::run() {
-    while (step()) {
-    }
+    platform_.runFrames([this](double elapsedSeconds) { return frame(elapsedSeconds); });
     return tree_.exitCode();
 }
 

@@ -20,12 +20,19 @@ public:
     // Called after each frame has been drawn and presented (screenshots).
     std::function<void(SceneTree&)> afterFrame;
 
-    // One frame. Returns false when the loop should end.
+    // One frame that `elapsedSeconds` of real time have passed before, without
+    // waiting: events, viewport, tree, present, afterFrame. Returns false when
+    // the loop should end (the tree quits or the time limit is reached).
+    bool frame(double elapsedSeconds);
+    // Waits for the platform's next frame and runs it. Returns false when the
+    // loop should end.
     bool step();
     // Frames until the tree quits or the time limit; returns the exit code.
     int run();
 
 private:
+    bool finished() const;
+
     SceneTree& tree_;
     Platform& platform_;
 };

@@ -5,6 +5,8 @@
 
 #include "engine/core/math.h"
 
+#include <functional>
+
 namespace engine {
 
 class SceneTree;
@@ -17,6 +19,14 @@ public:
     // Waits until the next frame is due and returns the seconds since the
     // previous one (a virtual clock returns its fixed frame time at once).
     virtual double nextFrame() = 0;
+    // Calls `frame` each time a frame is due, with the seconds since the
+    // previous one, until it returns false. Desktop and headless platforms
+    // wait with nextFrame(); the browser's calls it from its animation frames
+    // and returns at once.
+    virtual void runFrames(const std::function<bool(double elapsedSeconds)>& frame) {
+        while (frame(nextFrame())) {
+        }
+    }
     // Hands the events that arrived since the last call to the tree
     // (SceneTree::pushInputEvent) and keeps its viewport size current.
     virtual void pollEvents(SceneTree& tree) = 0;

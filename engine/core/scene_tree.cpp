@@ -155,6 +155,10 @@ void SceneTree::dispatchInput(const InputEvent& event) {
             quit();
         }
         return;
+    case InputEvent::Type::FOCUS_LOST:
+        // Keys let go while the game cannot see them would stay held.
+        input.releaseAll();
+        break;
     default:
         break;
     }

@@ -35,7 +35,7 @@ namespace {
 // Maps a regular, non-empty file; nullptr when it cannot be mapped (the
 // caller then reads it).
 template <class Mapping> std::shared_ptr<const Mapping> mapFile(const std::filesystem::path& path) {
-    if (path.empty()) {
+    if (path.empty() || servers().storage.fileAccess() == Storage::FileAccess::READ) {
         return nullptr;
     }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -63,6 +63,21 @@ std::shared_ptr<const AudioStream> AudioStream::fromBytes(std::string bytes, std
     }
     stream->path_ = std::move(path);
     return stream;
+}
+
+void AudioStream::arrive() const {
+    auto bytes = servers().storage.readDataFile(path_);
+    if (!bytes || bytes->empty()) {
+        return;
+    }
+    // Only MP3 bytes are taken: anything else would be played as one.
+    if (!parseMp3(*bytes)) {
+        logError("audio: not an MP3 file: " + path_);
+        late_ = false;
+        return;
+    }
+    owned_ = std::move(*bytes);
+    view_ = owned_;
 }
 
 bool AudioStream::describe() {
@@ -109,13 +124,20 @@ std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPa
         if (described) {
             stream = std::move(mapped);
         }
-    } else {
-        auto bytes = servers().storage.readDataFile(dataPath);
-        if (!bytes) {
-            logError("audio: cannot read sound file " + std::string(dataPath));
-            return nullptr;
-        }
+    } else if (auto bytes = servers().storage.readDataFile(dataPath)) {
         stream = fromBytes(std::move(*bytes), std::string(dataPath));
+    } else if (const LateTracks::Track* late = servers().storage.lateTracks().find(dataPath)) {
+        auto pending = std::shared_ptr<AudioStream>(new AudioStream());
+        pending->late_ = true;
+        pending->path_ = std::string(dataPath);
+        pending->format_ = Format::MP3;
+        pending->length_ = late->seconds;
+        pending->sampleRate_ = late->sampleRate;
+        pending->channels_ = late->channels;
+        stream = std::move(pending);
+    } else {
+        logError("audio: cannot read sound file " + std::string(dataPath));
+        return nullptr;
     }
     if (!stream) {
         logError("audio: not an MP3 or WAV file: " + std::string(dataPath));

@@ -1,5 +1,6 @@
 #include "engine/servers/font_file.h"
 
+#include "engine/servers/servers.h"
 #include "engine/servers/storage.h"
 
 #include <fcntl.h>
@@ -58,7 +59,10 @@ std::shared_ptr<const FontFile> FontFile::open(const std::filesystem::path& path
         return nullptr;
     }
     auto out = std::shared_ptr<FontFile>(new FontFile());
-    void* at = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, file.fd, 0);
+    void* at = MAP_FAILED;
+    if (servers().storage.fileAccess() == Storage::FileAccess::MAP) {
+        at = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, file.fd, 0);
+    }
     if (at != MAP_FAILED) {
         out->mapped_ = at;
         out->mappedSize_ = static_cast<std::size_t>(st.st_size);

@@ -10,9 +10,11 @@
 // from data files.
 
 #include "engine/servers/encrypted_file.h"
+#include "engine/servers/late_tracks.h"
 #include "engine/servers/sha256.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,9 +41,36 @@ public:
     std::filesystem::path userDir() const;
     std::filesystem::path userPath(std::string_view name) const { return userDir() / std::string(name); }
 
+    // How large packaged files (tracks, fonts) are brought in: mapped, so
+    // only the pages used are read, or read whole where mapping only copies
+    // (the browser's in-memory file system copies a mapped file entirely).
+    enum class FileAccess { MAP, READ };
+    void setFileAccess(FileAccess access) { fileAccess_ = access; }
+    FileAccess fileAccess() const { return fileAccess_; }
+
+    // Tracks whose files come after the start (the browser fetches them in
+    // the background); empty elsewhere.
+    LateTracks& lateTracks() { return lateTracks_; }
+    const LateTracks& lateTracks() const { return lateTracks_; }
+
+    // Called with a file's path after it was written and synced. A platform
+    // whose file system is not the disk (the browser's, copied to IndexedDB
+    // on request) makes the write durable here; elsewhere it is unset.
+    void setAfterUserWrite(std::function<void(const std::filesystem::path&)> hook) {
+        afterUserWrite_ = std::move(hook);
+    }
+    void afterUserWrite(const std::filesystem::path& path) const {
+        if (afterUserWrite_) {
+            afterUserWrite_(path);
+        }
+    }
+
 private:
     std::filesystem::path dataDir_;
     std::filesystem::path userDir_;
+    std::function<void(const std::filesystem::path&)> afterUserWrite_;
+    FileAccess fileAccess_ = FileAccess::MAP;
+    LateTracks lateTracks_;
 };
 
 // Reads a whole file; nothing when it cannot be read.
