@@ -5,8 +5,8 @@
 
 #include "apps/pux-font-manager/pux_font_manager.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/gui/label.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <benchmark/benchmark.h>

@@ -20,7 +20,7 @@
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/backend/headless/null_render_driver.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <benchmark/benchmark.h>

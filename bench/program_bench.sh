@@ -7,6 +7,15 @@
 #   menu_rss_kb  peak resident memory of a run that idles on the main menu;
 #   play_rss_kb  peak resident memory of a run that plays the densest hard map (hell track 5)
 #                for a minute by autoplay.
+#   menu_pss_kb  proportional set size at the main menu, read 10 s into the run: resident pages
+#                shared with other programs (the mapped tracks and fonts in the page cache, the
+#                libraries) count by their share, so it moves less with the page cache than RSS;
+# and, when xvfb-run is there, the same in a real window on an Xvfb screen (Mesa's software
+# OpenGL, so the GL driver's own memory counts too):
+#   window_startup_ms  wall time from exec to the interactive menu beyond the 5.3 s that the
+#                splash and the boot take in real time (the window, the GL context, the
+#                texture uploads and glyph atlases are what is left);
+#   window_pss_kb / window_rss_kb  at the main menu, 10 s into the run.
 # Each is the median of RUNS runs (default 5). Then, when the Google Benchmark
 # executables are built beside the binary (build/<dir>/bench), the loading
 # frame, a simulated second of the densest level, one rendered frame at
@@ -35,14 +44,45 @@ startup() {
     end=$(date +%s%N)
     echo $(((end - start) / 1000000))
 }
+# "PSS RSS" in kB of a run idling on the main menu, read 10 s after it starts (then
+# it is stopped); the words before the game's options start it (nothing, or
+# xvfb-run for a window).
+menu_memory() {
+    "$@" --user-dir "$scratch/user" --seconds 100000 >/dev/null 2>&1 &
+    local runner=$! target
+    sleep 10
+    target=$(pgrep -n -f "^$binary .*--user-dir $scratch/user" || true)
+    if [ -n "$target" ]; then
+        awk '/^Pss:/ {p=$2} /^Rss:/ {r=$2} END {print p, r}' "/proc/$target/smaps_rollup"
+        kill -KILL "$target"
+    fi
+    wait "$runner" 2>/dev/null || true
+}
+window_startup() {
+    xvfb-run -a -s "-screen 0 1080x1920x24" bash -c '
+        start=$(date +%s%N)
+        "$1" --user-dir "$2" --seconds 5.3 >/dev/null 2>&1
+        end=$(date +%s%N)
+        echo $(((end - start) / 1000000 - 5300))' _ "$binary" "$scratch/user"
+}
 peak_rss() { /usr/bin/time -f %M "$binary" --headless --user-dir "$scratch/user" "$@" 2>&1 >/dev/null | tail -1; }
 
 for _ in $(seq "$runs"); do startup; done | median >"$scratch/startup"
 for _ in $(seq "$runs"); do peak_rss --seconds 20; done | median >"$scratch/menu"
 for _ in $(seq "$runs"); do peak_rss --play hell:4:2 --autoplay --seconds 65; done | median >"$scratch/play"
+for _ in $(seq "$runs"); do menu_memory "$binary" --headless; done | cut -d' ' -f1 | median >"$scratch/menu_pss"
 echo "startup_ms  $(cat "$scratch/startup")"
 echo "menu_rss_kb $(cat "$scratch/menu")"
 echo "play_rss_kb $(cat "$scratch/play")"
+echo "menu_pss_kb $(cat "$scratch/menu_pss")"
+if command -v xvfb-run >/dev/null; then
+    for _ in $(seq "$runs"); do window_startup; done | median >"$scratch/window_startup"
+    xvfb=(xvfb-run -a -s "-screen 0 1080x1920x24")
+    for _ in $(seq "$runs"); do menu_memory "${xvfb[@]}" "$binary"; done >"$scratch/window_mem"
+    echo "window_startup_ms $(cat "$scratch/window_startup")"
+    echo "window_pss_kb $(cut -d' ' -f1 "$scratch/window_mem" | median)"
+    echo "window_rss_kb $(cut -d' ' -f2 "$scratch/window_mem" | median)"
+fi
 
 # The drift benchmark simulates every case over a whole track and takes many minutes.
 for bench in loading level_autoplay render_frame level_clock_drift; do

@@ -5,7 +5,7 @@
 #include "engine/backend/sdl/demo/demo_controls.h"
 #include "engine/backend/sdl/gl_render_driver.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 #include "program/input_script.h"
 
@@ -75,7 +75,7 @@ private:
 
 } // namespace
 
-int bootGame(engine::SceneTree& tree, const Options& options) {
+std::optional<int> bootGame(engine::SceneTree& tree, const Options& options) {
     if (options.dumpSave) {
         // The decrypted save text of the user folder, and nothing else.
         const std::filesystem::path userDir = engine::servers().storage.userDir();
@@ -93,7 +93,7 @@ int bootGame(engine::SceneTree& tree, const Options& options) {
     }
     if (options.demoControls) {
         engine::buildDemoControls(tree);
-        return -1;
+        return std::nullopt;
     }
     if (!options.inputFile.empty()) {
         std::ifstream file(options.inputFile, std::ios::binary);
@@ -119,7 +119,7 @@ int bootGame(engine::SceneTree& tree, const Options& options) {
     start.tutorial = options.tutorial;
     start.autoplay = options.autoplay;
     startGame(tree, start);
-    return -1;
+    return std::nullopt;
 }
 
 } // namespace tumblepaw

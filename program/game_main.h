@@ -6,19 +6,16 @@
 
 #include "program/options.h"
 
+#include <optional>
+
 namespace engine {
 class SceneTree;
-class HeadlessPlatform;
 } // namespace engine
 
 namespace tumblepaw {
 
 // Called once before the first frame. Returns the process exit code to stop
-// at once with (e.g. after --dump-save), or -1 to run the main loop.
-int bootGame(engine::SceneTree& tree, const Options& options);
-
-// The headless platform when the run is headless (scripted input goes
-// there); nullptr with a window.
-engine::HeadlessPlatform* headlessPlatform();
+// at once with (e.g. after --dump-save), or nothing to run the main loop.
+std::optional<int> bootGame(engine::SceneTree& tree, const Options& options);
 
 } // namespace tumblepaw

@@ -1,7 +1,7 @@
 #include "program/input_script.h"
 
 #include "engine/core/input_event.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <algorithm>

@@ -2,29 +2,21 @@
 // headless or the windowed platform, boots the game and runs the main loop.
 
 #include "engine/backend/headless/headless_platform.h"
-#include "engine/backend/headless/headless_servers.h"
 #include "engine/core/log.h"
-#include "engine/core/main_loop.h"
-#include "engine/core/scene_tree.h"
+#include "engine/main/main_loop.h"
+#include "engine/main/platform.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 #include "program/game_main.h"
 #include "program/options.h"
 #include "program/platform_factory.h"
 #include "program/screenshots.h"
+#include "program/stop_request.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-
-namespace {
-
-engine::HeadlessPlatform* headless = nullptr;
-
-} // namespace
-
-engine::HeadlessPlatform* tumblepaw::headlessPlatform() {
-    return headless;
-}
+#include <optional>
 
 int main(int argc, char** argv) {
     tumblepaw::Options options;
@@ -37,6 +29,9 @@ int main(int argc, char** argv) {
         std::fputs(tumblepaw::usageText().c_str(), stdout);
         return 0;
     }
+
+    // From here on SIGTERM and SIGINT end the run after the frame in flight.
+    tumblepaw::StopRequest::install();
 
     engine::Servers& servers = engine::servers();
     const std::string dataDir = options.dataDir.empty() ? TUMBLEPAW_DATA_DIR : options.dataDir;
@@ -54,50 +49,44 @@ int main(int argc, char** argv) {
         servers.storage.setUserDir(options.userDir);
     }
 
-    std::unique_ptr<engine::Platform> platform;
-    // --dump-save only prints the save file: it needs no window.
-    if (!options.headless && !options.dumpSave) {
-        std::string why;
-        platform = tumblepaw::createWindowPlatform(options, why);
-        if (!platform) {
-            engine::logError("tumblepaw: cannot open the game window (" + why +
-                             "); use --headless to run without one");
-            return 1;
-        }
-    }
+    std::string why;
+    std::unique_ptr<engine::Platform> platform =
+        tumblepaw::createPlatform(tumblepaw::platformNameFor(options), options, servers, why);
     if (!platform) {
-        engine::installHeadlessServers(servers);
-        auto virtualPlatform = std::make_unique<engine::HeadlessPlatform>(options.fps);
-        if (!options.screenshots.empty()) {
-            // Pictures without a window: draw offscreen as well.
-            std::string why;
-            if (auto offscreen = tumblepaw::createOffscreenDriver(options, why)) {
-                virtualPlatform->nullDriver().setOffscreen(std::move(offscreen));
-            } else {
-                engine::logError("tumblepaw: no offscreen drawing (" + why +
-                                 "); screenshots cannot be taken");
-            }
-        }
-        headless = virtualPlatform.get();
-        platform = std::move(virtualPlatform);
+        engine::logError("tumblepaw: cannot open the game window (" + why +
+                         "); use --headless to run without one");
+        return 1;
     }
 
     int code;
     {
         engine::SceneTree tree;
         tree.setViewportSize(platform->viewportSize());
-        code = tumblepaw::bootGame(tree, options);
-        if (code < 0) {
+        std::optional<int> stopWith = tumblepaw::bootGame(tree, options);
+        if (stopWith) {
+            code = *stopWith;
+        } else {
             engine::MainLoop loop(tree, *platform);
             loop.maxSeconds = options.seconds;
             tumblepaw::ScreenshotTaker screenshots(options.screenshots);
-            loop.afterFrame = [&screenshots](engine::SceneTree& t) { screenshots.afterFrame(t); };
+            auto* headless = dynamic_cast<engine::HeadlessPlatform*>(platform.get());
+            if (headless != nullptr && headless->nullDriver().offscreen() != nullptr) {
+                screenshots.drawOnlyPictureFrames(headless->nullDriver());
+            }
+            loop.beforeFrame = [&screenshots](engine::SceneTree& t, double elapsedSeconds) {
+                screenshots.beforeFrame(t, elapsedSeconds);
+            };
+            loop.afterFrame = [&screenshots](engine::SceneTree& t) {
+                screenshots.afterFrame(t);
+                if (tumblepaw::StopRequest::requested() && !t.isQuitting()) {
+                    t.quit(0);
+                }
+            };
             code = loop.run();
             if (!screenshots.allTaken() && code == 0) {
                 code = 1;
             }
         }
     }
-    headless = nullptr;
     return code;
 }

@@ -1,30 +1,30 @@
 #include "program/platform_factory.h"
 
-#include "engine/backend/sdl/offscreen_render_driver.h"
-#include "engine/backend/sdl/sdl_platform.h"
-#include "engine/core/platform.h"
-#include "engine/scene/canvas.h"
-#include "engine/servers/servers.h"
+#include "engine/main/platform.h"
 
 namespace tumblepaw {
 
-std::unique_ptr<engine::Platform> createWindowPlatform(const Options& options, std::string& why) {
-    engine::SdlPlatform::Options o;
-    o.maxFps = options.fps;
-    auto platform = engine::SdlPlatform::create(o, why);
-    if (!platform) {
-        return nullptr;
+std::string_view platformNameFor(const Options& options) {
+    if (options.headless || options.dumpSave) {
+        return "headless";
     }
-    // SDL sound (dummy without a device), web addresses, rumble, pref path.
-    platform->installServers(engine::servers());
-    return platform;
+    for (const PlatformKind& kind : platformKinds()) {
+        if (kind.shown) {
+            return kind.name;
+        }
+    }
+    return "headless";
 }
 
-std::unique_ptr<engine::RenderDriver> createOffscreenDriver(const Options& options, std::string& why) {
-    // The OpenGL renderer on SDL's offscreen video driver, one pixel per
-    // viewport pixel; the virtual clock and the headless audio stay.
-    (void)options;
-    return engine::OffscreenRenderDriver::create(why);
+std::unique_ptr<engine::Platform> createPlatform(std::string_view name, const Options& options,
+                                                 engine::Servers& servers, std::string& why) {
+    for (const PlatformKind& kind : platformKinds()) {
+        if (kind.name == name) {
+            return kind.make(options, servers, why);
+        }
+    }
+    why = "no platform named " + std::string(name);
+    return nullptr;
 }
 
 } // namespace tumblepaw

@@ -1,9 +1,9 @@
 #include "apps/pux-font-manager/pux_font_manager.h"
 
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/variant.h"
 #include "engine/gui/control.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 namespace {

@@ -6,8 +6,8 @@
 // 16.7 ms.
 
 #include "engine/backend/sdl/offscreen_render_driver.h"
-#include "engine/core/scene_tree.h"
 #include "engine/gui/label.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/scene/screen_adjustment.h"
 #include "engine/scene/sprite.h"
 #include "engine/servers/font.h"

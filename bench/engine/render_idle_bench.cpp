@@ -9,8 +9,8 @@
 
 #include "engine/backend/sdl/demo/demo_controls.h"
 #include "engine/backend/sdl/sdl_platform.h"
-#include "engine/core/main_loop.h"
-#include "engine/core/scene_tree.h"
+#include "engine/main/main_loop.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/scene/screen_adjustment.h"
 #include "engine/servers/servers.h"
 

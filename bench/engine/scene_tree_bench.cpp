@@ -3,9 +3,9 @@
 // platform, drawn through the null driver so the draw walk is counted.
 
 #include "engine/backend/headless/null_render_driver.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/error.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <algorithm>
 #include <string>

@@ -6,17 +6,17 @@
 #include "apps/pux-font-manager/pux_font_manager.h"
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "classes/global/resource_loader.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <cmath>
 #include <cstdio>
 
 #ifndef TUMBLEPAW_PRIVACY_URL
-#define TUMBLEPAW_PRIVACY_URL "https://tumblepaw.example/privacy"
+#error "TUMBLEPAW_PRIVACY_URL must be given by the build"
 #endif
 #ifndef TUMBLEPAW_TERMS_URL
-#define TUMBLEPAW_TERMS_URL "https://tumblepaw.example/terms"
+#error "TUMBLEPAW_TERMS_URL must be given by the build"
 #endif
 
 namespace tumblepaw {

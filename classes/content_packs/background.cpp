@@ -1,7 +1,7 @@
 #include "classes/content_packs/background.h"
 
 #include "classes/parallax_element/parallax_element.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "classes/main_menu/main_menu.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/gui/label.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/style_box.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/scene/texture.h"
 
 namespace tumblepaw {

@@ -1,7 +1,7 @@
 #include "classes/global/beatmap_parser.h"
 
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
 

@@ -6,7 +6,7 @@
 #include "classes/global/beatmap_parser.h"
 #include "classes/level_controller/level_controller.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 #include "engine/servers/sha256.h"
 

@@ -5,7 +5,7 @@
 #include "classes/global/resource_loader.h"
 #include "classes/tutorial_controller/tutorial_controller.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 namespace tumblepaw {
 

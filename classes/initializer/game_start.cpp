@@ -6,9 +6,9 @@
 #include "classes/global/resource_loader.h"
 #include "classes/initializer/initializer_scene.h"
 #include "classes/level_controller/autoplay.h"
-#include "engine/core/scene_tree.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
 
 namespace tumblepaw {
 

@@ -2,7 +2,7 @@
 
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 namespace tumblepaw {
 

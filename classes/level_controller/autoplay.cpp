@@ -4,7 +4,7 @@
 #include "classes/level_controller/level_controller.h"
 #include "classes/long_platform/long_platform.h"
 #include "classes/platform/platform_base.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 namespace tumblepaw {

@@ -1,8 +1,8 @@
 #include "classes/level_controller/game_camera.h"
 
 #include "classes/level_controller/level_controller.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
+#include "engine/scene/scene_tree.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "classes/level_controller/level_clock_sync.h"
 
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 #include "classes/platform/platform_base.h"
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/timer.h"
 #include "engine/scene/audio_stream_player.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <algorithm>

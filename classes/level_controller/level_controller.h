@@ -1,7 +1,7 @@
 #pragma once
 // LevelController: one rhythm level, the node that plays one track of one
 // content pack at one difficulty. The director makes it from the
-// CLS_LEVEL_CONTROLLER template (makeLevelControllerScene), sets its
+// CLS_LEVEL_CONTROLLER template (buildLevelControllerScene), sets its
 // parameters and adds it to the root; its set-up then takes the beatmap.
 //
 // Its fixed-rate update runs, in this order: the lane input and judgement,
@@ -325,9 +325,6 @@ public:
     void exitTree() override;
     void process(double delta) override;
     void physicsProcess(double delta) override;
-    // The game losing the player's attention (page hidden, window left)
-    // pauses a level in play, as a tap on the pause button would.
-    void input(const engine::InputEvent& event) override;
 
 protected:
     // Adds the scenery handed in by the director as the level's children,

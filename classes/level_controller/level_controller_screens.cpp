@@ -13,12 +13,11 @@
 #include "classes/level_controller/level_controller.h"
 #include "classes/main_menu/main_menu.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
-#include "engine/gui/base_button.h"
 #include "engine/gui/control.h"
 #include "engine/gui/label.h"
 #include "engine/scene/audio_stream_player.h"
+#include "engine/scene/scene_tree.h"
 
 #include <cmath>
 
@@ -103,19 +102,6 @@ void LevelController::_GUI_BtnPause() {
         setShown(*this, SP::INPUT_BLOCKER, false);
         raisePauseButton(*this, false);
         unpause();
-    }
-}
-
-void LevelController::input(const engine::InputEvent& event) {
-    if (event.type != engine::InputEvent::Type::FOCUS_LOST || paused) {
-        return;
-    }
-    // Only where the player could pause: not in the intro, not once the last
-    // platform is judged (the pause button is disabled then), not on an end
-    // screen.
-    auto* button = getNodeOrNull<engine::BaseButton>(Paths::BTN_PAUSE);
-    if (playing && button != nullptr && button->isVisibleInTree() && !button->isDisabled()) {
-        _GUI_BtnPause();
     }
 }
 

@@ -10,7 +10,6 @@
 #include "classes/control_props/control_props.h"
 #include "classes/level_controller/game_camera.h"
 #include "classes/level_controller/level_controller.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/gui/control.h"
 #include "engine/gui/h_separator.h"
@@ -20,6 +19,7 @@
 #include "engine/gui/texture_rect.h"
 #include "engine/gui/theme.h"
 #include "engine/gui/touch_button.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/scene/texture.h"
 
 namespace tumblepaw {

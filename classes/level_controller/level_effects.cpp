@@ -4,7 +4,7 @@
 #include "classes/content_packs/vanilla/antagonist_vanilla.h"
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/level_controller.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 namespace tumblepaw {
 

@@ -9,7 +9,6 @@
 #include "classes/global/resource_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/gui/button.h"
 #include "engine/gui/h_slider.h"
@@ -21,15 +20,16 @@
 #include "engine/gui/theme.h"
 #include "engine/gui/v_box_container.h"
 #include "engine/scene/audio_stream_player.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <algorithm>
 
 #ifndef TUMBLEPAW_STORE_HOST
-#define TUMBLEPAW_STORE_HOST "play.google.com"
+#error "TUMBLEPAW_STORE_HOST must be given by the build"
 #endif
 #ifndef TUMBLEPAW_APP_ID
-#define TUMBLEPAW_APP_ID "games.tumblepaw.app"
+#error "TUMBLEPAW_APP_ID must be given by the build"
 #endif
 
 namespace tumblepaw {
@@ -59,21 +59,6 @@ void pushFonts(const engine::Node& menu) {
     }
     if (auto* fonts = tree->root()->getNodeOrNull<PUXFontManager>(PUXFontManager::NODE_NAME)) {
         fonts->pushFontToGroup("pux-font");
-    }
-}
-
-// Whether the tutorial can be created: the director grows createTutorial
-// with the tutorial. A template, so that the question can be asked of a
-// director that does not have it yet.
-template <class Director> constexpr bool hasTutorial() {
-    return requires(Director & d) {
-        d.createTutorial();
-    };
-}
-
-template <class Director> void createTutorialOf(Director& loader) {
-    if constexpr (hasTutorial<Director>()) {
-        loader.createTutorial();
     }
 }
 
@@ -440,26 +425,23 @@ void MainMenu::_Main_BtnPlay() {
 }
 
 void MainMenu::startTutorialIfDue() {
-    // Until the tutorial exists, Play only slides to the world choice.
-    if constexpr (hasTutorial<ResourceLoader>()) {
-        const pux::PUXVCSaves* store = saveStore(*this);
-        ResourceLoader* loader = director(*this);
-        if (store == nullptr || loader == nullptr || store->getBoolValue("passed_tutorial", false)) {
-            return;
-        }
-        engine::AudioStreamPlayer* music = bgMusic();
-        if (music != nullptr) {
-            music->setStreamPaused(true);
-        }
-        engine::logLine(engine::formatLine("%s: starting tutorial", {name()}));
-        const engine::Node* before = loader->lvlController.get();
-        createTutorialOf(*loader);
-        if (levelCreated(before, loader->lvlController.get())) {
-            hide();
-        } else if (music != nullptr) {
-            // No tutorial to go to: the menu stays, music included.
-            music->setStreamPaused(false);
-        }
+    const pux::PUXVCSaves* store = saveStore(*this);
+    ResourceLoader* loader = director(*this);
+    if (store == nullptr || loader == nullptr || store->getBoolValue("passed_tutorial", false)) {
+        return;
+    }
+    engine::AudioStreamPlayer* music = bgMusic();
+    if (music != nullptr) {
+        music->setStreamPaused(true);
+    }
+    engine::logLine(engine::formatLine("%s: starting tutorial", {name()}));
+    const engine::Node* before = loader->lvlController.get();
+    loader->createTutorial();
+    if (levelCreated(before, loader->lvlController.get())) {
+        hide();
+    } else if (music != nullptr) {
+        // No tutorial to go to: the menu stays, music included.
+        music->setStreamPaused(false);
     }
 }
 

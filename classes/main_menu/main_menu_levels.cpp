@@ -8,13 +8,13 @@
 #include "classes/level_controller/accuracy_text.h"
 #include "classes/main_menu/main_menu.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/gui/button.h"
 #include "engine/gui/label.h"
 #include "engine/gui/scroll_container.h"
 #include "engine/gui/v_box_container.h"
 #include "engine/scene/audio_stream_player.h"
+#include "engine/scene/scene_tree.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "classes/cat/cat.h"
 #include "classes/platform/level_link.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 namespace tumblepaw {

@@ -1,7 +1,5 @@
 #include "engine/core/node.h"
 
-#include "engine/core/scene_tree.h"
-
 #include <algorithm>
 #include <unordered_set>
 
@@ -334,10 +332,14 @@ void Node::queueFree() {
         return;
     }
     queuedForDeletion_ = true;
-    queueFreeOutsideTree(this);
+    if (tree_ != nullptr) {
+        tree_->queueDeletion(this);
+    } else {
+        queueFreeOutsideTree(this);
+    }
 }
 
-void Node::propagateEnterTree(SceneTree* tree) {
+void Node::propagateEnterTree(TreeBase* tree) {
     tree_ = tree;
     enterTree();
     for (size_t i = 0; i < children_.size(); ++i) {

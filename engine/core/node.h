@@ -19,6 +19,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/node_ref.h"
 #include "engine/core/signal.h"
+#include "engine/core/tree_base.h"
 #include "engine/core/value.h"
 
 #include <cstdint>
@@ -33,6 +34,11 @@ namespace engine {
 
 class SceneTree;
 struct InputEvent;
+
+// A set of kinds as bits. The layers share them out upward: the bits below
+// FIRST_FREE_KIND of a layer are its own, and the layer above starts at that
+// bit (engine/scene/node_kinds.h, engine/gui/control.h).
+using NodeKinds = uint16_t;
 
 class Node {
 public:
@@ -71,7 +77,7 @@ public:
     // Position among its siblings, -1 without a parent.
     int getIndex() const;
     Node* getParent() const { return parent_; }
-    SceneTree* getTree() const { return tree_; }
+    SceneTree* getTree() const { return tree_ != nullptr ? tree_->sceneTree() : nullptr; }
     bool isInsideTree() const { return tree_ != nullptr; }
     bool isAncestorOf(const Node* node) const;
     // "/root/ResourceLoader/Level" inside a tree, the names from the top
@@ -168,35 +174,27 @@ public:
 
     detail::NodeHandle handle() const { return handle_; }
 
-    // What the drawing walk needs to know of a node without a dynamic_cast.
-    bool isCanvasItem() const { return (kinds_ & KIND_CANVAS_ITEM) != 0; }
-    bool isCanvasLayer() const { return (kinds_ & KIND_CANVAS_LAYER) != 0; }
-    bool isScreenAdjustment() const { return (kinds_ & KIND_SCREEN_ADJUSTMENT) != 0; }
-    // A GUI control: theme and clip lookups walk up the tree every frame.
-    bool isControl() const { return (kinds_ & KIND_CONTROL) != 0; }
+    // What a node is, for walks that ask every node of every frame (drawing,
+    // theme lookups) and must not pay for a dynamic_cast. Core owns only the
+    // mask; each layer above takes bits for its own kinds (see NodeKinds).
+    bool hasKind(NodeKinds kind) const { return (kinds_ & kind) != 0; }
 
 protected:
-    enum KindFlag : uint8_t {
-        KIND_CANVAS_ITEM = 1,
-        KIND_CANVAS_LAYER = 2,
-        KIND_SCREEN_ADJUSTMENT = 4,
-        KIND_CONTROL = 8,
-    };
-    // Called by the constructors of Node2D, CanvasLayer, ScreenAdjustment and Control.
-    void addKind(KindFlag kind) { kinds_ = static_cast<uint8_t>(kinds_ | kind); }
+    // Called by the constructors of the classes that are of a kind.
+    void addKind(NodeKinds kind) { kinds_ = static_cast<NodeKinds>(kinds_ | kind); }
 
 private:
     friend class SceneTree;
 
     Node* resolvePath(std::string_view path) const;
     std::string uniqueChildName(std::string_view wanted, const Node* except) const;
-    void propagateEnterTree(SceneTree* tree);
+    void propagateEnterTree(TreeBase* tree);
     void propagateReady();
     void propagateExitTree();
 
     std::string name_;
     Node* parent_ = nullptr;
-    SceneTree* tree_ = nullptr;
+    TreeBase* tree_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::string> groups_;
     detail::NodeHandle handle_;
@@ -205,7 +203,7 @@ private:
     bool processingInput_ = true;
     bool ready_ = false;
     bool queuedForDeletion_ = false;
-    uint8_t kinds_ = 0;
+    NodeKinds kinds_ = 0;
 };
 
 } // namespace engine

@@ -1,12 +1,12 @@
 #include "engine/gui/control.h"
 
-#include "engine/core/scene_tree.h"
 #include "engine/gui/gui_input.h"
 #include "engine/gui/style_box.h"
 #include "engine/gui/theme.h"
 #include "engine/scene/camera2d.h"
 #include "engine/scene/canvas.h"
 #include "engine/scene/canvas_layer.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/font.h"
 
 #include <algorithm>

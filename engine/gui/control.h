@@ -29,6 +29,10 @@
 
 namespace engine {
 
+// The GUI's kind of node (Node's kind mask): theme and clip lookups walk up
+// the tree every frame and ask each ancestor whether it is a control.
+inline constexpr NodeKinds KIND_CONTROL = SCENE_FIRST_FREE_KIND;
+
 class Theme;
 class StyleBox;
 struct Font;
@@ -211,10 +215,10 @@ private:
 // The node as a control, nullptr when it is none (without a dynamic_cast:
 // the theme and clip lookups ask this of every ancestor every frame).
 inline const Control* asControl(const Node* node) {
-    return node != nullptr && node->isControl() ? static_cast<const Control*>(node) : nullptr;
+    return node != nullptr && node->hasKind(KIND_CONTROL) ? static_cast<const Control*>(node) : nullptr;
 }
 inline Control* asControl(Node* node) {
-    return node != nullptr && node->isControl() ? static_cast<Control*>(node) : nullptr;
+    return node != nullptr && node->hasKind(KIND_CONTROL) ? static_cast<Control*>(node) : nullptr;
 }
 
 // The control's kind when it is one; for other nodes the class name

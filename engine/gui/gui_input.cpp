@@ -1,9 +1,9 @@
 #include "engine/gui/gui_input.h"
 
-#include "engine/core/scene_tree.h"
 #include "engine/gui/control.h"
 #include "engine/gui/scroll_container.h"
 #include "engine/scene/canvas_layer.h"
+#include "engine/scene/scene_tree.h"
 
 #include <algorithm>
 #include <map>

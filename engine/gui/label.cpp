@@ -1,8 +1,8 @@
 #include "engine/gui/label.h"
 
-#include "engine/core/scene_tree.h"
 #include "engine/gui/line_breaking.h"
 #include "engine/scene/canvas.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/font.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "engine/gui/option_button.h"
 
-#include "engine/core/scene_tree.h"
 #include "engine/gui/style_box.h"
 #include "engine/scene/canvas.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/font.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/scene/audio_stream_player.h"
 
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
 

@@ -1,6 +1,6 @@
 #include "engine/scene/camera2d.h"
 
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@ namespace engine {
 
 CanvasLayer* canvasLayerOf(const Node* node) {
     for (Node* p = node->getParent(); p != nullptr; p = p->getParent()) {
-        if (p->isCanvasLayer()) {
+        if (p->hasKind(KIND_CANVAS_LAYER)) {
             return static_cast<CanvasLayer*>(p);
         }
     }

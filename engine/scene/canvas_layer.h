@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/node.h"
+#include "engine/scene/node_kinds.h"
 
 namespace engine {
 

@@ -26,10 +26,10 @@ bool setColor(Color& slot, const Value& value) {
 
 Node2D* Node2D::parentItem() const {
     for (Node* p = getParent(); p != nullptr; p = p->getParent()) {
-        if (p->isCanvasLayer()) {
+        if (p->hasKind(KIND_CANVAS_LAYER)) {
             return nullptr;
         }
-        if (p->isCanvasItem()) {
+        if (p->hasKind(KIND_CANVAS_ITEM)) {
             return static_cast<Node2D*>(p);
         }
     }

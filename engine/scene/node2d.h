@@ -11,6 +11,7 @@
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
+#include "engine/scene/node_kinds.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/scene/scene_renderer.h"
 
-#include "engine/core/scene_tree.h"
 #include "engine/scene/camera2d.h"
 #include "engine/scene/canvas_layer.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/scene/screen_adjustment.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 namespace engine {
 
 void SceneRenderer::checkAdjustment(Node* node) {
-    if (adjustment_ != nullptr || !node->isScreenAdjustment()) {
+    if (adjustment_ != nullptr || !node->hasKind(KIND_SCREEN_ADJUSTMENT)) {
         return;
     }
     auto* adj = static_cast<const ScreenAdjustment*>(node);
@@ -34,7 +34,7 @@ void SceneRenderer::walk(Node* node, const Transform2D& parentXf, const Color& p
                          int layer, const CanvasLayer* canvasLayer) {
     checkAdjustment(node);
     const int childCount = node->getChildCount();
-    if (node->isCanvasLayer()) {
+    if (node->hasKind(KIND_CANVAS_LAYER)) {
         auto* cl = static_cast<CanvasLayer*>(node);
         if (!cl->visible) {
             if (adjustment_ == nullptr) {
@@ -49,7 +49,7 @@ void SceneRenderer::walk(Node* node, const Transform2D& parentXf, const Color& p
         }
         return;
     }
-    if (!node->isCanvasItem()) {
+    if (!node->hasKind(KIND_CANVAS_ITEM)) {
         // A plain node passes its parent's state straight through.
         for (int i = 0; i < childCount; ++i) {
             walk(node->getChild(i), parentXf, parentTint, parentZ, layer, canvasLayer);

@@ -9,6 +9,7 @@
 #include "engine/core/color.h"
 #include "engine/core/node.h"
 #include "engine/scene/canvas.h"
+#include "engine/scene/node_kinds.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "engine/servers/audio_server.h"
 
-#include "engine/backend/headless/headless_audio.h"
+#include "engine/servers/silent_audio_driver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@ double linearToDb(double linear) {
     return linear > 0 ? 20.0 * std::log10(linear) : -INFINITY;
 }
 
-AudioServer::AudioServer() : driver_(std::make_unique<HeadlessAudioDriver>()) {}
+AudioServer::AudioServer() : driver_(std::make_unique<SilentAudioDriver>()) {}
 
 AudioServer::~AudioServer() = default;
 
@@ -70,7 +70,7 @@ double AudioServer::effectiveGain(std::string_view bus, double volumeDb) const {
 }
 
 void AudioServer::setDriver(std::unique_ptr<AudioDriver> driver) {
-    driver_ = driver ? std::move(driver) : std::make_unique<HeadlessAudioDriver>();
+    driver_ = driver ? std::move(driver) : std::make_unique<SilentAudioDriver>();
 }
 
 void AudioServer::update(std::uint64_t frame, double delta, const void* clock) {

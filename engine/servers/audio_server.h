@@ -23,7 +23,8 @@ public:
 
 class AudioServer {
 public:
-    // Installs the headless driver; backends replace it with setDriver.
+    // Starts on a silent driver that plays nothing; the program installs a
+    // backend's driver with setDriver.
     AudioServer();
     ~AudioServer();
 
@@ -41,7 +42,7 @@ public:
     double effectiveGain(std::string_view bus, double volumeDb) const;
 
     AudioDriver& driver() { return *driver_; }
-    // The backend's driver; nullptr puts the headless one back. Voices of the
+    // The backend's driver; nullptr puts the silent one back. Voices of the
     // former driver are gone.
     void setDriver(std::unique_ptr<AudioDriver> driver);
 

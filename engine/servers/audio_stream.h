@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class MappedFile;
+
 class AudioStream {
 public:
     enum class Format { MP3, WAV };
@@ -57,13 +59,12 @@ private:
     // manifest's, which everything has been laid out with.
     void arrive() const;
 
-    struct Mapping;
-
     std::string path_;
-    // Owned bytes, or a mapping of the file; view_ is whichever it is.
-    // A late track's bytes are filled in on arrival, from a const bytes().
+    // Owned bytes, or the file's bytes (mapped where the platform maps
+    // files); view_ is whichever it is. A late track's bytes are filled in
+    // on arrival, from a const bytes().
     mutable std::string owned_;
-    std::shared_ptr<const Mapping> mapping_;
+    std::shared_ptr<const MappedFile> file_;
     mutable std::string_view view_;
     mutable bool late_ = false;
     Format format_ = Format::MP3;

@@ -1,10 +1,9 @@
 #include "engine/servers/font_file.h"
 
-#include "engine/servers/servers.h"
+#include "engine/servers/mapped_file.h"
 #include "engine/servers/storage.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,34 +46,13 @@ ssize_t readFully(int fd, char* into, std::size_t size) {
 } // namespace
 
 std::shared_ptr<const FontFile> FontFile::open(const std::filesystem::path& path) {
-    if (path.empty()) {
-        return nullptr;
-    }
-    Fd file(path);
-    if (file.fd < 0) {
-        return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    std::shared_ptr<const MappedFile> file = mapWholeFile(path);
+    if (!file || file->bytes().empty()) {
         return nullptr;
     }
     auto out = std::shared_ptr<FontFile>(new FontFile());
-    void* at = MAP_FAILED;
-    if (servers().storage.fileAccess() == Storage::FileAccess::MAP) {
-        at = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, file.fd, 0);
-    }
-    if (at != MAP_FAILED) {
-        out->mapped_ = at;
-        out->mappedSize_ = static_cast<std::size_t>(st.st_size);
-        out->view_ = std::string_view(static_cast<const char*>(at), out->mappedSize_);
-        return out;
-    }
-    std::optional<std::string> bytes = readWholeFile(path);
-    if (!bytes || bytes->empty()) {
-        return nullptr;
-    }
-    out->owned_ = std::move(*bytes);
-    out->view_ = out->owned_;
+    out->view_ = file->bytes();
+    out->file_ = std::move(file);
     return out;
 }
 
@@ -85,10 +63,10 @@ std::shared_ptr<const FontFile> FontFile::fromBytes(std::string bytes) {
     return out;
 }
 
-FontFile::~FontFile() {
-    if (mapped_ != nullptr) {
-        ::munmap(mapped_, mappedSize_);
-    }
+FontFile::~FontFile() = default;
+
+bool FontFile::isMapped() const {
+    return file_ != nullptr && file_->isMapped();
 }
 
 bool FontFile::sameContents(const std::filesystem::path& a, const std::filesystem::path& b) {

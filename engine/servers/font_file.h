@@ -3,7 +3,8 @@
 // shared by every face, size and outline opened from it. The file is mapped
 // read-only, so the kernel reads in only the pages the font engine touches
 // (a few hundred CJK glyphs of a 19 MiB collection cost little resident
-// memory); where mapping fails the file is read instead.
+// memory); where the platform cannot map it the file is read instead
+// (mapWholeFile).
 
 #include <cstddef>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <string_view>
 
 namespace engine {
+
+class MappedFile;
 
 class FontFile {
 public:
@@ -25,7 +28,7 @@ public:
     ~FontFile();
 
     std::string_view bytes() const { return view_; }
-    bool isMapped() const { return mapped_ != nullptr; }
+    bool isMapped() const;
 
     // Whether two files on disk hold the same bytes. They are read in small
     // chunks rather than mapped, so a comparison leaves no pages resident.
@@ -34,8 +37,7 @@ public:
 private:
     FontFile() = default;
 
-    void* mapped_ = nullptr;
-    std::size_t mappedSize_ = 0;
+    std::shared_ptr<const MappedFile> file_;
     std::string owned_;
     std::string_view view_;
 };

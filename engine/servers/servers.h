@@ -24,7 +24,7 @@ struct Servers {
 };
 
 Servers& servers();
-// Replaces every server by a new one in its start state (headless audio, no
+// Replaces every server by a new one in its start state (silent audio, no
 // OS hooks, default folders). Nothing may keep a reference to the old ones.
 void resetServers();
 

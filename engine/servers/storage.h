@@ -15,11 +15,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+class MappedFile;
 
 class Storage {
 public:
@@ -40,13 +43,6 @@ public:
     // Created (owner only) on first use.
     std::filesystem::path userDir() const;
     std::filesystem::path userPath(std::string_view name) const { return userDir() / std::string(name); }
-
-    // How large packaged files (tracks, fonts) are brought in: mapped, so
-    // only the pages used are read, or read whole where mapping only copies
-    // (the browser's in-memory file system copies a mapped file entirely).
-    enum class FileAccess { MAP, READ };
-    void setFileAccess(FileAccess access) { fileAccess_ = access; }
-    FileAccess fileAccess() const { return fileAccess_; }
 
     // Tracks whose files come after the start (the browser fetches them in
     // the background); empty elsewhere.
@@ -69,11 +65,15 @@ private:
     std::filesystem::path dataDir_;
     std::filesystem::path userDir_;
     std::function<void(const std::filesystem::path&)> afterUserWrite_;
-    FileAccess fileAccess_ = FileAccess::MAP;
     LateTracks lateTracks_;
 };
 
 // Reads a whole file; nothing when it cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+
+// The bytes of a whole regular file, mapped where the platform maps files
+// and read into memory elsewhere (see MappedFile); nullptr when the file
+// cannot be opened or is no regular file. An empty file gives no bytes.
+std::shared_ptr<const MappedFile> mapWholeFile(const std::filesystem::path& path);
 
 } // namespace engine

@@ -13,7 +13,7 @@
 #include "classes/level_controller/level_controller_scene.h"
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "classes/content_packs/vanilla/antagonist_vanilla.h"
 
 #include "classes/cat/cat.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <algorithm>
 #include <cmath>

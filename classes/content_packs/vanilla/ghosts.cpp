@@ -1,6 +1,6 @@
 #include "classes/content_packs/vanilla/ghosts.h"
 
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 namespace tumblepaw {
 

@@ -1,6 +1,6 @@
 #include "engine/backend/headless/headless_platform.h"
 
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 namespace engine {
 
@@ -22,10 +22,13 @@ void HeadlessPlatform::scheduleEvent(double at, InputEvent event) {
     script_.insert(it, Scheduled{at, std::move(event)});
 }
 
-double HeadlessPlatform::nextFrame() {
-    ++frames_;
-    virtualTime_ += frameTime_;
-    return frameTime_;
+void HeadlessPlatform::runFrames(const std::function<bool(double elapsedSeconds)>& frame) {
+    // The clock moves before the frame runs, so the events polled in it are
+    // those stamped up to the frame's end.
+    do {
+        ++frames_;
+        virtualTime_ += frameTime_;
+    } while (frame(frameTime_));
 }
 
 void HeadlessPlatform::pollEvents(SceneTree& tree) {

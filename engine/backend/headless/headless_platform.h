@@ -6,7 +6,7 @@
 
 #include "engine/backend/headless/null_render_driver.h"
 #include "engine/core/input_event.h"
-#include "engine/core/platform.h"
+#include "engine/main/platform.h"
 
 #include <chrono>
 #include <deque>
@@ -34,13 +34,16 @@ public:
     void scheduleEvent(double at, InputEvent event);
     size_t pendingEvents() const { return script_.size(); }
 
-    double nextFrame() override;
+    // Frames back to back, each of the frame time, advancing the virtual clock.
+    void runFrames(const std::function<bool(double elapsedSeconds)>& frame) override;
     void pollEvents(SceneTree& tree) override;
     void present() override { ++presented_; }
     RenderDriver& renderDriver() override { return driver_; }
     NullRenderDriver& nullDriver() { return driver_; }
     Vector2 viewportSize() const override { return viewport_; }
     double realTime() const override;
+    // Every fixed step the virtual time asks for, however long a frame is.
+    std::optional<int> maxStepsPerFrame() const override { return std::nullopt; }
     uint64_t framesPresented() const { return presented_; }
 
 private:

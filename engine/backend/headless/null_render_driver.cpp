@@ -7,7 +7,8 @@ namespace engine {
 void NullRenderDriver::beginFrame(Vector2 viewportSize, Color clearColor) {
     stats_.commands = stats_.textures = stats_.rects = stats_.texts = 0;
     stats_.viewport = viewportSize;
-    if (offscreen_) {
+    drawingOffscreen_ = offscreen_ != nullptr && offscreenDrawing_ == OffscreenDrawing::EVERY_FRAME;
+    if (drawingOffscreen_) {
         offscreen_->beginFrame(viewportSize, clearColor);
     }
 }
@@ -32,7 +33,7 @@ void NullRenderDriver::submit(const Canvas& canvas) {
     if (keepCommands_) {
         lastCommands_ = canvas.commands();
     }
-    if (offscreen_) {
+    if (drawingOffscreen_) {
         offscreen_->submit(canvas);
     }
 }
@@ -40,7 +41,7 @@ void NullRenderDriver::submit(const Canvas& canvas) {
 void NullRenderDriver::endFrame(const ScreenAdjustmentState& adjustment) {
     ++stats_.frames;
     stats_.adjustment = adjustment;
-    if (offscreen_) {
+    if (drawingOffscreen_) {
         offscreen_->endFrame(adjustment);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // NullRenderDriver: the headless renderer. It draws nothing and counts what
 // it was asked to draw, which tests read. An offscreen renderer that keeps
-// real pixels (for screenshots) can be plugged in behind it: every call is
-// passed on to it as well.
+// real pixels (for screenshots) can be plugged in behind it: the frames are
+// passed on to it as well, all of them or only those asked for (drawing a
+// picture nobody reads costs the whole frame's rendering).
 
 #include "engine/scene/canvas.h"
 
@@ -12,6 +13,10 @@ namespace engine {
 
 class NullRenderDriver : public RenderDriver {
 public:
+    // Which frames reach the offscreen renderer. Text is always measured by
+    // it, so the layout is the same whether a frame is drawn or not.
+    enum class OffscreenDrawing { EVERY_FRAME, PAUSED };
+
     struct Stats {
         uint64_t frames = 0;
         // Of the last frame.
@@ -32,6 +37,10 @@ public:
     // Passes every frame on to a driver that draws offscreen (nullptr: none).
     void setOffscreen(std::unique_ptr<RenderDriver> driver) { offscreen_ = std::move(driver); }
     RenderDriver* offscreen() const { return offscreen_.get(); }
+    // Takes effect at the next frame's beginFrame.
+    void setOffscreenDrawing(OffscreenDrawing drawing) { offscreenDrawing_ = drawing; }
+    // Whether the frame drawn last reached the offscreen renderer.
+    bool lastFrameDrawnOffscreen() const { return drawingOffscreen_; }
 
     const Stats& stats() const { return stats_; }
     // The commands of the last frame, kept for tests.
@@ -41,6 +50,9 @@ public:
 private:
     Stats stats_;
     std::unique_ptr<RenderDriver> offscreen_;
+    OffscreenDrawing offscreenDrawing_ = OffscreenDrawing::EVERY_FRAME;
+    // Latched at beginFrame, so a frame is passed on whole or not at all.
+    bool drawingOffscreen_ = false;
     std::vector<DrawCommand> lastCommands_;
     bool keepCommands_ = false;
 };

@@ -93,7 +93,7 @@ private:
         // Music: on the mixer's player now, and the smoothed position.
         bool current = false;
         _Mix_Music* player = nullptr;
-        double held = 0;     // position while not on the player
+        double held = 0; // position while not on the player
         // A late track that was to play before its bytes arrived.
         bool waiting = false;
         double smoothed = 0; // position as of lastUpdate

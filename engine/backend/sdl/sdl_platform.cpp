@@ -1,9 +1,10 @@
 #include "engine/backend/sdl/sdl_platform.h"
 
+#include "engine/backend/headless/headless_audio.h"
 #include "engine/backend/sdl/sdl_audio_driver.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <SDL.h>
@@ -39,6 +40,7 @@ SdlPlatform::SdlPlatform() : input_(std::make_unique<SdlInput>()) {}
 
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::string& error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    p->options_ = options;
     // Touches are delivered as touches; the mouse is not turned into touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     GlWindow::Options wo;
@@ -88,6 +90,7 @@ void SdlPlatform::installServers(Servers& servers) {
         servers.audio.setDriver(std::move(audio));
     } else {
         logError("audio: " + error + "; sound is simulated without a device");
+        servers.audio.setDriver(std::make_unique<HeadlessAudioDriver>());
     }
     OsHooks hooks;
     hooks.openUrl = [](const std::string& url) {
@@ -97,9 +100,11 @@ void SdlPlatform::installServers(Servers& servers) {
     };
     hooks.vibrate = [this](int milliseconds) { rumble(milliseconds); };
     servers.os.setHooks(std::move(hooks));
-    if (char* pref = SDL_GetPrefPath("tumblepaw", "tumblepaw")) {
-        servers.storage.setUserDir(pref, Storage::Override::IfUnset);
-        SDL_free(pref);
+    if (!options_.application.empty()) {
+        if (char* pref = SDL_GetPrefPath(options_.organisation.c_str(), options_.application.c_str())) {
+            servers.storage.setUserDir(pref, Storage::Override::IfUnset);
+            SDL_free(pref);
+        }
     }
     installedInto_ = &servers;
 }
@@ -119,7 +124,12 @@ SdlPlatform::~SdlPlatform() {
     window_.reset();
 }
 
-double SdlPlatform::nextFrame() {
+void SdlPlatform::runFrames(const std::function<bool(double elapsedSeconds)>& frame) {
+    while (frame(waitForFrame())) {
+    }
+}
+
+double SdlPlatform::waitForFrame() {
     uint64_t freq = SDL_GetPerformanceFrequency();
     auto periodCounts = uint64_t(period_ * double(freq));
     nextDue_ += periodCounts;
@@ -193,6 +203,17 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
                 toggleFullscreen();
             }
             input_->translate(e, events);
+            break;
+        case SDL_QUIT:
+            // The window's close button, Alt+F4 or Cmd+Q. On the desktop it
+            // always ends the game, whatever the tree's quit-on-close-request
+            // setting says: that setting is the phone's (a system close
+            // request, the back button), where the game stays open. The
+            // request still reaches the tree's closeRequested listeners.
+            input_->translate(e, events);
+            if (!tree.isQuitting()) {
+                tree.quit(0);
+            }
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {

@@ -6,11 +6,12 @@
 // (60 per second by default) where it does not (Xvfb, the offscreen driver),
 // so a game idling at its menu sleeps most of each frame. Game controllers
 // are opened as they are plugged in: their d-pad and shoulder buttons press
-// "Left" and "Right", and they rumble for vibrate().
+// "Left" and "Right", and they rumble for vibrate(). Closing the window
+// (or Alt+F4, Cmd+Q) ends the game.
 
 #include "engine/backend/sdl/gl_render_driver.h"
 #include "engine/backend/sdl/gl_window.h"
-#include "engine/core/platform.h"
+#include "engine/main/platform.h"
 
 #include <cstdint>
 #include <map>
@@ -27,7 +28,13 @@ class SdlInput;
 class SdlPlatform : public Platform {
 public:
     struct Options {
-        std::string title = "Tumblepaw";
+        // The window's title.
+        std::string title;
+        // Name the per-user data folder after (SDL's pref path,
+        // <data home>/<organisation>/<application>); none without an
+        // application name.
+        std::string organisation;
+        std::string application;
         int width = 540;
         int height = 960;
         bool fullscreen = false;
@@ -39,16 +46,20 @@ public:
     static std::unique_ptr<SdlPlatform> create(const Options& options, std::string& error);
     ~SdlPlatform() override;
 
-    double nextFrame() override;
+    // Waits for each frame (vsync, or the frame cap) and calls `frame` with
+    // the real seconds since the one before, at most a quarter of a second.
+    void runFrames(const std::function<bool(double elapsedSeconds)>& frame) override;
     void pollEvents(SceneTree& tree) override;
     void present() override;
     RenderDriver& renderDriver() override { return *driver_; }
     Vector2 viewportSize() const override;
     double realTime() const override;
 
-    // Puts the SDL sound driver (a dummy one without a device), the hooks
-    // for web addresses and vibration, and SDL's per-user folder (unless one
-    // was given) into `servers`; undone when the platform goes.
+    // Puts the SDL sound driver (the headless one, on virtual time, without
+    // a device), the hooks for web addresses and vibration, and SDL's
+    // per-user folder of the organisation and application named in the
+    // options (unless a folder was given) into `servers`; undone when the
+    // platform goes.
     void installServers(Servers& servers);
 
     void toggleFullscreen();
@@ -60,6 +71,9 @@ public:
 
 private:
     SdlPlatform();
+    Options options_;
+    // Sleeps until the next frame is due; the seconds since the last one.
+    double waitForFrame();
     void windowSize(int& w, int& h) const;
 
     std::unique_ptr<GlWindow> window_;

@@ -1,10 +1,10 @@
 #include "engine/backend/web/web_platform.h"
 
+#include "engine/backend/headless/headless_audio.h"
 #include "engine/backend/sdl/sdl_audio_driver.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/web/drawing_buffer.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <SDL.h>
@@ -100,22 +100,22 @@ std::unique_ptr<WebPlatform> WebPlatform::create(std::string& error) {
     if (!p->driver_) {
         return nullptr;
     }
-    emscripten_set_visibilitychange_callback(p.get(), EM_FALSE, [](int type, const EmscriptenVisibilityChangeEvent* e,
-                                                                  void* self) -> EM_BOOL {
-        (void)type;
-        auto* platform = static_cast<WebPlatform*>(self);
-        if (e->hidden) {
-            platform->hiddenPending_ = true;
-            setSoundSuspended(true);
-            // A hidden page gets no animation frames; a slow timer still runs
-            // the frame that pauses the level, and keeps the save's sync going.
-            emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 250);
-        } else {
-            setSoundSuspended(false);
-            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
-        }
-        return EM_FALSE;
-    });
+    emscripten_set_visibilitychange_callback(
+        p.get(), EM_FALSE, [](int type, const EmscriptenVisibilityChangeEvent* e, void* self) -> EM_BOOL {
+            (void)type;
+            auto* platform = static_cast<WebPlatform*>(self);
+            platform->focusEvents_.push_back(e->hidden ? InputEvent::focusLost() : InputEvent::focusGained());
+            if (e->hidden) {
+                setSoundSuspended(true);
+                // A hidden page gets no animation frames; a slow timer still runs
+                // the frame that pauses the level, and keeps the save's sync going.
+                emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 250);
+            } else {
+                setSoundSuspended(false);
+                emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+            }
+            return EM_FALSE;
+        });
     logError("video: " + p->window_->description());
     p->start_ = p->lastFrame_ = emscripten_get_now() / 1000.0;
     return p;
@@ -128,7 +128,6 @@ WebPlatform::~WebPlatform() {
         installedInto_->audio.setDriver(nullptr);
         audio_ = nullptr;
         installedInto_->storage.setAfterUserWrite(nullptr);
-        installedInto_->storage.setFileAccess(Storage::FileAccess::MAP);
         installedInto_->storage.lateTracks().clear();
     }
     driver_.reset();
@@ -146,25 +145,27 @@ void WebPlatform::installServers(Servers& servers) {
         servers.audio.setDriver(std::move(driver));
     } else {
         logError("audio: " + error + "; sound is simulated without a device");
+        servers.audio.setDriver(std::make_unique<HeadlessAudioDriver>());
     }
     OsHooks hooks;
     hooks.openUrl = openInNewTab;
     hooks.vibrate = vibrateFor;
     servers.os.setHooks(std::move(hooks));
     servers.storage.setUserDir(USER_DIR, Storage::Override::IfUnset);
-    servers.storage.setFileAccess(Storage::FileAccess::READ);
     // The tracks come after the start (the page fetches them in the
     // background); their lengths come with the core data.
     if (auto manifest = servers.storage.readDataFile(TRACK_MANIFEST)) {
         if (!servers.storage.lateTracks().load(*manifest)) {
-            logError(std::string("storage: ") + TRACK_MANIFEST + " is not a track manifest; tracks are read as they are");
+            logError(std::string("storage: ") + TRACK_MANIFEST +
+                     " is not a track manifest; tracks are read as they are");
         }
     }
     servers.storage.setAfterUserWrite([](const std::filesystem::path&) { syncUserFolder(); });
     installedInto_ = &servers;
 }
 
-void WebPlatform::bufferSizeFor(double cssWidth, double cssHeight, double pixelRatio, int& width, int& height) {
+void WebPlatform::bufferSizeFor(double cssWidth, double cssHeight, double pixelRatio, int& width,
+                                int& height) {
     DrawingBuffer size = drawingBufferFor(cssWidth, cssHeight, pixelRatio, MAX_BUFFER_WIDTH);
     width = size.width;
     height = size.height;
@@ -186,7 +187,7 @@ void WebPlatform::fitCanvas() {
     }
 }
 
-double WebPlatform::nextFrame() {
+double WebPlatform::elapsedSinceLastFrame() {
     double now = emscripten_get_now() / 1000.0;
     double delta = now - lastFrame_;
     lastFrame_ = now;
@@ -196,7 +197,7 @@ double WebPlatform::nextFrame() {
 
 void WebPlatform::runOneFrame(void* self) {
     auto* platform = static_cast<WebPlatform*>(self);
-    if (!platform->frame_(platform->nextFrame())) {
+    if (!platform->frame_(platform->elapsedSinceLastFrame())) {
         emscripten_cancel_main_loop();
     }
 }
@@ -234,10 +235,9 @@ void WebPlatform::pollEvents(SceneTree& tree) {
         input_->translate(e, events);
     }
     input_->flush(events);
-    if (hiddenPending_) {
-        hiddenPending_ = false;
-        events.push_back(InputEvent::focusLost());
-    }
+    // The page hidden or shown again since the last frame.
+    events.insert(events.end(), focusEvents_.begin(), focusEvents_.end());
+    focusEvents_.clear();
     for (const InputEvent& ev : events) {
         tree.pushInputEvent(ev);
     }

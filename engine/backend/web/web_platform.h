@@ -9,8 +9,9 @@
 //  - The canvas fills the page; its drawing buffer follows the page's size
 //    times the device's pixel ratio, capped at MAX_BUFFER_WIDTH device pixels
 //    wide so a dense phone screen does not draw three times the pixels.
-//  - The page hidden (another tab, the phone locked) sends FOCUS_LOST, so a
-//    level in play pauses, and suspends the sound until the page is shown.
+//  - The page hidden (another tab, the phone locked) sends FOCUS_LOST (a
+//    level in play pauses) and suspends the sound until the page is shown
+//    again (FOCUS_GAINED; nothing resumes by itself).
 //  - The user folder is IndexedDB-backed (mounted by the page before the
 //    game starts); every file written there is copied to IndexedDB at once.
 //  - The sound is suspended until the first touch; music keeps time by the
@@ -20,11 +21,13 @@
 
 #include "engine/backend/sdl/gl_render_driver.h"
 #include "engine/backend/sdl/gl_window.h"
-#include "engine/core/platform.h"
+#include "engine/core/input_event.h"
+#include "engine/main/platform.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -44,11 +47,8 @@ public:
     static std::unique_ptr<WebPlatform> create(std::string& error);
     ~WebPlatform() override;
 
-    // Not used in a page (runFrames is driven by the browser); measures the
-    // time since the last frame without waiting.
-    double nextFrame() override;
-    // Hands the loop to the browser and returns at once; the frames then come
-    // from the page. Never waits.
+    // Hands the loop to the browser: the frames then come from the page's
+    // animation frames. Never waits (see the definition for how it leaves).
     void runFrames(const std::function<bool(double elapsedSeconds)>& frame) override;
     void pollEvents(SceneTree& tree) override;
     void present() override;
@@ -66,6 +66,8 @@ public:
 private:
     WebPlatform();
     void fitCanvas();
+    // The seconds since the previous frame, without waiting.
+    double elapsedSinceLastFrame();
     static void runOneFrame(void* self);
     static bool onVisibilityChange(int eventType, const void* event, void* self);
 
@@ -80,7 +82,9 @@ private:
     double cssHeight_ = 844;
     double lastFrame_ = 0;
     double start_ = 0;
-    bool hiddenPending_ = false;
+    // FOCUS_LOST and FOCUS_GAINED for the page hidden and shown, handed to
+    // the tree with the next frame's events.
+    std::vector<InputEvent> focusEvents_;
 };
 
 } // namespace engine

@@ -5,13 +5,13 @@
 
 #include "apps/pux-font-manager/pux_font_manager.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/gui/button.h"
 #include "engine/gui/check_box.h"
 #include "engine/gui/label.h"
 #include "engine/gui/option_button.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/rich_text_label.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "engine/core/input_event.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "classes/support/tone_track.h"
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
 

@@ -4,7 +4,7 @@
 #include "classes/cat/cat_scene.h"
 #include "classes/content_packs/hell/antagonist_hell_scene.h"
 #include "classes/content_packs/vanilla/antagonist_vanilla_scene.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <gtest/gtest.h>
 

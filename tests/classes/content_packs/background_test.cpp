@@ -5,7 +5,7 @@
 #include "classes/content_packs/hell/bg_hell_scene.h"
 #include "classes/content_packs/vanilla/bg_vanilla_scene.h"
 #include "classes/parallax_element/parallax_element.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "classes/content_packs/vanilla/ghosts_scene.h"
 #include "classes/global/scene_table.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // the control is created and again when asked.
 
 #include "classes/control_props/control_props.h"
-#include "engine/core/scene_tree.h"
 #include "engine/gui/check_box.h"
 #include "engine/gui/gui_input.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/theme.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

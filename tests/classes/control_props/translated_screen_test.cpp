@@ -10,12 +10,12 @@
 #include "engine/backend/sdl/image_io.h"
 #include "engine/backend/sdl/offscreen_render_driver.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/gui/color_rect.h"
 #include "engine/gui/h_separator.h"
 #include "engine/gui/panel.h"
 #include "engine/gui/theme.h"
 #include "engine/gui/v_box_container.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/scene/texture.h"
 #include "engine/servers/servers.h"
 

@@ -4,7 +4,7 @@
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "classes/support/privacy_cases.h"
 
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

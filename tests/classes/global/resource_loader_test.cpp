@@ -10,7 +10,7 @@
 #include "classes/level_controller/level_controller.h"
 #include "engine/core/input_event.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

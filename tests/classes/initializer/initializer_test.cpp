@@ -8,7 +8,7 @@
 #include "classes/initializer/initializer_scene.h"
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // without drift, and the step clock handed back only by its owner.
 
 #include "classes/level_controller/level_clock_sync.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <gtest/gtest.h>
 

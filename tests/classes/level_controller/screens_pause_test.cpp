@@ -3,8 +3,6 @@
 
 #include "screens_test_fixture.h"
 
-#include "classes/level_controller/autoplay.h"
-
 #include "classes/main_menu/main_menu.h"
 #include "engine/gui/h_slider.h"
 #include "engine/gui/label.h"
@@ -193,65 +191,6 @@ TEST_F(PauseMenuTest, MenuShowsTheTracksDetailsWithItsMusicPlaying) {
     EXPECT_EQ(menu->bgMusic()->stream(), parser->hell_beatmaps[1].mp3);
     EXPECT_EQ(director->lvlController.get(), nullptr);
     EXPECT_EQ(root->getNodeOrNull("LevelController"), nullptr);
-}
-
-
-// The page hidden or the window left: a level in play pauses with its pause
-// menu, as the pause button would; where the button could not be pressed
-// (the intro, after the last platform, an open pause menu) nothing changes,
-// and in particular an open pause menu is not closed.
-TEST_F(PauseMenuTest, LosingFocusPausesOnlyWhereThePauseButtonCould) {
-    struct Case {
-        const char* what;
-        std::function<LevelController*(PauseMenuTest&)> reach;
-        bool pausedAfter;
-    };
-    const Case cases[] = {
-        {"in the intro",
-         [](PauseMenuTest& t) {
-             LevelController* level = t.play("vanilla", 0);
-             t.seconds(0.5);
-             return level;
-         },
-         false},
-        {"in play",
-         [](PauseMenuTest& t) {
-             LevelController* level = t.play("vanilla", 0);
-             t.seconds(LevelController::INTRO_TIME + 0.5);
-             return level;
-         },
-         true},
-        {"pause menu already open", [](PauseMenuTest& t) { return t.pausedLevel(); }, true},
-        {"after the last platform, autoplayed to the win",
-         [](PauseMenuTest& t) {
-             LevelController* level = t.play("vanilla", 1, 1);
-             auto* player = t.root->addChild(std::make_unique<Autoplay>());
-             player->target = level;
-             t.seconds(12);
-             EXPECT_EQ(level->winScreenDraws, 1);
-             return level;
-         },
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        boot();
-        LevelController* level = c.reach(*this);
-        ASSERT_NE(level, nullptr);
-        const bool menuWasOpen = level->getNode<engine::Node2D>(SP::PAUSE_MENU)->visible;
-        engine::servers().input.keyDown("F");
-        tree->pushInputEvent(engine::InputEvent::focusLost());
-        steps(1);
-        EXPECT_EQ(level->paused, c.pausedAfter);
-        EXPECT_EQ(level->getNode<engine::Node2D>(SP::PAUSE_MENU)->visible, c.pausedAfter || menuWasOpen);
-        // A key held when the focus went would stay held for good.
-        EXPECT_FALSE(engine::servers().input.isActionPressed("player_left"));
-        if (c.pausedAfter && level->trackPlayer()->isPlaying()) {
-            EXPECT_TRUE(level->trackPlayer()->isStreamPaused());
-        }
-    }
 }
 
 } // namespace

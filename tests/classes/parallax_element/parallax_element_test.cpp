@@ -2,7 +2,7 @@
 // while one runs, and where it comes to rest.
 
 #include "classes/parallax_element/parallax_element.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <gtest/gtest.h>
 

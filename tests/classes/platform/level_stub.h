@@ -7,8 +7,8 @@
 #include "classes/cat/cat.h"
 #include "classes/cat/cat_scene.h"
 #include "classes/platform/level_link.h"
-#include "engine/core/scene_tree.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
 
 #include <string>
 #include <utility>

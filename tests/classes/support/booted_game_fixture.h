@@ -11,7 +11,7 @@
 #include "classes/global/resource_loader.h"
 #include "engine/backend/headless/headless_audio.h"
 #include "engine/backend/headless/headless_servers.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

@@ -17,8 +17,8 @@
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/core/input_event.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_tree.h"
 #include "engine/gui/gui.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

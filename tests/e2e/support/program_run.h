@@ -50,8 +50,9 @@ struct ProgramRun {
 };
 
 // The binary with `args`, its output and errors written into `dir` (made if
-// missing). The arguments and `environment` (assignments put before the
-// command) are fixed strings of the test, quoted for the shell.
+// missing). The arguments and `environment` (assignments, or a command that
+// wraps the run, put before the command) are fixed strings of the test,
+// quoted for the shell.
 inline ProgramRun runProgram(const std::string& args, const std::filesystem::path& dir,
                              const std::string& environment = {}) {
     std::filesystem::create_directories(dir);

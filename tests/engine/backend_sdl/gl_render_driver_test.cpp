@@ -4,10 +4,10 @@
 
 #include "offscreen_support.h"
 
-#include "engine/core/scene_tree.h"
 #include "engine/scene/camera2d.h"
 #include "engine/scene/canvas_layer.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/scene/screen_adjustment.h"
 #include "engine/scene/sprite.h"
 #include "engine/servers/font.h"

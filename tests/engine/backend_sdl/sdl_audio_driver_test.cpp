@@ -6,8 +6,8 @@
 #include "engine/backend/sdl/mp3_decode.h"
 #include "engine/backend/sdl/sdl_audio_driver.h"
 
-#include "engine/core/scene_tree.h"
 #include "engine/scene/audio_stream_player.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/backend/sdl/sdl_platform.h"
 
-#include "engine/core/main_loop.h"
-#include "engine/core/scene_tree.h"
+#include "engine/main/main_loop.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <SDL.h>
@@ -96,6 +96,29 @@ TEST_F(SdlPlatformWindow, SdlEventsBecomeActionsAndPointerEvents) {
     platform->pollEvents(tree);
     tree.iterate(1.0 / 60);
     EXPECT_FALSE(servers().input.isActionPressed("player_right"));
+}
+
+TEST_F(SdlPlatformWindow, ClosingTheWindowEndsTheLoopEvenWhenCloseRequestsDoNotQuit) {
+    // The game turns quitting on a close request off (the phone's setting);
+    // the desktop window still closes, and the request is still told.
+    SceneTree tree;
+    tree.setQuitOnCloseRequest(false);
+    int told = 0;
+    tree.closeRequested.connect(tree.root(), [&told] { ++told; });
+    MainLoop loop(tree, *platform);
+    loop.maxSeconds = 5;
+    int frames = 0;
+    loop.afterFrame = [&frames](SceneTree&) {
+        if (++frames == 3) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    };
+    EXPECT_EQ(loop.run(), 0);
+    EXPECT_EQ(frames, 4) << "the frame that polled the close request is the last";
+    EXPECT_EQ(told, 1);
+    EXPECT_LT(tree.time(), 1.0);
 }
 
 TEST_F(SdlPlatformWindow, FramesAreDrawnIntoTheWindowsPixels) {

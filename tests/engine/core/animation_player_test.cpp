@@ -1,6 +1,6 @@
 #include "engine/core/animation_player.h"
-#include "engine/core/scene_tree.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
 
 #include <gtest/gtest.h>
 

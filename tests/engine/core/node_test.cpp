@@ -1,5 +1,5 @@
 #include "engine/core/node.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A scene tree driven by pointer events, one frame per event, for the GUI tests.
 
-#include "engine/core/scene_tree.h"
 #include "engine/gui/control.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "engine/backend/headless/null_render_driver.h"
-#include "engine/core/scene_tree.h"
 #include "engine/scene/camera2d.h"
 #include "engine/scene/canvas_layer.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_renderer.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/scene/screen_adjustment.h"
 
 #include <gtest/gtest.h>

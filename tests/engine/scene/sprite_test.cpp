@@ -1,5 +1,5 @@
 #include "engine/backend/headless/null_render_driver.h"
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/texture.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/backend/headless/headless_audio.h"
 #include "engine/backend/headless/headless_servers.h"
-#include "engine/core/scene_tree.h"
 #include "engine/scene/audio_stream_player.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
 #include "engine/servers/storage.h"

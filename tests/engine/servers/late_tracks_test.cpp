@@ -120,13 +120,16 @@ TEST_F(LateTrackStreamTest, AMissingTrackOutsideTheManifestIsStillMissing) {
 // The manifest tool (tools/web/track_manifest.py, run when the site is
 // built) must read every length as the game itself reads it from the file.
 TEST_F(LateTrackStreamTest, ManifestToolGivesTheLengthsTheGameReads) {
-    const char* fixtures[] = {"tone_22k_mono.mp3", "tone_44k_mono.mp3", "tone_44k_id3.mp3", "tone_48k_stereo.mp3"};
+    const char* fixtures[] = {"tone_22k_mono.mp3", "tone_44k_mono.mp3", "tone_44k_id3.mp3",
+                              "tone_48k_stereo.mp3"};
     for (const char* f : fixtures) {
         arrive(f, fs::path("beats/v/001") / f);
     }
-    const fs::path tool = fs::path(TUMBLEPAW_FIXTURES_DIR) / ".." / ".." / "tools" / "web" / "track_manifest.py";
+    const fs::path tool =
+        fs::path(TUMBLEPAW_FIXTURES_DIR) / ".." / ".." / "tools" / "web" / "track_manifest.py";
     const fs::path out = root / "tracks.json";
-    const std::string command = "/usr/bin/python3 '" + tool.string() + "' '" + root.string() + "' '" + out.string() + "'";
+    const std::string command =
+        "/usr/bin/python3 '" + tool.string() + "' '" + root.string() + "' '" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     auto text = readWholeFile(out);
     ASSERT_TRUE(text);

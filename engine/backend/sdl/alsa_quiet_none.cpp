@@ -1,5 +1,5 @@
-// A page has no ALSA to quiet: the SDL sound driver's AlsaQuiet guard does
-// nothing in the browser build (which loads no library at run time).
+// A page has no ALSA to quiet: in the browser build (which loads no library
+// at run time) the SDL sound driver's AlsaQuiet guard does nothing.
 
 #include "engine/backend/sdl/alsa_quiet.h"
 

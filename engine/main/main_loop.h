@@ -1,8 +1,9 @@
 #pragma once
 // MainLoop: drives a SceneTree with a Platform, one frame at a time: poll
-// events, wait for the frame, iterate the tree (fixed steps, process, draw,
-// frees), present. It ends when the tree quits or the game time passes the
-// limit.
+// events, keep the viewport size current, iterate the tree (fixed steps,
+// process, timers and tweens, draw, frees), present. The platform decides
+// when a frame is due (Platform::runFrames); a frame itself never waits. The
+// loop ends when the tree quits or the game time passes the limit.
 
 #include <functional>
 
@@ -17,16 +18,15 @@ public:
 
     // Stop once the tree's game time reaches this many seconds (< 0: never).
     double maxSeconds = -1;
+    // Called at the start of each frame, with the frame's elapsed seconds,
+    // before its events are polled (screenshots choose the frames to draw).
+    std::function<void(SceneTree&, double elapsedSeconds)> beforeFrame;
     // Called after each frame has been drawn and presented (screenshots).
     std::function<void(SceneTree&)> afterFrame;
 
-    // One frame that `elapsedSeconds` of real time have passed before, without
-    // waiting: events, viewport, tree, present, afterFrame. Returns false when
-    // the loop should end (the tree quits or the time limit is reached).
+    // One frame of `elapsedSeconds`, without waiting. Returns false when the
+    // loop should end (the tree quits, or the time limit is reached).
     bool frame(double elapsedSeconds);
-    // Waits for the platform's next frame and runs it. Returns false when the
-    // loop should end.
-    bool step();
     // Frames until the tree quits or the time limit; returns the exit code.
     int run();
 

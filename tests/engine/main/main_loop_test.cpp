@@ -1,6 +1,6 @@
 #include "engine/backend/headless/headless_platform.h"
-#include "engine/core/main_loop.h"
-#include "engine/core/scene_tree.h"
+#include "engine/main/main_loop.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +69,22 @@ TEST_F(MainLoopTest, SlowFramesOnTheVirtualClockCatchUpInFixedSteps) {
     MainLoop loop(tree, platform);
     platform.setFrameTime(0.1); // ten frames a second
     for (int i = 0; i < 10; ++i) {
-        loop.step();
+        loop.frame(platform.frameTime());
     }
     EXPECT_EQ(tree.physicsTicks(), 60u) << "six steps a frame";
+}
+
+TEST_F(MainLoopTest, VirtualClockRunsEveryFixedStepItOwesAtLowFrameRates) {
+    // A frame of half a second owes thirty steps: a cap meant for a real
+    // window would leave the game time behind the virtual clock.
+    for (double fps : {2.0, 5.0}) {
+        SceneTree tree;
+        HeadlessPlatform platform(fps);
+        MainLoop loop(tree, platform);
+        loop.maxSeconds = 3;
+        loop.run();
+        EXPECT_EQ(tree.physicsTicks(), 180u) << fps;
+    }
 }
 
 TEST_F(MainLoopTest, QuitEndsTheLoopWithItsCode) {

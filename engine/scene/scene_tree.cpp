@@ -1,4 +1,4 @@
-#include "engine/core/scene_tree.h"
+#include "engine/scene/scene_tree.h"
 
 #include "engine/core/timer.h"
 #include "engine/scene/camera2d.h"
@@ -10,12 +10,6 @@
 namespace engine {
 
 namespace {
-
-// Nodes whose queueFree() has run and that are not freed yet, in order.
-std::vector<NodeRef<Node>>& deletionQueue() {
-    static std::vector<NodeRef<Node>> queue;
-    return queue;
-}
 
 void collect(Node* node, std::vector<NodeRef<Node>>& out) {
     out.emplace_back(node);
@@ -49,11 +43,8 @@ bool dispatchToNode(Node* node, const InputEvent& event, SceneTree& tree) {
 
 } // namespace
 
-void queueFreeOutsideTree(Node* node) {
-    deletionQueue().emplace_back(node);
-}
-
-SceneTree::SceneTree() : root_(std::make_unique<Node>("root")), renderer_(std::make_unique<SceneRenderer>()) {
+SceneTree::SceneTree()
+    : TreeBase(this), root_(std::make_unique<Node>("root")), renderer_(std::make_unique<SceneRenderer>()) {
     root_->propagateEnterTree(this);
     root_->propagateReady();
 }
@@ -124,10 +115,10 @@ Timer* SceneTree::createTimer(double seconds) {
 }
 
 const std::vector<NodeRef<Node>>& SceneTree::orderedNodes() {
-    if (orderedVersion_ != shapeVersion_) {
+    if (orderedVersion_ != shapeVersion()) {
         ordered_.clear();
         collect(root_.get(), ordered_);
-        orderedVersion_ = shapeVersion_;
+        orderedVersion_ = shapeVersion();
     }
     return ordered_;
 }
@@ -155,10 +146,6 @@ void SceneTree::dispatchInput(const InputEvent& event) {
             quit();
         }
         return;
-    case InputEvent::Type::FOCUS_LOST:
-        // Keys let go while the game cannot see them would stay held.
-        input.releaseAll();
-        break;
     default:
         break;
     }
@@ -194,11 +181,15 @@ void SceneTree::runProcess(double delta) {
 }
 
 void SceneTree::flushDeletions() {
-    auto& queue = deletionQueue();
-    // Freeing runs exitTree handlers, which may queue more nodes.
-    while (!queue.empty()) {
-        std::vector<NodeRef<Node>> batch;
-        batch.swap(queue);
+    // Freeing runs exitTree handlers, which may queue more nodes. Nodes
+    // queued while in no tree are freed by the first tree to end a frame.
+    while (true) {
+        std::vector<NodeRef<Node>> batch = takeDeletions();
+        std::vector<NodeRef<Node>> outside = takeNodesQueuedOutsideTrees();
+        batch.insert(batch.end(), outside.begin(), outside.end());
+        if (batch.empty()) {
+            break;
+        }
         for (const auto& ref : batch) {
             Node* n = ref.get();
             if (n == nullptr || n == root_.get()) {
@@ -231,12 +222,13 @@ void SceneTree::iterate(double realDelta) {
     // frame times that add up to 1/60 s in floating point still count.
     constexpr double EPSILON = 1e-9;
     int steps = 0;
-    while (accumulator_ + EPSILON >= PHYSICS_STEP && steps < MAX_STEPS_PER_FRAME) {
+    auto capReached = [&] { return maxStepsPerFrame_ && steps >= *maxStepsPerFrame_; };
+    while (accumulator_ + EPSILON >= PHYSICS_STEP && !capReached()) {
         accumulator_ -= PHYSICS_STEP;
         ++steps;
         runPhysicsStep();
     }
-    if (steps == MAX_STEPS_PER_FRAME && accumulator_ + EPSILON >= PHYSICS_STEP) {
+    if (capReached() && accumulator_ + EPSILON >= PHYSICS_STEP) {
         // A stall longer than the cap: drop the rest instead of spiralling.
         accumulator_ = std::fmod(accumulator_, PHYSICS_STEP);
     }

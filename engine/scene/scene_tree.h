@@ -4,8 +4,9 @@
 // One iterate(realDelta) is one rendered frame:
 //   1. the queued input events go to the input server and to the nodes;
 //   2. as many fixed steps of exactly 1/60 s as the accumulated time asks
-//      for (at most MAX_STEPS_PER_FRAME; a longer stall is dropped so it
-//      cannot spiral), each preceded by the input server's
+//      for (on a real clock at most MAX_STEPS_PER_FRAME: a longer stall is
+//      dropped so it cannot spiral; a virtual clock runs every step it
+//      owes, see setMaxStepsPerFrame), each preceded by the input server's
 //      beginPhysicsStep() and calling physicsProcess in tree order;
 //   3. process(delta) of every node in tree order (timers, tweens,
 //      animation players and particles are nodes and run here);
@@ -22,10 +23,12 @@
 #include "engine/core/node.h"
 #include "engine/core/node_ref.h"
 #include "engine/core/signal.h"
+#include "engine/core/tree_base.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +39,7 @@ class Timer;
 class Camera2D;
 class SceneRenderer;
 
-class SceneTree {
+class SceneTree : public TreeBase {
 public:
     static constexpr double PHYSICS_STEP = 1.0 / 60.0;
     static constexpr int MAX_STEPS_PER_FRAME = 8;
@@ -70,6 +73,12 @@ public:
     // delta it returns the seconds to add. An empty function restores the
     // default (realDelta * timeScale).
     void setStepClock(std::function<double(double realDelta)> clock);
+    // The most fixed steps one frame runs (MAX_STEPS_PER_FRAME by default);
+    // nothing means every step the frame's time asks for. The cap protects
+    // a real-time window from a spiral of ever slower frames; a virtual
+    // clock would only fall behind the game time it was asked to run.
+    void setMaxStepsPerFrame(std::optional<int> cap) { maxStepsPerFrame_ = cap; }
+    std::optional<int> maxStepsPerFrame() const { return maxStepsPerFrame_; }
     // Seconds accumulated towards the next fixed step.
     double stepAccumulator() const { return accumulator_; }
 
@@ -123,12 +132,12 @@ private:
     void flushDeletions();
     // Nodes in tree order, rebuilt when the tree's shape has changed.
     const std::vector<NodeRef<Node>>& orderedNodes();
-    void treeChanged() { ++shapeVersion_; }
 
     std::unique_ptr<Node> root_;
     std::vector<InputEvent> pendingInput_;
     std::function<double(double)> stepClock_;
     double accumulator_ = 0;
+    std::optional<int> maxStepsPerFrame_ = MAX_STEPS_PER_FRAME;
     double time_ = 0;
     uint64_t physicsTicks_ = 0;
     uint64_t frameCount_ = 0;
@@ -140,7 +149,6 @@ private:
     Vector2 viewport_ = DEFAULT_VIEWPORT;
     RenderDriver* renderDriver_ = nullptr;
     NodeRef<Camera2D> currentCamera_;
-    uint64_t shapeVersion_ = 1;
     uint64_t orderedVersion_ = 0;
     std::vector<NodeRef<Node>> ordered_;
     // The order a frame's pass runs over, kept so a pass does not allocate;
@@ -148,9 +156,5 @@ private:
     std::vector<NodeRef<Node>> passScratch_;
     std::unique_ptr<SceneRenderer> renderer_;
 };
-
-// Queues a node for freeing at the end of the next frame of any tree (what
-// queueFree does for a node outside a tree).
-void queueFreeOutsideTree(Node* node);
 
 } // namespace engine

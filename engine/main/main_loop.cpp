@@ -1,14 +1,15 @@
-#include "engine/core/main_loop.h"
+#include "engine/main/main_loop.h"
 
-#include "engine/core/platform.h"
-#include "engine/core/scene_tree.h"
+#include "engine/main/platform.h"
 #include "engine/scene/canvas.h"
+#include "engine/scene/scene_tree.h"
 
 namespace engine {
 
 MainLoop::MainLoop(SceneTree& tree, Platform& platform) : tree_(tree), platform_(platform) {
     tree_.setRenderDriver(&platform_.renderDriver());
     tree_.setViewportSize(platform_.viewportSize());
+    tree_.setMaxStepsPerFrame(platform_.maxStepsPerFrame());
 }
 
 bool MainLoop::finished() const {
@@ -18,6 +19,9 @@ bool MainLoop::finished() const {
 bool MainLoop::frame(double elapsedSeconds) {
     if (finished()) {
         return false;
+    }
+    if (beforeFrame) {
+        beforeFrame(tree_, elapsedSeconds);
     }
     platform_.pollEvents(tree_);
     tree_.setViewportSize(platform_.viewportSize());
@@ -29,16 +33,11 @@ bool MainLoop::frame(double elapsedSeconds) {
     return !finished();
 }
 
-bool MainLoop::step() {
-    // Checked before waiting, so an ended loop does not wait for a frame.
-    if (finished()) {
-        return false;
-    }
-    return frame(platform_.nextFrame());
-}
-
 int MainLoop::run() {
-    platform_.runFrames([this](double elapsedSeconds) { return frame(elapsedSeconds); });
+    // A tree that quit before the first frame (or a limit of 0 s) runs none.
+    if (!finished()) {
+        platform_.runFrames([this](double elapsedSeconds) { return frame(elapsedSeconds); });
+    }
     return tree_.exitCode();
 }
 

@@ -1,5 +1,5 @@
-#include "engine/core/scene_tree.h"
 #include "engine/core/timer.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <gtest/gtest.h>
