@@ -32,6 +32,8 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
     // The full path of a packaged file; empty for a refused path.
     std::filesystem::path dataPath(std::string_view rel) const;
+    // Whether the packaged data has the file: on disk, or a late track
+    // still on its way.
     bool dataFileExists(std::string_view rel) const;
     // The whole file, or nothing when it is missing, unreadable or refused.
     std::optional<std::string> readDataFile(std::string_view rel) const;

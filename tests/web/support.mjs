@@ -67,11 +67,30 @@ export async function launchChromium(extraArgs = []) {
   });
 }
 
+// A phone's sound policy, which headless Chromium does not keep (its sound
+// runs at once whatever --autoplay-policy says): a page's audio context
+// starts suspended and resumes only once the player has touched the page
+// (the browser's own record of a user activation, which a touch's end sets).
+function phoneSoundPolicy() {
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      if (!navigator.userActivation.hasBeenActive) super.suspend();
+    }
+    resume() {
+      return navigator.userActivation.hasBeenActive ? super.resume() : Promise.resolve();
+    }
+  };
+  window.webkitAudioContext = window.AudioContext;
+}
+
 // A phone-shaped tab whose console lines are kept (text, time).
 export async function phonePage(browser) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(PHONE);
+  await page.evaluateOnNewDocument(phoneSoundPolicy);
   const lines = [];
   page.on("console", (msg) => lines.push({ text: msg.text(), at: performance.now() }));
   page.on("pageerror", (err) => lines.push({ text: "pageerror: " + err.message, at: performance.now() }));

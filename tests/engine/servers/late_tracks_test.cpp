@@ -115,6 +115,10 @@ TEST_F(LateTrackStreamTest, AMissingTrackOutsideTheManifestIsStillMissing) {
     ASSERT_TRUE(servers().storage.lateTracks().load(
         R"({"beats/v/001/1.mp3": {"seconds": 1, "rate": 22050, "channels": 1}})"));
     EXPECT_FALSE(AudioStream::fromFile("beats/v/001/2.mp3"));
+    // The data has the late track before it arrives, and no other.
+    EXPECT_TRUE(servers().storage.dataFileExists("beats/v/001/1.mp3"));
+    EXPECT_FALSE(servers().storage.dataFileExists("beats/v/001/2.mp3"));
+    EXPECT_FALSE(servers().storage.dataFileExists("../beats/v/001/1.mp3"));
 }
 
 // The manifest tool (tools/web/track_manifest.py, run when the site is
