@@ -65,19 +65,21 @@ public:
             tree_.setRenderDriver(&driver_);
         }
         tree_.root()->addChild(std::make_unique<pux::PUXVCSaves>());
-        auto made = makeLevelControllerScene();
+        auto made = buildLevelControllerScene();
         made->scrollSpeed = 0.4;
         made->beatmapCollection = d.pack;
         made->beatmapNumber = d.track;
         made->beatmapDifficulty = 2;
         made->contentName = d.hell ? "hell" : "vanilla";
         if (d.hell) {
-            made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildHellPlatform()); };
-            made->levelLongPlatform = [] { return std::unique_ptr<engine::Node>(buildHellLongPlatform()); };
-        } else {
-            made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatform()); };
+            made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildHellPlatformScene()); };
             made->levelLongPlatform = [] {
-                return std::unique_ptr<engine::Node>(buildVanillaLongPlatform());
+                return std::unique_ptr<engine::Node>(buildHellLongPlatformScene());
+            };
+        } else {
+            made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatformScene()); };
+            made->levelLongPlatform = [] {
+                return std::unique_ptr<engine::Node>(buildVanillaLongPlatformScene());
             };
         }
         auto* player = tree_.root()->addChild(std::make_unique<Autoplay>());

@@ -142,11 +142,13 @@ Drift runTrack(Device device, bool locked, double trackSeconds) {
     {
         engine::SceneTree tree;
         tree.root()->addChild(std::make_unique<pux::PUXVCSaves>());
-        auto made = makeLevelControllerScene();
+        auto made = buildLevelControllerScene();
         made->scrollSpeed = 0.4;
         made->beatmapCollection = &pack;
-        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatform()); };
-        made->levelLongPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaLongPlatform()); };
+        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatformScene()); };
+        made->levelLongPlatform = [] {
+            return std::unique_ptr<engine::Node>(buildVanillaLongPlatformScene());
+        };
         LevelController* level = tree.root()->addChild(std::move(made));
         level->setAudioClockSync(locked);
         level->lives = 1000000; // misses must not end the run

@@ -7,6 +7,8 @@
 #include "engine/main/platform.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
+#include "program/data_folder.h"
+#include "program/earlier_save_folder.h"
 #include "program/game_main.h"
 #include "program/options.h"
 #include "program/platform_factory.h"
@@ -34,7 +36,8 @@ int main(int argc, char** argv) {
     tumblepaw::StopRequest::install();
 
     engine::Servers& servers = engine::servers();
-    const std::string dataDir = options.dataDir.empty() ? TUMBLEPAW_DATA_DIR : options.dataDir;
+    const std::string dataDir =
+        options.dataDir.empty() ? tumblepaw::defaultDataFolder().string() : options.dataDir;
     // Without its data folder the game has nothing to show: say so and stop,
     // rather than opening on a splash that leads nowhere. A folder that is
     // there but damaged is the beatmap library's to report, file by file.
@@ -57,11 +60,18 @@ int main(int argc, char** argv) {
                          "); use --headless to run without one");
         return 1;
     }
+    if (options.userDir.empty()) {
+        tumblepaw::EarlierSaveFolder::moveSaveUp(servers.storage.userDir());
+    }
 
     int code;
     {
         engine::SceneTree tree;
         tree.setViewportSize(platform->viewportSize());
+        if (options.safeArea) {
+            // Before the boot, so the first layouts already keep clear of it.
+            tree.setSafeArea(*options.safeArea);
+        }
         std::optional<int> stopWith = tumblepaw::bootGame(tree, options);
         if (stopWith) {
             code = *stopWith;
@@ -70,7 +80,7 @@ int main(int argc, char** argv) {
             loop.maxSeconds = options.seconds;
             tumblepaw::ScreenshotTaker screenshots(options.screenshots);
             auto* headless = dynamic_cast<engine::HeadlessPlatform*>(platform.get());
-            if (headless != nullptr && headless->nullDriver().offscreen() != nullptr) {
+            if (headless != nullptr && headless->nullDriver().offscreen() != nullptr && !options.frameTimes) {
                 screenshots.drawOnlyPictureFrames(headless->nullDriver());
             }
             loop.beforeFrame = [&screenshots](engine::SceneTree& t, double elapsedSeconds) {

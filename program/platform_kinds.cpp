@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/offscreen_render_driver.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/core/log.h"
+#include "engine/core/screen_shape.h"
 #include "engine/main/platform.h"
 #include "engine/scene/canvas.h"
 #include "engine/servers/servers.h"
@@ -16,9 +17,11 @@ namespace tumblepaw {
 
 namespace {
 
-// The game's name for its window and for its per-user data folder.
+// The game's name for its window and for its per-user data folder. No
+// organisation folder: the window keeps its save where every other run
+// does (~/.local/share/tumblepaw/ on Linux, as Storage finds it).
 constexpr const char* WINDOW_TITLE = "Tumblepaw";
-constexpr const char* ORGANISATION = "tumblepaw";
+constexpr const char* ORGANISATION = "";
 constexpr const char* APPLICATION = "tumblepaw";
 
 std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::Servers& servers,
@@ -26,7 +29,14 @@ std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::S
     (void)why;
     engine::installHeadlessServers(servers);
     auto platform = std::make_unique<engine::HeadlessPlatform>(options.fps);
-    if (!options.screenshots.empty()) {
+    if (options.window) {
+        platform->setViewportSize(engine::viewportForScreen(options.window->width, options.window->height));
+    }
+    if (options.safeArea) {
+        platform->setSafeArea(*options.safeArea);
+    }
+    // --frame-times counts what each frame draws, so it draws them too.
+    if (!options.screenshots.empty() || options.frameTimes) {
         // Pictures without a window: the OpenGL renderer on SDL's offscreen
         // video driver, one pixel per viewport pixel; the virtual clock and
         // the headless audio stay.
@@ -35,7 +45,7 @@ std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::S
             platform->nullDriver().setOffscreen(std::move(offscreen));
         } else {
             engine::logError("tumblepaw: no offscreen drawing (" + offscreenWhy +
-                             "); screenshots cannot be taken");
+                             "); screenshots cannot be taken and frames not counted");
         }
     }
     return platform;
@@ -48,6 +58,11 @@ std::unique_ptr<engine::Platform> makeDesktop(const Options& options, engine::Se
     o.organisation = ORGANISATION;
     o.application = APPLICATION;
     o.maxFps = options.fps;
+    if (options.window) {
+        o.width = options.window->width;
+        o.height = options.window->height;
+    }
+    o.safeArea = options.safeArea;
     auto platform = engine::SdlPlatform::create(o, why);
     if (!platform) {
         return nullptr;

@@ -1,12 +1,27 @@
 #include "apps/pux-font-manager/pux_font_manager.h"
 
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/variant.h"
 #include "engine/gui/control.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
+#include <map>
+#include <utility>
+
 namespace {
+
+// The game's locales with their font files, the Latin one first, and its
+// size presets (tag, size).
+const char* const GAME_LOCALE_FILES[][2] = {
+    {"en_US", "fonts/RifficBold.ttf"},
+    {"ru_RU", "fonts/KarloCham.otf"},
+    {"zh_CN", "fonts/YRDZSTMedium.ttf"},
+    {"ja_JP", "fonts/GenShinGothicMonospaceBold.ttf"},
+};
+const std::pair<const char*, int> GAME_PRESETS[] = {
+    {"UI_SM", 36}, {"UI_MD", 48}, {"UI_LG", 60}, {"UI_XL", 100}};
 
 // Normalises a spacing argument: one to four numbers, padded with zeros.
 std::optional<std::array<int, 4>> spacingOf(const std::vector<int>& given) {
@@ -20,11 +35,24 @@ std::optional<std::array<int, 4>> spacingOf(const std::vector<int>& given) {
 
 // The faces of font collections the packaged files are read at, from
 // fonts/fonts.json ({"fonts/X.ttf": {"face_index": n}}); a file it does not
-// name (or no table at all) is read at face 0.
+// name (or no table at all) is read at face 0. A table that is there but
+// cannot be read says so in one line.
 engine::Variant readFaceTable() {
-    std::optional<std::string> text = engine::servers().storage.readDataFile("fonts/fonts.json");
-    engine::Variant json = text ? engine::Variant::parse(*text, nullptr, false) : engine::Variant();
-    return json.is_object() ? json : engine::Variant::object();
+    constexpr const char* path = "fonts/fonts.json";
+    std::optional<std::string> text = engine::servers().storage.readDataFile(path);
+    if (!text) {
+        return engine::Variant::object();
+    }
+    engine::JsonReader::Result json = engine::JsonReader::parse(*text);
+    if (json.ok() && !json.value.is_object()) {
+        json.error = "is not a JSON object";
+    }
+    if (!json.ok()) {
+        engine::logError(std::string(PUXFontManager::NODE_NAME) + ": " + path + " " + json.error +
+                         ", reading every font at face 0");
+        return engine::Variant::object();
+    }
+    return std::move(json.value);
 }
 
 int faceIndexOf(const engine::Variant& table, const std::string& path) {
@@ -34,6 +62,22 @@ int faceIndexOf(const engine::Variant& table, const std::string& path) {
     }
     auto face = it->find("face_index");
     return face != it->end() && face->is_number_integer() ? face->get<int>() : 0;
+}
+
+// The slot a pushed font goes into for the control's exact kind; nullptr
+// for kinds that take none.
+const char* fontSlotOf(const engine::Node& node) {
+    if (dynamic_cast<const engine::Control*>(&node) == nullptr) {
+        return nullptr;
+    }
+    std::string kind = engine::kindName(node);
+    if (kind == "Label" || kind == "Button") {
+        return "font";
+    }
+    if (kind == "RichTextLabel") {
+        return "normal_font";
+    }
+    return nullptr;
 }
 
 // How a control is named in log lines: its path in the tree.
@@ -51,23 +95,69 @@ PUXFontManager::PUXFontManager(CreationSteps steps) : engine::Node(NODE_NAME) {
 }
 
 void PUXFontManager::registerGameFonts() {
-    static const char* const LOCALE_FILES[][2] = {
-        {"en_US", "fonts/RifficBold.ttf"},
-        {"ru_RU", "fonts/KarloCham.otf"},
-        {"zh_CN", "fonts/YRDZSTMedium.ttf"},
-        {"ja_JP", "fonts/GenShinGothicMonospaceBold.ttf"},
-    };
     const engine::Variant faces = readFaceTable();
-    for (const auto& [code, file] : LOCALE_FILES) {
+    for (const auto& [code, file] : GAME_LOCALE_FILES) {
         registerLocale(code, engine::FontData::load(file, faceIndexOf(faces, file)));
     }
     const engine::Color black{0, 0, 0, 1};
-    registerPreset("UI_SM", 36, 0, black);
-    registerPreset("UI_MD", 48, 0, black);
-    registerPreset("UI_LG", 60, 0, black);
-    registerPreset("UI_XL", 100, 0, black);
+    for (const auto& [tag, size] : GAME_PRESETS) {
+        registerPreset(tag, size, 0, black);
+    }
     registerOverride("ru_RU", -6, 0);
     registerOverride("ja_JP", -6, 0);
+}
+
+std::shared_ptr<const engine::Font> PUXFontManager::designFont(std::string_view tag) {
+    for (const auto& [presetTag, size] : GAME_PRESETS) {
+        if (tag == presetTag) {
+            // As generateFonts makes the Latin locale's font of the preset.
+            const char* file = GAME_LOCALE_FILES[0][1];
+            auto font = std::make_shared<engine::Font>();
+            font->data = engine::FontData::load(file, faceIndexOf(readFaceTable(), file));
+            font->size = size;
+            font->outlineSize = 0;
+            font->outlineColor = engine::Color{0, 0, 0, 1};
+            font->useFilter = true;
+            return font;
+        }
+    }
+    return nullptr;
+}
+
+void PUXFontManager::giveDesignFonts(engine::Node& scene) {
+    std::map<std::string, std::shared_ptr<const engine::Font>, std::less<>> made;
+    std::vector<engine::Node*> pending{&scene};
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        for (engine::Node* child : node->getChildren()) {
+            pending.push_back(child);
+        }
+        auto* control = dynamic_cast<engine::Control*>(node);
+        const char* slot = fontSlotOf(*node);
+        if (control == nullptr || slot == nullptr || control->getFontOverride(slot) != nullptr) {
+            continue;
+        }
+        // The last preset group names the preset, as for a push.
+        std::string tag;
+        for (const std::string& group : node->groups()) {
+            for (const auto& [presetTag, size] : GAME_PRESETS) {
+                if (group == presetTag) {
+                    tag = presetTag;
+                }
+            }
+        }
+        if (tag.empty()) {
+            continue;
+        }
+        auto it = made.find(tag);
+        if (it == made.end()) {
+            it = made.emplace(tag, designFont(tag)).first;
+        }
+        if (it->second) {
+            control->addFontOverride(slot, it->second);
+        }
+    }
 }
 
 void PUXFontManager::log(const std::string& line) const {
@@ -198,15 +288,11 @@ void PUXFontManager::pushFont(engine::Node* controlNode) {
         log(name() + ": error - font resource " + locale + ":" + tag + " not found in fonts pool");
         return;
     }
-    std::string kind = engine::kindName(*controlNode);
-    auto* control = dynamic_cast<engine::Control*>(controlNode);
-    if (control != nullptr && (kind == "Label" || kind == "Button")) {
-        control->addFontOverride("font", font);
-    } else if (control != nullptr && kind == "RichTextLabel") {
-        control->addFontOverride("normal_font", font);
+    if (const char* slot = fontSlotOf(*controlNode)) {
+        static_cast<engine::Control*>(controlNode)->addFontOverride(slot, font);
     } else {
         log(name() + ": error pushing font to " + printable(*controlNode) + " - can't push font to class " +
-            kind);
+            engine::kindName(*controlNode));
     }
 }
 

@@ -56,6 +56,18 @@ public:
     // The game's registrations: the four locales, four presets, two overrides.
     void registerGameFonts();
 
+    // The font the game's screens are designed in for a preset of the game:
+    // its Latin (en_US) font at the preset's size, as generateFonts makes it;
+    // nullptr for a tag that is no preset of the game. Needs no manager node.
+    static std::shared_ptr<const engine::Font> designFont(std::string_view tag);
+    // Gives every control of a freshly built scene that is in a preset group
+    // (and of a kind a push serves) the design font of its preset as its
+    // own font, unless the scene gave it one. A
+    // language without fonts of its own (a push finds none and changes
+    // nothing) then shows the designed look: each text at its preset's size
+    // in the Latin font, which covers Vietnamese, not one default font.
+    static void giveDesignFonts(engine::Node& scene);
+
 private:
     void log(const std::string& line) const;
 };

@@ -66,6 +66,8 @@ std::string ConsentScreen::numberText(double value) {
 void ConsentScreen::ready() {
     engine::Panel::ready();
     boilerplate()->setBbcode(fillLinks(engine::servers().translation.tr("CONSENT_BOILERPLATE")));
+    // The unit agrees with the age the label starts with.
+    showAgeUnit(ageSlider()->getValue());
     if (auto* fonts = getTree()->root()->getNodeOrNull<PUXFontManager>(PUXFontManager::NODE_NAME)) {
         fonts->pushFontToGroup("pux-font");
     }
@@ -73,6 +75,15 @@ void ConsentScreen::ready() {
 
 void ConsentScreen::_SliderValueChanged(double value) {
     ageLabel()->setText(numberText(value));
+    showAgeUnit(value);
+}
+
+void ConsentScreen::showAgeUnit(double age) {
+    // "1 год", "3 года", "21 год", "25 лет": the word follows the language's
+    // plural rules for the number shown.
+    if (auto* unit = ageUnitLabel()) {
+        unit->setText(engine::servers().translation.trPlural("CONSENT_AGE_UNIT", age));
+    }
 }
 
 void ConsentScreen::_BoilerplateMetaClicked(const std::string& meta) {
@@ -99,7 +110,7 @@ void ConsentScreen::_BtnConfirmPressed() {
         saves->setKeyValue("user_age", ageSlider()->getValue());
     }
     // Saved before the fades: a game closed during them does not ask again.
-    if (auto* director = root->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME)) {
+    if (auto* director = findDirector(root)) {
         director->saveNow();
         director->applyLegalFrameworks();
     }

@@ -7,7 +7,7 @@
 // and no close: confirming is the only way out, and it runs once.
 //
 // The scene (consent_screen_scene.h) gives it the inner panel "Panel" with
-// "Boilerplate", "AgeSlider", "AgeLabel" and "BtnConfirm", the full-screen
+// "Boilerplate", "AgeSlider", "AgeLabel", "AgeUnit" and "BtnConfirm", the full-screen
 // "InputBlocker" and the tween "FadeTween".
 
 #include "engine/core/tween.h"
@@ -35,7 +35,7 @@ public:
     // The legal text in the current language, the fonts of the language.
     void ready() override;
 
-    // The age slider moved: the age label follows it.
+    // The age slider moved: the age label and its unit follow it.
     void _SliderValueChanged(double value);
     // A link of the legal text was pressed: `meta` opens in the browser when
     // it is a web address; the screen stays as it is.
@@ -59,6 +59,8 @@ public:
     engine::RichTextLabel* boilerplate() const { return getNode<engine::RichTextLabel>("Panel/Boilerplate"); }
     engine::HSlider* ageSlider() const { return getNode<engine::HSlider>("Panel/AgeSlider"); }
     engine::Label* ageLabel() const { return getNode<engine::Label>("Panel/AgeLabel"); }
+    // The unit after the age, in the plural form of the age shown.
+    engine::Label* ageUnitLabel() const { return getNodeOrNull<engine::Label>("Panel/AgeUnit"); }
     engine::Button* confirmButton() const { return getNode<engine::Button>("Panel/BtnConfirm"); }
     engine::Control* inputBlocker() const { return getNode<engine::Control>("InputBlocker"); }
     engine::Tween* fadeTween() const { return getNode<engine::Tween>("FadeTween"); }
@@ -67,6 +69,8 @@ public:
     bool isConfirmed() const { return confirmed_; }
 
 private:
+    void showAgeUnit(double age);
+
     bool confirmed_ = false;
 };
 

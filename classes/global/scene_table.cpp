@@ -16,7 +16,7 @@
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/level_controller_scene.h"
 #include "classes/main_menu/main_menu_scene.h"
-#include "classes/oneshot_particles/hit_emitter_scenes.h"
+#include "classes/oneshot_particles/hit_emitter_scene.h"
 #include "classes/tutorial_controller/tutorial_controller_scene.h"
 
 namespace tumblepaw {
@@ -44,13 +44,13 @@ void registerGameScenes(SceneTable& table) {
     // One line per scene of the game; keep them grouped by folder.
     table.add("classes/global/ResourceLoader", [] { return std::make_unique<ResourceLoader>(); });
 
-    table.add("classes/level_controller/LevelController", [] { return makeLevelControllerScene(); });
-    table.add(TUTORIAL_CONTROLLER_SCENE, [] { return makeTutorialControllerScene(); });
+    table.add("classes/level_controller/LevelController", [] { return buildLevelControllerScene(); });
+    table.add(TUTORIAL_CONTROLLER_SCENE, [] { return buildTutorialControllerScene(); });
 
-    table.add(VANILLA_PLATFORM_SCENE, [] { return buildVanillaPlatform(); });
-    table.add(VANILLA_LONG_PLATFORM_SCENE, [] { return buildVanillaLongPlatform(); });
-    table.add(HELL_PLATFORM_SCENE, [] { return buildHellPlatform(); });
-    table.add(HELL_LONG_PLATFORM_SCENE, [] { return buildHellLongPlatform(); });
+    table.add(VANILLA_PLATFORM_SCENE, [] { return buildVanillaPlatformScene(); });
+    table.add(VANILLA_LONG_PLATFORM_SCENE, [] { return buildVanillaLongPlatformScene(); });
+    table.add(HELL_PLATFORM_SCENE, [] { return buildHellPlatformScene(); });
+    table.add(HELL_LONG_PLATFORM_SCENE, [] { return buildHellLongPlatformScene(); });
 
     table.add(VANILLA_BACKGROUND_SCENE, [] { return buildBgVanillaScene(); });
     table.add(VANILLA_ANTAGONIST_SCENE, [] { return buildAntagonistVanillaScene(); });
@@ -58,16 +58,16 @@ void registerGameScenes(SceneTable& table) {
     table.add(HELL_BACKGROUND_SCENE, [] { return buildBgHellScene(); });
     table.add(HELL_ANTAGONIST_SCENE, [] { return buildAntagonistHellScene(); });
 
-    table.add(VANILLA_LEVEL_BUTTON_SCENE, [] { return buildVanillaLevelButton(); });
-    table.add(HELL_LEVEL_BUTTON_SCENE, [] { return buildHellLevelButton(); });
+    table.add(VANILLA_LEVEL_BUTTON_SCENE, [] { return buildVanillaLevelButtonScene(); });
+    table.add(HELL_LEVEL_BUTTON_SCENE, [] { return buildHellLevelButtonScene(); });
 
     table.add(MAIN_MENU_SCENE, [] { return buildMainMenuScene(); });
     table.add(CONSENT_SCREEN_SCENE, [] { return buildConsentScreenScene(); });
 
     table.add(CAT_DUMMY_SCENE, [] { return buildCatDummyScene(); });
 
-    table.add(HIT_EMITTER_SCENE, [] { return buildHitEmitter(); });
-    table.add(HIT_EMITTER_HELL_SCENE, [] { return buildHitEmitterHell(); });
+    table.add(HIT_EMITTER_SCENE, [] { return buildHitEmitterScene(); });
+    table.add(HIT_EMITTER_HELL_SCENE, [] { return buildHitEmitterHellScene(); });
 }
 
 } // namespace tumblepaw

@@ -4,7 +4,7 @@
 
 namespace tumblepaw {
 
-std::unique_ptr<Initializer> makeInitializerScene() {
+std::unique_ptr<Initializer> buildInitializerScene() {
     auto splash = std::make_unique<Initializer>();
     // Rises quickly, holds, and sinks back to nothing before the cycle ends,
     // so the two images never show together.

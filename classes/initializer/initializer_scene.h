@@ -10,6 +10,6 @@ namespace tumblepaw {
 
 inline constexpr const char* INITIALIZER_SCENE = "classes/initializer/Initializer";
 
-std::unique_ptr<Initializer> makeInitializerScene();
+std::unique_ptr<Initializer> buildInitializerScene();
 
 } // namespace tumblepaw

@@ -2,19 +2,24 @@
 
 #include "classes/cat/cat.h"
 #include "classes/content_packs/vanilla/antagonist_vanilla.h"
+#include "classes/global/lane_keys.h"
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/game_camera.h"
 #include "classes/level_controller/level_clock_sync.h"
 #include "classes/level_controller/level_effects.h"
+#include "classes/long_platform/long_platform.h"
 #include "classes/platform/platform_base.h"
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
+#include "engine/core/tween.h"
+#include "engine/gui/base_button.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tumblepaw {
 
@@ -140,10 +145,51 @@ void LevelController::recalculateSpeedOffset() {
 
 void LevelController::ready() {
     setUp();
+    if (engine::SceneTree* tree = getTree()) {
+        tree->goBackRequested.connect(this, [this] { pauseKeyPressed(); });
+        tree->focusLost.connect(this, [this] { _Tree_FocusLost(); });
+        tree->focusGained.connect(this, [this] { _Tree_FocusGained(); });
+        // The handlers go with the level when it is freed.
+        // After the end of the intro's own handler, which starts the play.
+        if (auto* intro = getNodeOrNull<engine::Tween>(ScreenPaths::START_TWEEN)) {
+            intro->tweenAllCompleted.connect(this, [this] {
+                if (focusLostInIntro_) {
+                    focusLostInIntro_ = false;
+                    _Tree_FocusLost();
+                }
+            });
+        }
+    }
 }
 
 void LevelController::exitTree() {
     clockSync_->stop();
+}
+
+void LevelController::_Tree_FocusLost() {
+    // A level that is not in play has nothing running to stop: one left for
+    // the menu, paused already (its pause menu, a tutorial stop, an end
+    // screen), or winding down to its win screen with the pause button off.
+    auto* button = getNodeOrNull<engine::BaseButton>(Paths::BTN_PAUSE);
+    if (!isVisibleInTree() || paused || button == nullptr || button->isDisabled() ||
+        !button->isVisibleInTree()) {
+        return;
+    }
+    if (!playing) {
+        // Still in the intro, whose end starts the play.
+        if (auto* intro = getNodeOrNull<engine::Tween>(ScreenPaths::START_TWEEN);
+            intro && intro->isActive()) {
+            focusLostInIntro_ = true;
+            return;
+        }
+    }
+    // What the pause button does: the pause menu over the dimmed level.
+    _GUI_BtnPause();
+}
+
+void LevelController::_Tree_FocusGained() {
+    // Nothing resumes by itself: the player resumes from the pause menu.
+    focusLostInIntro_ = false;
 }
 
 void LevelController::process(double delta) {
@@ -163,11 +209,30 @@ void LevelController::physicsProcess(double delta) {
         clockAndSpawnStep(delta);
     }
     missStep();
+    if (!paused) {
+        ++runSteps_;
+    }
     // The developer shortcut is read here, where "just pressed" holds for
     // exactly one step, rather than in a frame that may see none or two.
     if (engine::servers().input.isActionJustPressed("ui_home")) {
         goHome();
     }
+    if (engine::servers().input.isActionJustPressed(LaneKeys::PAUSE_ACTION)) {
+        pauseKeyPressed();
+    }
+}
+
+void LevelController::pauseKeyPressed() {
+    auto* button = getNodeOrNull<engine::BaseButton>(Paths::BTN_PAUSE);
+    if (button == nullptr || !button->isVisibleInTree() || button->isDisabled()) {
+        return;
+    }
+    // The intro and the end screens block the pause button too.
+    auto* blocker = getNodeOrNull<engine::Control>(ScreenPaths::INPUT_BLOCKER);
+    if (!paused && blocker != nullptr && blocker->visible) {
+        return;
+    }
+    _GUI_BtnPause();
 }
 
 void LevelController::trackStartAndEndStep(double delta) {
@@ -183,7 +248,8 @@ void LevelController::trackStartAndEndStep(double delta) {
             startTrack();
         }
     }
-    if (allSpawned && spawnedNotes.empty()) {
+    // The win screen stops everything, so it waits for the last hold's grade.
+    if (allSpawned && spawnedNotes.empty() && !hasGradesToCome()) {
         if (auto* pauseButton = getNodeOrNull(Paths::BTN_PAUSE)) {
             setButtonDisabled(pauseButton, true);
         }
@@ -192,6 +258,50 @@ void LevelController::trackStartAndEndStep(double delta) {
             winTimer->start(2.0);
         }
     }
+}
+
+namespace {
+
+// The level's clock is counted in exact steps; a remainder that is a
+// rounding error of a sum of frame times counts as none.
+double snapped(double seconds) {
+    return std::abs(seconds) < 1e-9 ? 0.0 : seconds;
+}
+
+} // namespace
+
+LevelMoment LevelController::linkNow() const {
+    const engine::SceneTree* tree = getTree();
+    return {runSteps_, paused || tree == nullptr ? 0.0 : snapped(tree->stepAccumulator())};
+}
+
+std::optional<LevelMoment> LevelController::edgeMoment(const char* action) const {
+    const double when = engine::servers().input.actionEdgeTime(action);
+    const engine::SceneTree* tree = getTree();
+    if (when == engine::InputServer::UNTIMED || tree == nullptr) {
+        return std::nullopt;
+    }
+    if (paused) {
+        return stepMoment();
+    }
+    // The step ends with the level's clock one step on; the edge came the
+    // time between it and the step's end before that.
+    const double ago = std::clamp(tree->physicsStepEnd() - when, 0.0, MAX_EDGE_AGE);
+    return LevelMoment{runSteps_ + 1, snapped(-ago)};
+}
+
+double LevelController::eventTimeOf(LevelMoment at) const {
+    const engine::SceneTree* tree = getTree();
+    const double stepEnd = tree != nullptr ? tree->physicsStepEnd() : 0.0;
+    return stepEnd + levelSeconds(this, {runSteps_ + 1, 0.0}, at);
+}
+
+bool LevelController::hasGradesToCome() {
+    std::erase_if(holdsUnderWay_, [](const engine::NodeRef<PlatformBase>& ref) {
+        const auto* hold = dynamic_cast<const LongPlatform*>(ref.get());
+        return hold == nullptr || hold->scoreSent;
+    });
+    return !holdsUnderWay_.empty();
 }
 
 void LevelController::startTrack() {
@@ -241,6 +351,10 @@ void LevelController::spawnNote(const Note& note) {
     platform->noteline = note.noteline;
     platform->speed = noteSpeed;
     platform->tickLength = isShort ? tickLength : tickLength * (16 / note.length);
+    // It was due at the spawn height when the clock passed its tick; the
+    // step that spawns it ends with the clock one step on, so it starts as
+    // far lower as it is late.
+    platform->fallClock = LevelMoment{runSteps_ + 1, snapped(-(playtime - note.position * tickLength))};
     // Listed first: the platform's own set-up runs as it is added and may
     // already look at the level.
     spawnedNotes.emplace_back(platform);
@@ -251,7 +365,7 @@ void LevelController::goHome() {
     if (getTree() == nullptr) {
         return;
     }
-    if (auto* director = getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME)) {
+    if (auto* director = findDirector(this)) {
         director->createLevel("test", 0, 0);
     }
 }

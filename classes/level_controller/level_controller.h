@@ -19,10 +19,12 @@
 
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/note_definition.h"
+#include "classes/level_controller/judgement.h"
 #include "classes/platform/level_link.h"
 #include "engine/core/math.h"
 #include "engine/core/node_ref.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
 
 #include <functional>
 #include <memory>
@@ -42,6 +44,8 @@ class GameCamera;
 class PlatformBase;
 class LevelClockSync;
 class LevelEffects;
+struct LevelLook;
+struct StoredSetting;
 
 // A scene template: each call makes a fresh node tree.
 using SceneFactory = std::function<std::unique_ptr<engine::Node>()>;
@@ -64,6 +68,7 @@ public:
         static constexpr const char* GUI = "GUI";
         static constexpr const char* ACCURACY_LABEL = "GUI/Label";
         static constexpr const char* BTN_PAUSE = "GUI/GameGUI/BtnPause";
+        static constexpr const char* HP_BAR = "GUI/GameGUI/HPBar";
         static constexpr const char* HP_BAR_FRONT = "GUI/GameGUI/HPBar/Front";
         static constexpr const char* HIT_OK = "GUI/HitOk";
         static constexpr const char* HIT_GOOD = "GUI/HitGood";
@@ -71,20 +76,22 @@ public:
         static constexpr const char* ROW_COUNTER = "GUI/RowCounter";
         static constexpr const char* BTN_LEFT = "GUI/BtnLeft";
         static constexpr const char* BTN_RIGHT = "GUI/BtnRight";
+        static constexpr const char* LANE_ZONE_LEFT = "GUI/LaneZoneLeft";
+        static constexpr const char* LANE_ZONE_RIGHT = "GUI/LaneZoneRight";
     };
 
     // ---- Constants -------------------------------------------------------
     static constexpr double BASE_NOTE_SPEED = 900.0;
-    static constexpr double NOTE_VALIDITY_OFFSET = 0.25;
-    static constexpr double NOTE_SCORE_GOOD = 0.15;
-    static constexpr double NOTE_SCORE_PERFECT = 0.075;
+    static constexpr double NOTE_VALIDITY_OFFSET = Judgement::NOTE_VALIDITY_OFFSET;
+    static constexpr double NOTE_SCORE_GOOD = Judgement::NOTE_SCORE_GOOD;
+    static constexpr double NOTE_SCORE_PERFECT = Judgement::NOTE_SCORE_PERFECT;
     // Platforms spawn this far above the top of the screen...
     static constexpr double SPAWN_Y = -100.0;
     // ...and are this far above the hit line when their note sounds.
     static constexpr double NOTE_SOUND_ABOVE_HIT_LINE = 35.0;
     // One life on the HP bar's front, in px (308 / 5 in whole numbers).
     static constexpr int HP_BAR_PX_PER_LIFE = 61;
-    static constexpr int MAX_LIVES = 5;
+    static constexpr int MAX_LIVES = Judgement::MAX_LIVES;
 
     LevelController();
     ~LevelController() override;
@@ -124,12 +131,19 @@ public:
     bool allSpawned = false;
     bool paused = false;
     bool scrollspeedChanged = false;
+    // The player's calm effects switch, read when the level is set up: no
+    // streak flash, miss shake or camera pulse, a softer miss grey. The
+    // judgement, the sounds and the timing cues stay as they are.
+    bool calmEffects = false;
 
     // ---- Score state ------------------------------------------------------
-    int expiredNotes = 0;
-    double score = 0.0;
-    int lives = MAX_LIVES;
-    int hitStreak = 0;
+    // The rules of hitting, grading and scoring, with the score state; the
+    // fields below are its own, under the names the level has always used.
+    Judgement judgement;
+    int& expiredNotes = judgement.expiredNotes;
+    double& score = judgement.score;
+    int& lives = judgement.lives;
+    int& hitStreak = judgement.hitStreak;
     // A pending press of an on-screen lane button: x is 1 while pending, y
     // its lane.
     engine::Vector2 preHold{0, 0};
@@ -152,6 +166,14 @@ public:
     void recalculateSpeedOffset();
     void pause();
     void unpause();
+    // The game lost the player's attention (the window's focus, the app sent
+    // to the background): a level in play pauses into its pause menu, as
+    // its pause button would, and stays there until the player resumes. A
+    // loss during the intro pauses the level as the intro ends, unless the
+    // player is back by then. Paused, the level clock and the track stand
+    // still, so the time away counts for nothing.
+    void _Tree_FocusLost();
+    void _Tree_FocusGained();
     // The global y of the top of the hit line (every window is measured from it).
     double hitLineY() const;
     // Makes note n's platform, sets its fields, lists it in spawnedNotes and
@@ -164,7 +186,9 @@ public:
     double trackTime() const { return playtime - spawnOffset; }
 
     // ---- Judgement (level_controller_judgement.cpp) -----------------------
-    void processInput(int where);
+    // `at`: the press's moment on the level's clock; without it the
+    // platforms are judged where they are now.
+    void processInput(int where, std::optional<LevelMoment> at = std::nullopt);
     void markHit(const std::string& type);
     void markStreak();
     void animateHPBar(int newHP);
@@ -175,9 +199,11 @@ public:
     void _BtnRightReleased();
     // Whether a platform lies within `seconds` of fall of the hit line
     // (both bounds included).
-    bool isInWindow(const PlatformBase& platform, double seconds) const;
+    bool isInWindow(const PlatformBase& platform, double seconds);
     // Whether it has reached the miss line, the lower bound of its validity window.
-    bool isPastMissLine(const PlatformBase& platform) const;
+    bool isPastMissLine(const PlatformBase& platform);
+    // The judgement with the windows of the level's hit line and note speed.
+    Judgement& judge();
 
     // ---- Set-up (level_controller_setup.cpp) ------------------------------
     // Paths of the widgets of the set-up, the intro, the pause menu and the
@@ -221,23 +247,24 @@ public:
     // The intro's length, and the lane buttons' half width.
     static constexpr double INTRO_TIME = 2.0;
     static constexpr float BTN_RADIUS = 128;
+    // A touch below this fraction of the screen's height in either half
+    // presses that half's lane: the lower 40 %, round the hit line and the
+    // lane buttons. The HUD, the pause button and the tutorial's dialog
+    // buttons lie above it.
+    static constexpr float LANE_ZONE_TOP = 0.6f;
     // Where the end screen drops in from.
     static constexpr float END_SCREEN_DROP_Y = -2106;
     // The blocker's opacity behind the pause menu and the end screens.
     static constexpr float BLOCKER_DIM = 0.3f;
-    // The hell pack's text colour on its buttons.
-    static constexpr const char* HELL_TEXT_COLOR = "#f65c5c";
-    // The tint of the hell buttons' faces, so their red text reads.
-    static constexpr engine::Color HELL_BUTTON_TINT{0.32f, 0.2f, 0.24f, 1};
 
     // Runs when the level enters the tree, in the set-up's order. The
     // tutorial builds its own from the pieces below.
     virtual void setUp();
-    // The hell pack's look over the scene's own (vanilla) one, row by row.
-    void applyHellLook();
-    // The hell look of what the pack's rows leave out: the menus' panels,
-    // the scene's captions in red, and darker button faces under red text.
-    void applyHellCaptions();
+    // A world's look over the scene's own (the home world's) one, row by row.
+    void applyWorldLook(const LevelLook& look);
+    // The world's look of what its rows leave out: the menus' panels, the
+    // scene's captions in its text colour, and button faces tinted under it.
+    void applyWorldCaptions(const LevelLook& look);
     // The background, then the antagonist (which watches the cat), as children.
     void adoptSceneryWithCat();
     // The sunglasses of the cat and the antagonist.
@@ -264,6 +291,9 @@ public:
     void _PauseMenu_BGMSlider(double value);
     void _PauseMenu_SFXSlider(double value);
     void _PauseMenu_ScrollSpeedSlider(double value);
+    // Any pause menu slider: its stored setting takes the value; a setting
+    // a level takes only when it is made (the scroll speed) marks the change.
+    void _PauseMenu_SettingSlider(const StoredSetting& setting, double value);
     void _WinTimer_Timeout();
     virtual void drawWinScreen();
     // Drawn by the miss that takes the last life (BtnPause already disabled).
@@ -286,6 +316,9 @@ public:
     // Back to the main menu: hides the level, shows MainMenu with this
     // track's details, un-pauses its music, forgets the level and frees it.
     void returnToMainMenu();
+    // A track with no notes to play at this difficulty: back to its level
+    // details, which say so, with nothing stored (the intro has run).
+    void leaveUnplayableTrack();
     // The colour grade back to neutral grey.
     void resetColorGrade();
     // How often drawWinScreen has run (the win is drawn once).
@@ -320,6 +353,23 @@ public:
     bool linkPaused() const override { return paused; }
     double linkTickLength() const override { return tickLength; }
     void linkGrade(double amount, const std::string& grade) override;
+    // The level's own clock: the fixed steps it has run unpaused.
+    // The level's clock in a frame: the steps run, and the part of a step
+    // the tree has accumulated since (none while paused).
+    LevelMoment linkNow() const override;
+    // The level's clock at the start of the fixed step being run.
+    LevelMoment stepMoment() const { return {runSteps_, 0.0}; }
+    // When the lane action's edge seen in this step happened, on the
+    // level's clock (nothing for an edge without a time of its own).
+    std::optional<LevelMoment> edgeMoment(const char* action) const;
+    // The moment `at` of the level's clock on the input events' clock (in
+    // a fixed step): what a press at `at` is stamped with.
+    double eventTimeOf(LevelMoment at) const;
+    // How long ago an edge may have happened and still be judged then.
+    static constexpr double MAX_EDGE_AGE = NOTE_VALIDITY_OFFSET;
+    double linkStepsPerSecond() const override { return 1.0 / engine::SceneTree::PHYSICS_STEP; }
+    // Whether a hit platform has still to give its grade (a hold under way).
+    bool hasGradesToCome();
 
     void ready() override;
     void exitTree() override;
@@ -344,12 +394,15 @@ private:
     void missStep();
     // The developer shortcut: the director builds the test level.
     void goHome();
+    // The pause key (Escape, a controller's Start) and the system's back
+    // button do what the pause button would, while it can be pressed.
+    void pauseKeyPressed();
     // The live accuracy label shows score / expiredNotes.
     void updateAccuracyLabel();
     static void setButtonDisabled(engine::Node* button, bool disabled);
-    void hitPlatform(PlatformBase& platform, size_t index);
-    // What every hit does, short or long: the hit sound, the streak (with its
-    // flash every ten) and the scenery's bounce.
+    void hitPlatform(PlatformBase& platform, size_t index, std::optional<LevelMoment> at);
+    // What every hit does, short or long: the note counted, the hit sound,
+    // the streak (with its flash every ten) and the scenery's bounce.
     void countHit();
     void missPlatform(size_t index);
     void startTrack();
@@ -363,8 +416,14 @@ private:
     std::unique_ptr<LevelEffects> effects_;
     std::unique_ptr<LevelClockSync> clockSync_;
     bool audioClockSync_ = true;
+    // The focus went while the intro ran and has not come back.
+    bool focusLostInIntro_ = false;
     bool trackStarted_ = false;
     bool spawnedAny_ = false;
+    // Fixed steps run while not paused.
+    int64_t runSteps_ = 0;
+    // Long platforms hit whose hold has not been graded yet.
+    std::vector<engine::NodeRef<PlatformBase>> holdsUnderWay_;
 };
 
 } // namespace tumblepaw

@@ -14,6 +14,6 @@ inline constexpr const char* LEVEL_CONTROLLER_SCENE = "classes/level_controller/
 
 // Builds the scene under `root` when one is given (the tutorial's
 // controller, a LevelController of its own kind), else under a new level.
-std::unique_ptr<LevelController> makeLevelControllerScene(std::unique_ptr<LevelController> root = nullptr);
+std::unique_ptr<LevelController> buildLevelControllerScene(std::unique_ptr<LevelController> root = nullptr);
 
 } // namespace tumblepaw

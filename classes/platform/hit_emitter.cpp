@@ -1,7 +1,7 @@
 #include "classes/platform/hit_emitter.h"
 
 #include "classes/global/resource_loader.h"
-#include "classes/oneshot_particles/hit_emitter_scenes.h"
+#include "classes/oneshot_particles/hit_emitter_scene.h"
 
 namespace tumblepaw {
 
@@ -14,7 +14,7 @@ HitEmitterFactory& installedFactory() {
 
 } // namespace
 
-std::unique_ptr<engine::Node> makeHitEmitter(bool vanilla, const engine::Node* context) {
+std::unique_ptr<engine::Node> instantiateHitEmitter(bool vanilla, const engine::Node* context) {
     if (const HitEmitterFactory& factory = installedFactory()) {
         return factory(vanilla);
     }
@@ -28,18 +28,18 @@ std::unique_ptr<engine::Node> makeHitEmitter(bool vanilla, const engine::Node* c
     }
     // Without the director (a platform tested on its own, a tool) the same
     // scene is built directly, so a hit looks the same either way.
-    return makeBuiltinHitEmitter(vanilla);
+    return buildBuiltinHitEmitterScene(vanilla);
 }
 
 void setHitEmitterFactory(HitEmitterFactory factory) {
     installedFactory() = std::move(factory);
 }
 
-std::unique_ptr<engine::Node2D> makeBuiltinHitEmitter(bool vanilla) {
+std::unique_ptr<engine::Node2D> buildBuiltinHitEmitterScene(bool vanilla) {
     if (vanilla) {
-        return buildHitEmitter();
+        return buildHitEmitterScene();
     }
-    return buildHitEmitterHell();
+    return buildHitEmitterHellScene();
 }
 
 } // namespace tumblepaw

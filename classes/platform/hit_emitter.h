@@ -18,14 +18,14 @@ using HitEmitterFactory = std::function<std::unique_ptr<engine::Node>(bool vanil
 
 // The emitter a hit platform adds to its level; `context` is any node of
 // the tree (the platform), used to find the director.
-std::unique_ptr<engine::Node> makeHitEmitter(bool vanilla, const engine::Node* context);
+std::unique_ptr<engine::Node> instantiateHitEmitter(bool vanilla, const engine::Node* context);
 
-// Replaces the factory makeHitEmitter asks first; an empty one removes it.
+// Replaces the factory instantiateHitEmitter asks first; an empty one removes it.
 void setHitEmitterFactory(HitEmitterFactory factory);
 
 // The pack's hit emitter scene built without the director: sparkles
 // (vanilla) or embers (hell) that fly up and fall, then the emitter frees
 // itself.
-std::unique_ptr<engine::Node2D> makeBuiltinHitEmitter(bool vanilla);
+std::unique_ptr<engine::Node2D> buildBuiltinHitEmitterScene(bool vanilla);
 
 } // namespace tumblepaw

@@ -38,7 +38,7 @@ void Platform::process(double delta) {
     if (levelIsPaused()) {
         return;
     }
-    const auto dy = static_cast<float>(speed * delta);
+    const float dy = fallThisFrame(delta);
     if (!controlled) {
         position.y += dy;
         oldPos = position;
@@ -69,7 +69,7 @@ void Platform::spawnHitEmitter() {
     if (level == nullptr) {
         return;
     }
-    std::unique_ptr<engine::Node> emitter = makeHitEmitter(vanilla, this);
+    std::unique_ptr<engine::Node> emitter = instantiateHitEmitter(vanilla, this);
     if (!emitter) {
         return;
     }

@@ -11,6 +11,6 @@ namespace tumblepaw {
 
 inline constexpr const char* TUTORIAL_CONTROLLER_SCENE = "classes/tutorial_controller/TutorialController";
 
-std::unique_ptr<TutorialController> makeTutorialControllerScene();
+std::unique_ptr<TutorialController> buildTutorialControllerScene();
 
 } // namespace tumblepaw

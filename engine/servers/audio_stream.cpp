@@ -35,7 +35,7 @@ void AudioStream::arrive() const {
     view_ = owned_;
 }
 
-bool AudioStream::describe() {
+bool AudioStream::describe(std::string* damage) {
     std::string_view bytes = view_;
     if (auto wav = parseWav(bytes)) {
         format_ = Format::WAV;
@@ -47,13 +47,21 @@ bool AudioStream::describe() {
         length_ = mp3->seconds();
         sampleRate_ = mp3->sampleRate;
         channels_ = mp3->channels;
+        if (!mp3TailIsClean(bytes, *mp3)) {
+            if (damage != nullptr) {
+                *damage = "its audio frames stop at byte " + std::to_string(mp3->audioEnd) + " of " +
+                          std::to_string(bytes.size()) + ", the rest is not played";
+            }
+            view_ = bytes.substr(0, std::size_t(mp3->audioEnd));
+        }
     } else {
         return false;
     }
     return true;
 }
 
-std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPath) {
+std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPath,
+                                                         std::string_view reporter) {
     // Shared while anyone holds the stream; a weak cache does not keep
     // every track alive for the whole run.
     static std::map<std::string, std::weak_ptr<const AudioStream>, std::less<>> cache;
@@ -63,6 +71,7 @@ std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPa
         if (auto alive = it->second.lock())
             return alive;
     std::shared_ptr<const AudioStream> stream;
+    std::string damage;
     if (std::shared_ptr<const MappedFile> file = mapWholeFile(full)) {
         auto mapped = std::shared_ptr<AudioStream>(new AudioStream());
         mapped->view_ = file->bytes();
@@ -71,7 +80,7 @@ std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPa
         // would fetch megabytes around each (the window of a disk can be as
         // large as a track) from a cold disk inside the splash's frame.
         file->advise(MappedFile::Access::RANDOM);
-        bool described = mapped->describe();
+        bool described = mapped->describe(&damage);
         // Playback reads from start to end: read-ahead again for it. (Asking
         // for the rest at once, MADV_WILLNEED, waits for the disk here.)
         file->advise(MappedFile::Access::SEQUENTIAL);
@@ -89,12 +98,15 @@ std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPa
         pending->channels_ = late->channels;
         stream = std::move(pending);
     } else {
-        logError("audio: cannot read sound file " + std::string(dataPath));
+        logError(std::string(reporter) + ": cannot read sound file " + std::string(dataPath));
         return nullptr;
     }
     if (!stream) {
-        logError("audio: not an MP3 or WAV file: " + std::string(dataPath));
+        logError(std::string(reporter) + ": not an MP3 or WAV file: " + std::string(dataPath));
         return nullptr;
+    }
+    if (!damage.empty()) {
+        logError(std::string(reporter) + ": damaged sound file " + std::string(dataPath) + ": " + damage);
     }
     cache[key] = stream;
     return stream;

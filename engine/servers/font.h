@@ -1,8 +1,8 @@
 #pragma once
 // A scalable font: a font file (shared FontData) with a size, an outline and
 // extra spacings. It is a plain value; the backend renders it, keeping its
-// own cache keyed by these fields. The headless backend measures text with
-// approximateTextSize.
+// own cache keyed by these fields. Without a renderer, text is measured by
+// TextMeasurer (from the font file) or estimated by approximateTextSize.
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"

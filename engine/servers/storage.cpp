@@ -1,5 +1,7 @@
 #include "engine/servers/storage.h"
 
+#include "engine/core/log.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -71,14 +73,27 @@ void Storage::setUserDir(std::filesystem::path dir, Override mode) {
 std::filesystem::path Storage::userDir() const {
     std::filesystem::path dir = userDir_;
     if (dir.empty()) {
+        // The folder SDL's pref path gives the windowed game (organisation
+        // and application both "tumblepaw"), so that a run without a window,
+        // --dump-save among them, reads and writes the player's own save.
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
         if (xdg && *xdg == '/')
-            dir = std::filesystem::path(xdg) / "tumblepaw";
+            dir = std::filesystem::path(xdg) / applicationName_;
         else if (home && *home)
-            dir = std::filesystem::path(home) / ".local" / "share" / "tumblepaw";
-        else
-            dir = "tumblepaw-user";
+            dir = std::filesystem::path(home) / ".local" / "share" / applicationName_;
+        else {
+            dir = applicationName_ + "-user";
+            // The player would never find the save in whatever folder the
+            // game happened to be started from, so say where it is, once.
+            if (!fallbackToldOf_) {
+                fallbackToldOf_ = true;
+                std::error_code ec;
+                std::filesystem::path shown = std::filesystem::absolute(dir, ec);
+                logError("storage: neither HOME nor XDG_DATA_HOME is set, so the save file goes into " +
+                         (ec ? dir : shown).string() + " in the current folder");
+            }
+        }
     }
     std::error_code ec;
     if (!std::filesystem::exists(dir, ec)) {

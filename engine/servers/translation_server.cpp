@@ -1,13 +1,17 @@
 #include "engine/servers/translation_server.h"
 
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
 #include "engine/servers/storage.h"
 
-#include <nlohmann/json.hpp>
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace engine {
 
@@ -90,22 +94,49 @@ void TranslationServer::ensureLoaded() const {
         loadFolder(folder);
 }
 
-std::string TranslationServer::tr(std::string_view code) const {
+const std::string* TranslationServer::lookupInLanguage(std::string_view code) const {
     ensureLoaded();
     if (const std::string* text = lookup(locale_, code))
-        return *text;
+        return text;
     std::string_view language = languageOf(locale_);
     if (const std::string* text = lookup(language, code))
-        return *text;
+        return text;
     for (const auto& [locale, catalogue] : catalogues_) {
         if (languageOf(locale) != language)
             continue;
         if (auto it = catalogue.find(code); it != catalogue.end())
-            return it->second;
+            return &it->second;
     }
+    return nullptr;
+}
+
+std::string TranslationServer::tr(std::string_view code) const {
+    if (const std::string* text = lookupInLanguage(code))
+        return *text;
     if (const std::string* text = lookup(fallback_, code))
         return *text;
     return std::string(code);
+}
+
+std::string TranslationServer::pluralCategory(std::string_view locale, double count) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::PluralRules> rules(
+        icu::PluralRules::forLocale(icu::Locale(std::string(locale).c_str()), status));
+    if (U_FAILURE(status) || !rules) {
+        return "other";
+    }
+    std::string category;
+    rules->select(count).toUTF8String(category);
+    return category.empty() ? "other" : category;
+}
+
+std::string TranslationServer::trPlural(std::string_view code, double count) const {
+    // Only forms of the current language: another language's word for the
+    // count would be worse than the language's own plain text.
+    std::string form = std::string(code) + ":" + pluralCategory(locale_, count);
+    if (const std::string* text = lookupInLanguage(form))
+        return *text;
+    return tr(code);
 }
 
 std::string TranslationServer::localeName(std::string_view code) {
@@ -139,16 +170,40 @@ int TranslationServer::loadFolder(const std::filesystem::path& folder) const {
     int loaded = 0;
     for (const auto& file : files) {
         auto text = readWholeFile(file);
-        auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!json.is_object()) {
-            logError("translation: not a JSON object of texts: " + file.string());
+        JsonReader::Result json = text ? JsonReader::parse(*text) : JsonReader::Result{};
+        if (!text) {
+            json.error = "cannot be read";
+        } else if (json.ok() && !json.value.is_object()) {
+            json.error = "is not a JSON object of texts";
+        }
+        if (!json.ok()) {
+            logError("translation: " + file.string() + " " + json.error + ", its texts are left out");
             continue;
         }
         std::string locale = file.stem().string();
-        for (const auto& [code, value] : json.items())
-            if (value.is_string())
+        std::size_t notTexts = 0;
+        std::string firstNotText;
+        for (const auto& [code, value] : json.value.items()) {
+            if (value.is_string()) {
                 add(locale, code, value.get<std::string>());
+            } else if (notTexts++ == 0) {
+                firstNotText = code;
+            }
+        }
+        if (notTexts > 0) {
+            logError("translation: " + file.string() + " has " + std::to_string(notTexts) +
+                     " value(s) that are not texts, left out (the first for \"" +
+                     JsonReader::excerptText(firstNotText) + "\")");
+        }
         ++loaded;
+    }
+    // Every text missing from a language falls back to this one, so without
+    // it a missing text shows as its bare code. (A file that is there but
+    // unreadable has had its own line above.)
+    const std::filesystem::path fallbackFile = folder / (fallback_ + ".json");
+    if (std::find(files.begin(), files.end(), fallbackFile) == files.end()) {
+        logError("translation: " + fallbackFile.string() +
+                 " is missing, so texts without a translation show their codes");
     }
     return loaded;
 }

@@ -28,6 +28,15 @@ public:
     void setFallbackLocale(std::string_view code) { fallback_ = std::string(code); }
 
     std::string tr(std::string_view code) const;
+    // The text of `code` that agrees with a number in the current language.
+    // A catalogue holds one form per plural category of its language under
+    // "<code>:<category>" ("CONSENT_AGE_UNIT:few"), the categories being
+    // CLDR's (zero, one, two, few, many, other) as ICU's plural rules pick
+    // them for the number; where the language has no such form, tr(code).
+    std::string trPlural(std::string_view code, double count) const;
+    // The plural category a locale's rules give a number ("one", "few",
+    // "other", ...); "other" when the locale has no rules.
+    static std::string pluralCategory(std::string_view locale, double count);
 
     // Readable name of a locale: its language and country in English,
     // "English (United States)", "Japanese (Japan)"; a bare language code
@@ -53,6 +62,8 @@ private:
     int loadFolder(const std::filesystem::path& folder) const;
     void add(std::string_view locale, std::string_view code, std::string_view text) const;
     const std::string* lookup(std::string_view locale, std::string_view code) const;
+    // The text in the current locale or another catalogue of its language.
+    const std::string* lookupInLanguage(std::string_view code) const;
 
     using Catalogue = std::map<std::string, std::string, std::less<>>;
     mutable std::map<std::string, Catalogue, std::less<>> catalogues_;

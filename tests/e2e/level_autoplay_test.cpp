@@ -35,18 +35,20 @@ struct Outcome {
 Outcome autoplay(const std::vector<BeatmapParser::Beatmap>& pack, int track, int difficulty, bool hell) {
     engine::SceneTree tree;
     tree.root()->addChild(std::make_unique<pux::PUXVCSaves>());
-    std::unique_ptr<LevelController> made = makeLevelControllerScene();
+    std::unique_ptr<LevelController> made = buildLevelControllerScene();
     made->scrollSpeed = 0.4;
     made->beatmapCollection = &pack;
     made->beatmapNumber = track;
     made->beatmapDifficulty = difficulty;
     made->contentName = hell ? "hell" : "vanilla";
     if (hell) {
-        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildHellPlatform()); };
-        made->levelLongPlatform = [] { return std::unique_ptr<engine::Node>(buildHellLongPlatform()); };
+        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildHellPlatformScene()); };
+        made->levelLongPlatform = [] { return std::unique_ptr<engine::Node>(buildHellLongPlatformScene()); };
     } else {
-        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatform()); };
-        made->levelLongPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaLongPlatform()); };
+        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatformScene()); };
+        made->levelLongPlatform = [] {
+            return std::unique_ptr<engine::Node>(buildVanillaLongPlatformScene());
+        };
     }
     auto* player = tree.root()->addChild(std::make_unique<Autoplay>());
     LevelController* level = tree.root()->addChild(std::move(made));

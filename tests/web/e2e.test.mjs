@@ -29,19 +29,26 @@ const WON = /^LevelController: level ended with win, [\d.]+% accuracy and [123] 
 const soundState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
   Module.SDL2.audioContext.state : "none"));
 
-// The average colour of a square of CSS pixels around a logical point.
-async function colourAt(page, point, half = 12) {
-  const { x, y } = { x: (point.x / VIEW_W) * 390, y: (point.y / 1920) * 844 };
-  const png = await page.screenshot({ clip: { x: x - half, y: y - half, width: 2 * half, height: 2 * half } });
-  return page.evaluate(async (b64) => {
+// The average colour of a square of CSS pixels around each logical point,
+// from one picture of the band that holds them all (pictures of a software-
+// drawn page are slow; one per moment keeps the level from moving on).
+async function coloursAt(page, points, half = 12) {
+  const css = points.map((p) => ({ x: (p.x / VIEW_W) * 390, y: (p.y / 1920) * 844 }));
+  const top = Math.min(...css.map((c) => c.y)) - half;
+  const bottom = Math.max(...css.map((c) => c.y)) + half;
+  const png = await page.screenshot({ clip: { x: 0, y: top, width: 390, height: bottom - top }, scale: 1 });
+  return page.evaluate(async (b64, squares) => {
     const img = await createImageBitmap(await (await fetch("data:image/png;base64," + b64)).blob());
     const c = new OffscreenCanvas(img.width, img.height).getContext("2d");
     c.drawImage(img, 0, 0);
-    const d = c.getImageData(0, 0, img.width, img.height).data;
-    const sum = [0, 0, 0];
-    for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += d[i + k];
-    return sum.map((s) => s / (d.length / 4));
-  }, Buffer.from(png).toString("base64"));
+    const k = img.width / 390;
+    return squares.map(({ x, y }) => {
+      const d = c.getImageData(Math.round(x * k), Math.round(y * k), Math.round(2 * 12 * k), Math.round(2 * 12 * k)).data;
+      const sum = [0, 0, 0];
+      for (let i = 0; i < d.length; i += 4) for (let j = 0; j < 3; ++j) sum[j] += d[i + j];
+      return sum.map((v) => v / (d.length / 4));
+    });
+  }, Buffer.from(png).toString("base64"), css.map((c) => ({ x: c.x - half, y: c.y - half - top })));
 }
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
@@ -89,8 +96,9 @@ const STEPS = [
     async run(s) {
       const from = s.lines.length;
       await s.page.goto(s.url + "index.html?args=--play+test:0:2+--autoplay");
-      await waitForLine(s.lines, /^LevelController: /, 60000, from).catch(() => {});
-      await sleep(8000);
+      // The boot, the splash (5 s) and the intro (2 s), then some play.
+      await waitForLine(s.lines, FOUND, 60000, from);
+      await sleep(12000);
       await s.page.screenshot({ path: join(SHOTS, "level.png") });
       await waitForLine(s.lines, WON, 120000, from);
       await sleep(2500);
@@ -102,20 +110,21 @@ const STEPS = [
     async run(s) {
       await s.page.goto(s.url + "index.html?args=--play+test:0:0");
       await waitForLine(s.lines, FOUND, 60000, s.lines.length - 1).catch(() => {});
-      await sleep(4000); // past the level's 2 s intro
-      const before = await Promise.all(LANES.map((p) => colourAt(s.page, p)));
+      await sleep(2500); // past the level's 2 s intro
+      const before = await coloursAt(s.page, LANES);
       await touchDown(s.cdp, LANES);
       await sleep(200);
-      const held = await Promise.all(LANES.map((p) => colourAt(s.page, p)));
-      await s.page.screenshot({ path: join(SHOTS, "two_fingers.png") });
+      const held = await coloursAt(s.page, LANES);
       await touchUp(s.cdp);
       await sleep(200);
-      const after = await Promise.all(LANES.map((p) => colourAt(s.page, p)));
+      const after = await coloursAt(s.page, LANES);
       LANES.forEach((_, i) => {
         // Each button shows its pressed image while its finger is down, and
         // its normal one again after.
         assert.ok(distance(before[i], held[i]) > 20, `lane ${i} did not look pressed: ${before[i]} vs ${held[i]}`);
-        assert.ok(distance(before[i], after[i]) < distance(before[i], held[i]) / 2, `lane ${i} stayed pressed`);
+        // (The scene behind the buttons moves, so released is told from held,
+        // not matched against the picture before.)
+        assert.ok(distance(held[i], after[i]) > 20, `lane ${i} stayed pressed: ${held[i]} vs ${after[i]}`);
       });
     },
   },

@@ -22,12 +22,18 @@ sys.path.insert(0, HERE)
 ROOT = os.path.dirname(os.path.dirname(HERE))
 DATA_SRC = os.path.join(ROOT, "data-src", "music")
 
+# Scripts here that read the generated data but take no part in making it.
+NOT_GENERATORS = ("report.py",)
+
 LEVEL_SUFFIX = {"ez": "_ez", "md": "_md", "hd": "_hd"}
 
 
 def source_hash():
     h = hashlib.sha256()
-    files = sorted(f for f in os.listdir(HERE) if f.endswith(".py"))
+    # The tool's own tests and its report make nothing: editing them rebuilds no track.
+    files = sorted(
+        f for f in os.listdir(HERE) if f.endswith(".py") and not f.startswith("test_") and f not in NOT_GENERATORS
+    )
     for f in files:
         h.update(f.encode())
         with open(os.path.join(HERE, f), "rb") as fh:
@@ -59,10 +65,17 @@ def jobs():
     return out
 
 
+def report_path(key):
+    """Where a track's report (its form, loudness, mono loss and chart
+    figures) goes, under the data folder; the content tests read it."""
+    return os.path.join(".trackgen", key.replace("/", "_") + ".report.json")
+
+
 def outputs(kind, key):
     if kind == "sound":
         return [f"sounds/{key}.mp3"]
-    return [key + ".mp3"] + [key + suffix + ".json" for suffix in LEVEL_SUFFIX.values()]
+    return ([key + ".mp3"] + [key + suffix + ".json" for suffix in LEVEL_SUFFIX.values()]
+            + [report_path(key)])
 
 
 def job_stamp(kind, key, base):
@@ -77,6 +90,15 @@ def job_stamp(kind, key, base):
                           .encode()).hexdigest()
 
 
+def usable_cpus():
+    """How many processors this process may run on: the affinity mask that
+    taskset, cgroups or a CI runner set, not the count of the machine's cores."""
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except (AttributeError, OSError):
+        return max(1, os.cpu_count() or 1)
+
+
 def run_job(args):
     kind, key, out_dir = args
     import make
@@ -85,18 +107,26 @@ def run_job(args):
         if kind == "sound":
             info = make.make_sound(key, out_dir, work)
         else:
-            info = make.make_track(key, out_dir, work)
+            info = make.make_track(key, out_dir, work, os.path.join(out_dir, report_path(key)))
     info["seconds_to_build"] = round(time.time() - t, 1)
     return kind, key, info
 
 
-def main():
+def parse_args(argv=None):
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True, help="packaged data folder")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--jobs", type=int, default=None,
+                        help="workers to start (default: the processors this process may use)")
     parser.add_argument("--force", action="store_true", help="rebuild everything")
     parser.add_argument("--only", action="append", help="build only this track path or sound")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
+    if args.jobs is None:
+        args.jobs = usable_cpus()
+    return args
+
+
+def main():
+    args = parse_args()
     out_dir = os.path.abspath(args.out)
     stamp_dir = os.path.join(out_dir, ".trackgen")
     import render

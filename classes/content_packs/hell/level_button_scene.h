@@ -10,6 +10,6 @@ namespace tumblepaw {
 
 inline constexpr const char* HELL_LEVEL_BUTTON_SCENE = "classes/content_packs/hell/LevelButton";
 
-std::unique_ptr<LevelButton> buildHellLevelButton();
+std::unique_ptr<LevelButton> buildHellLevelButtonScene();
 
 } // namespace tumblepaw

@@ -1,10 +1,10 @@
 #include "classes/content_packs/hell/long_platform_scene.h"
 
-#include "classes/long_platform/long_platform_scene_builder.h"
+#include "classes/long_platform/long_platform_scene.h"
 
 namespace tumblepaw {
 
-std::unique_ptr<LongPlatform> buildHellLongPlatform() {
+std::unique_ptr<LongPlatform> buildHellLongPlatformScene() {
     LongPlatformLook look;
     look.vanilla = false;
     look.bottomBody = "sprites/content_packs/hell/platform/body_bottom.png";

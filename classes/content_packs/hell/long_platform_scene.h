@@ -10,6 +10,6 @@ namespace tumblepaw {
 
 inline constexpr const char* HELL_LONG_PLATFORM_SCENE = "classes/content_packs/hell/LongPlatform";
 
-std::unique_ptr<LongPlatform> buildHellLongPlatform();
+std::unique_ptr<LongPlatform> buildHellLongPlatformScene();
 
 } // namespace tumblepaw

@@ -1,10 +1,10 @@
 #include "classes/content_packs/hell/platform_scene.h"
 
-#include "classes/platform/platform_scene_builder.h"
+#include "classes/platform/platform_scene.h"
 
 namespace tumblepaw {
 
-std::unique_ptr<Platform> buildHellPlatform() {
+std::unique_ptr<Platform> buildHellPlatformScene() {
     PlatformLook look;
     look.vanilla = false;
     look.body = "sprites/content_packs/hell/platform/body.png";

@@ -10,6 +10,6 @@ namespace tumblepaw {
 
 inline constexpr const char* HELL_PLATFORM_SCENE = "classes/content_packs/hell/Platform";
 
-std::unique_ptr<Platform> buildHellPlatform();
+std::unique_ptr<Platform> buildHellPlatformScene();
 
 } // namespace tumblepaw

@@ -10,6 +10,6 @@ namespace tumblepaw {
 
 inline constexpr const char* VANILLA_LEVEL_BUTTON_SCENE = "classes/content_packs/vanilla/LevelButton";
 
-std::unique_ptr<LevelButton> buildVanillaLevelButton();
+std::unique_ptr<LevelButton> buildVanillaLevelButtonScene();
 
 } // namespace tumblepaw

@@ -1,10 +1,10 @@
 #include "classes/content_packs/vanilla/long_platform_scene.h"
 
-#include "classes/long_platform/long_platform_scene_builder.h"
+#include "classes/long_platform/long_platform_scene.h"
 
 namespace tumblepaw {
 
-std::unique_ptr<LongPlatform> buildVanillaLongPlatform() {
+std::unique_ptr<LongPlatform> buildVanillaLongPlatformScene() {
     LongPlatformLook look;
     look.vanilla = true;
     look.bottomBody = "sprites/content_packs/vanilla/platform/body_bottom.png";

@@ -10,6 +10,6 @@ namespace tumblepaw {
 
 inline constexpr const char* VANILLA_LONG_PLATFORM_SCENE = "classes/content_packs/vanilla/LongPlatform";
 
-std::unique_ptr<LongPlatform> buildVanillaLongPlatform();
+std::unique_ptr<LongPlatform> buildVanillaLongPlatformScene();
 
 } // namespace tumblepaw

@@ -1,10 +1,10 @@
 #include "classes/content_packs/vanilla/platform_scene.h"
 
-#include "classes/platform/platform_scene_builder.h"
+#include "classes/platform/platform_scene.h"
 
 namespace tumblepaw {
 
-std::unique_ptr<Platform> buildVanillaPlatform() {
+std::unique_ptr<Platform> buildVanillaPlatformScene() {
     PlatformLook look;
     look.vanilla = true;
     look.body = "sprites/content_packs/vanilla/platform/body.png";

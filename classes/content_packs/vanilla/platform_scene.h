@@ -10,6 +10,6 @@ namespace tumblepaw {
 
 inline constexpr const char* VANILLA_PLATFORM_SCENE = "classes/content_packs/vanilla/Platform";
 
-std::unique_ptr<Platform> buildVanillaPlatform();
+std::unique_ptr<Platform> buildVanillaPlatformScene();
 
 } // namespace tumblepaw

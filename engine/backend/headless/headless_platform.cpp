@@ -14,6 +14,7 @@ void HeadlessPlatform::setFramesPerSecond(double fps) {
 }
 
 void HeadlessPlatform::scheduleEvent(double at, InputEvent event) {
+    event.time = at;
     // Kept in time order; equal times keep the order they were given in.
     auto it = script_.begin();
     while (it != script_.end() && it->at <= at) {
@@ -32,6 +33,9 @@ void HeadlessPlatform::runFrames(const std::function<bool(double elapsedSeconds)
 }
 
 void HeadlessPlatform::pollEvents(SceneTree& tree) {
+    if (safeArea_) {
+        tree.setSafeArea(*safeArea_);
+    }
     // Events stamped up to the end of the frame about to run are delivered
     // before it, so an event at t is seen by the first step that covers t.
     while (!script_.empty() && script_.front().at <= virtualTime_ + 1e-9) {

@@ -51,7 +51,13 @@ std::optional<Image> NullRenderDriver::readPixels() {
 }
 
 Vector2 NullRenderDriver::measureText(const Font& font, std::string_view utf8) {
-    return offscreen_ ? offscreen_->measureText(font, utf8) : approximateTextSize(font, utf8);
+    if (offscreen_) {
+        return offscreen_->measureText(font, utf8);
+    }
+    if (!measurer_) {
+        measurer_ = std::make_unique<TextMeasurer>();
+    }
+    return measurer_->measure(font, utf8);
 }
 
 } // namespace engine

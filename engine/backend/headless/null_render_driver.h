@@ -1,11 +1,14 @@
 #pragma once
 // NullRenderDriver: the headless renderer. It draws nothing and counts what
-// it was asked to draw, which tests read. An offscreen renderer that keeps
-// real pixels (for screenshots) can be plugged in behind it: the frames are
-// passed on to it as well, all of them or only those asked for (drawing a
-// picture nobody reads costs the whole frame's rendering).
+// it was asked to draw, which tests read. It measures text from the font
+// files as the drawing backend lays it out (TextMeasurer), so a run without
+// pictures lays every control out as a drawn run does. An offscreen renderer
+// that keeps real pixels (for screenshots) can be plugged in behind it: the
+// frames are passed on to it as well, all of them or only those asked for
+// (drawing a picture nobody reads costs the whole frame's rendering).
 
 #include "engine/scene/canvas.h"
+#include "engine/servers/text_measurer.h"
 
 #include <memory>
 
@@ -53,6 +56,8 @@ private:
     OffscreenDrawing offscreenDrawing_ = OffscreenDrawing::EVERY_FRAME;
     // Latched at beginFrame, so a frame is passed on whole or not at all.
     bool drawingOffscreen_ = false;
+    // Made on the first measure: most frames of a test measure nothing.
+    std::unique_ptr<TextMeasurer> measurer_;
     std::vector<DrawCommand> lastCommands_;
     bool keepCommands_ = false;
 };

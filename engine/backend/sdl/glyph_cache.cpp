@@ -3,6 +3,7 @@
 #include "engine/backend/sdl/gl_texture_store.h"
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
+#include "engine/servers/text_measurer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,13 +14,6 @@
 namespace engine {
 
 namespace {
-
-// Installed with the Debian font packages the build already needs; used for
-// glyphs the game's fonts lack and when a font file is missing.
-constexpr const char* FALLBACK_FONTS[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-};
 
 TTF_Font* openFace(const FontData& data, int size, int outline) {
     SDL_RWops* rw = SDL_RWFromConstMem(data.bytes().data(), int(data.bytes().size()));
@@ -85,7 +79,7 @@ GlyphCache::GlyphCache(const GlFunctions& gl, GlTextureStore& textures) : gl_(gl
     } else {
         logError(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
     }
-    for (const char* path : FALLBACK_FONTS) {
+    for (const char* path : TextMeasurer::FALLBACK_FONTS) {
         if (std::filesystem::exists(path)) {
             fallbacks_.push_back(servers().fonts.load(path));
         }

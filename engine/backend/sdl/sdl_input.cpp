@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_input.h"
 
+#include "engine/core/screen_shape.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,12 +16,45 @@ std::string keyNameOf(SDL_Scancode scancode) {
     return name != nullptr ? std::string(name) : std::string();
 }
 
-Vector2 viewportForWindow(int windowWidth, int windowHeight) {
-    constexpr float HEIGHT = 1920;
-    if (windowWidth <= 0 || windowHeight <= 0) {
-        return {1080, HEIGHT};
+std::string padButtonName(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return "PadA";
+    case SDL_CONTROLLER_BUTTON_B:
+        return "PadB";
+    case SDL_CONTROLLER_BUTTON_X:
+        return "PadX";
+    case SDL_CONTROLLER_BUTTON_Y:
+        return "PadY";
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return "PadBack";
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return "PadGuide";
+    case SDL_CONTROLLER_BUTTON_START:
+        return "PadStart";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return "PadLeftStick";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return "PadRightStick";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return "PadLeftShoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return "PadRightShoulder";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return "PadDpadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return "PadDpadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return "PadDpadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return "PadDpadRight";
+    default:
+        return {};
     }
-    return {std::round(HEIGHT * float(windowWidth) / float(windowHeight)), HEIGHT};
+}
+
+Vector2 viewportForWindow(int windowWidth, int windowHeight) {
+    return viewportForScreen(windowWidth, windowHeight);
 }
 
 Vector2 windowToViewport(Vector2 p, Vector2 windowSize, Vector2 viewportSize) {
@@ -32,6 +67,18 @@ Vector2 windowToViewport(Vector2 p, Vector2 windowSize, Vector2 viewportSize) {
 void SdlInput::setGeometry(Vector2 windowSize, Vector2 viewportSize) {
     window_ = windowSize;
     viewport_ = viewportSize;
+}
+
+void SdlInput::setClock(double platformNow, uint32_t ticksNow) {
+    clockNow_ = platformNow;
+    ticksNow_ = ticksNow;
+}
+
+double SdlInput::eventTime(uint32_t timestamp) const {
+    // Unsigned difference: right across the ticks' wrap-around too. An event
+    // stamped after the ticks were read is taken as happening at that moment.
+    const uint32_t ago = ticksNow_ - timestamp;
+    return ago > 0x7fffffffu ? clockNow_ : clockNow_ - double(ago) / 1000.0;
 }
 
 int SdlInput::fingerId(SDL_FingerID finger, bool create) {
@@ -59,10 +106,26 @@ void SdlInput::queueMotion(InputEvent motion, std::vector<InputEvent>& out) {
         if (pending.finger == motion.finger) {
             pending.position = motion.position;
             pending.relative += motion.relative;
+            pending.time = motion.time;
             return;
         }
     }
     pendingMotion_.push_back(motion);
+}
+
+void SdlInput::forgetController(SDL_JoystickID controller, std::vector<InputEvent>& out) {
+    for (auto it = triggers_.begin(); it != triggers_.end();) {
+        if (it->first.first != controller) {
+            ++it;
+            continue;
+        }
+        if (it->second) {
+            flush(out);
+            out.push_back(InputEvent::keyUp(
+                it->first.second == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "PadLeftTrigger" : "PadRightTrigger"));
+        }
+        it = triggers_.erase(it);
+    }
 }
 
 void SdlInput::flush(std::vector<InputEvent>& out) {
@@ -73,12 +136,39 @@ void SdlInput::flush(std::vector<InputEvent>& out) {
 void SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     auto toViewport = [this](float x, float y) { return windowToViewport({x, y}, window_, viewport_); };
     auto fromTouch = [this](float nx, float ny) { return Vector2(nx * viewport_.x, ny * viewport_.y); };
+    const double when = eventTime(e.common.timestamp);
     // Anything but a motion keeps its place after the motions before it.
     auto ordered = [&](InputEvent ev) {
         flush(out);
+        ev.time = when;
         out.push_back(std::move(ev));
     };
     switch (e.type) {
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const std::string name = padButtonName(e.cbutton.button);
+        if (!name.empty()) {
+            ordered(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::keyDown(name) : InputEvent::keyUp(name));
+        }
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const int axis = e.caxis.axis;
+        if (axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            break;
+        }
+        constexpr int PULLED = SDL_JOYSTICK_AXIS_MAX / 2;
+        constexpr int RELEASED = SDL_JOYSTICK_AXIS_MAX / 4;
+        bool& held = triggers_[{e.caxis.which, axis}];
+        const bool now = held ? e.caxis.value > RELEASED : e.caxis.value > PULLED;
+        if (now != held) {
+            held = now;
+            const std::string name =
+                axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "PadLeftTrigger" : "PadRightTrigger";
+            ordered(now ? InputEvent::keyDown(name) : InputEvent::keyUp(name));
+        }
+        break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
@@ -109,9 +199,13 @@ void SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) {
             break;
         }
-        queueMotion(InputEvent::pointerMotion(toViewport(float(e.motion.x), float(e.motion.y)),
-                                              toViewport(float(e.motion.xrel), float(e.motion.yrel))),
-                    out);
+        {
+            InputEvent motion =
+                InputEvent::pointerMotion(toViewport(float(e.motion.x), float(e.motion.y)),
+                                          toViewport(float(e.motion.xrel), float(e.motion.yrel)));
+            motion.time = when;
+            queueMotion(motion, out);
+        }
         break;
     case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) {
@@ -142,9 +236,10 @@ void SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         if (id < 0) {
             break;
         }
-        queueMotion(InputEvent::pointerMotion(fromTouch(e.tfinger.x, e.tfinger.y),
-                                              fromTouch(e.tfinger.dx, e.tfinger.dy), id),
-                    out);
+        InputEvent motion = InputEvent::pointerMotion(fromTouch(e.tfinger.x, e.tfinger.y),
+                                                      fromTouch(e.tfinger.dx, e.tfinger.dy), id);
+        motion.time = when;
+        queueMotion(motion, out);
         break;
     }
     case SDL_QUIT:

@@ -22,14 +22,14 @@ protected:
     }
 
     Platform* shortAt(float x, float y = 1500) {
-        auto p = buildVanillaPlatform();
+        auto p = buildVanillaPlatformScene();
         p->position = {x, y};
         p->speed = 1000;
         p->tickLength = level->tickLength;
         return add(std::move(p));
     }
     LongPlatform* longAt(float x, double hold, float y = 1590) {
-        auto p = buildVanillaLongPlatform();
+        auto p = buildVanillaLongPlatformScene();
         p->position = {x, y};
         p->speed = 1000;
         p->tickLength = hold;

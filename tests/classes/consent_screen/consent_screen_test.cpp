@@ -17,6 +17,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
+#include "engine/servers/translation_server.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr double FRAME = 1.0 / 60;
+
+fs::path sourceCatalogues() {
+    return fs::path(TUMBLEPAW_FIXTURES_DIR).parent_path().parent_path() / "data-src" / "translations";
+}
 
 // One start of the game up to the director's boot, in a user folder that
 // outlives the start; the next start in the same folder reads its save.
@@ -53,13 +58,20 @@ protected:
 
     enum class Fonts { NONE, GENERATED };
 
-    void launch(const char* locale = "en_US", Fonts fonts = Fonts::NONE) {
+    // The packaged catalogues, or the ones this checkout ships (which the
+    // packaged data folder may not have caught up with yet).
+    enum class Texts { PACKAGED, SOURCES };
+
+    void launch(const char* locale = "en_US", Fonts fonts = Fonts::NONE, Texts texts = Texts::PACKAGED) {
         // The previous run ends here, with no save beyond the ones it made.
         tree.reset();
         engine::resetServers();
         engine::installHeadlessServers(engine::servers());
         engine::servers().storage.setDataDir(TUMBLEPAW_DATA_DIR);
         engine::servers().storage.setUserDir(userDir);
+        if (texts == Texts::SOURCES) {
+            engine::servers().translation.loadCatalogues(sourceCatalogues());
+        }
         engine::servers().translation.setLocale(locale);
         tree = std::make_unique<engine::SceneTree>();
         engine::Node* root = tree->root();
@@ -162,6 +174,64 @@ TEST_F(ConsentTest, AgeLabelFollowsEveryMoveAndTheStoredAgeIsTheLastOne) {
     }
     tapConfirm();
     EXPECT_EQ(saves().getKeyValue("user_age"), 18);
+}
+
+// The age unit of each language for ages 0 to 30 and 101 to 112, as a
+// speaker writes it after the number.
+TEST(ConsentAgeUnit, AgreesWithTheAgeInEveryLanguage) {
+    std::vector<double> ages;
+    for (int a = 0; a <= 30; ++a) {
+        ages.push_back(a);
+    }
+    for (int a = 101; a <= 112; ++a) {
+        ages.push_back(a);
+    }
+    // Russian, age by age in the order above: год after 1, 21, 101; года
+    // after 2-4, 22-24, 102-104; лет otherwise (11-14 and 111-112 too).
+    const char* const Y1 = "год";
+    const char* const Y2 = "года";
+    const char* const Y5 = "лет";
+    const std::vector<std::string> russian = {Y5, Y1, Y2, Y2, Y2, Y5, Y5, Y5, Y5, Y5, Y5, Y5, Y5, Y5, Y5,
+                                              Y5, Y5, Y5, Y5, Y5, Y5, Y1, Y2, Y2, Y2, Y5, Y5, Y5, Y5, Y5,
+                                              Y5, Y1, Y2, Y2, Y2, Y5, Y5, Y5, Y5, Y5, Y5, Y5, Y5};
+    ASSERT_EQ(russian.size(), ages.size());
+    std::vector<std::string> english(ages.size(), "years");
+    english[1] = "year";
+    struct Case {
+        const char* locale;
+        std::vector<std::string> units;
+    };
+    const Case cases[] = {{"ru_RU", russian},
+                          {"en_US", english},
+                          {"ja_JP", std::vector<std::string>(ages.size(), "歳")},
+                          {"zh_CN", std::vector<std::string>(ages.size(), "岁")},
+                          {"vi_VN", std::vector<std::string>(ages.size(), "tuổi")}};
+    engine::TranslationServer translations;
+    ASSERT_EQ(translations.loadCatalogues(sourceCatalogues()), 5);
+    for (const Case& c : cases) {
+        translations.setLocale(c.locale);
+        for (size_t i = 0; i < ages.size(); ++i) {
+            EXPECT_EQ(translations.trPlural("CONSENT_AGE_UNIT", ages[i]), c.units[i])
+                << c.locale << " " << ages[i];
+        }
+    }
+}
+
+TEST_F(ConsentTest, TheAgeUnitFollowsTheSliderInTheLanguagesOwnPlural) {
+    launch("ru_RU", Fonts::NONE, Texts::SOURCES);
+    ASSERT_NE(screen(), nullptr);
+    engine::Label* unit = screen()->ageUnitLabel();
+    ASSERT_NE(unit, nullptr);
+    // The slider starts at 12.
+    EXPECT_EQ(unit->getText(), "лет");
+    const std::pair<double, const char*> moves[] = {
+        {21, "год"}, {3, "года"}, {11, "лет"}, {1, "год"}, {24, "года"}};
+    for (auto [age, word] : moves) {
+        tapAge(age);
+        ASSERT_EQ(screen()->ageSlider()->getValue(), age);
+        EXPECT_EQ(screen()->ageLabel()->getText() + " " + unit->getText(),
+                  ConsentScreen::numberText(age) + " " + word);
+    }
 }
 
 TEST_F(ConsentTest, ConfirmingWithoutMovingTheSliderStoresItsInitialValue) {

@@ -43,7 +43,7 @@ protected:
         engine::resetServers();
     }
 
-    Initializer* addSplash() { return tree->root()->addChild(makeInitializerScene()); }
+    Initializer* addSplash() { return tree->root()->addChild(buildInitializerScene()); }
 
     std::filesystem::path dataDir;
     std::filesystem::path userDir;

@@ -86,14 +86,16 @@ protected:
     LevelController* makeLevel(BeatmapParser::Beatmap beatmap, double scrollSpeed = 0.4, int difficulty = 0) {
         pack.clear();
         pack.push_back(std::move(beatmap));
-        std::unique_ptr<LevelController> made = makeLevelControllerScene();
+        std::unique_ptr<LevelController> made = buildLevelControllerScene();
         made->scrollSpeed = scrollSpeed;
         made->beatmapCollection = &pack;
         made->beatmapNumber = 0;
         made->beatmapDifficulty = difficulty;
         made->contentName = "vanilla";
-        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatform()); };
-        made->levelLongPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaLongPlatform()); };
+        made->levelPlatform = [] { return std::unique_ptr<engine::Node>(buildVanillaPlatformScene()); };
+        made->levelLongPlatform = [] {
+            return std::unique_ptr<engine::Node>(buildVanillaLongPlatformScene());
+        };
         made->setEffects(std::make_unique<RecordingEffects>(effects));
         level = tree->root()->addChild(std::move(made));
         level->playing = true;

@@ -24,7 +24,7 @@ protected:
         return add(std::move(platform));
     }
     LongPlatform* spawnVanilla(double holdTime, float y = -100) {
-        return spawn(buildVanillaLongPlatform(), holdTime, y);
+        return spawn(buildVanillaLongPlatformScene(), holdTime, y);
     }
 
     // What the level does on a hit of a long platform.
@@ -46,7 +46,7 @@ TEST_F(LongPlatformTest, LayoutSpansTheHoldBetweenThePlates) {
     for (const Case& c : {Case{948, 0.25, 1000}, Case{1080, 1.0, 1080}, Case{1684, 2.0, 1417.5}}) {
         SCOPED_TRACE(c.width);
         tree.setViewportSize({c.width, 1920});
-        LongPlatform* p = spawn(buildVanillaLongPlatform(), c.hold, -100, c.speed);
+        LongPlatform* p = spawn(buildVanillaLongPlatformScene(), c.hold, -100, c.speed);
         auto* bottom = p->getNode<engine::Sprite>("BottomBody");
         auto* top = p->getNode<engine::Sprite>("TopBody");
         auto* pillar = p->getNode<engine::Sprite>("PillarBody");
@@ -86,7 +86,7 @@ TEST_F(LongPlatformTest, FootprintPulsesWithTheFallAndHidesOnceHeld) {
 
 // The hold fraction decides the one grade. The hold time is 1 s or a hair
 // over, so the frames held land exactly on, or just below, 0.25 and 0.5.
-// The release is seen in the frame after it, which still counts as held.
+// The hold runs from the hit to the moment the cat lets go.
 TEST_F(LongPlatformTest, GradesTheHoldByTheFractionHeld) {
     struct Case {
         int framesHeld;
@@ -105,7 +105,7 @@ TEST_F(LongPlatformTest, GradesTheHoldByTheFractionHeld) {
         Cat* cat = addCat();
         LongPlatform* p = spawnVanilla(c.hold, 1590);
         hit(p, cat);
-        frames(c.framesHeld - 1);
+        frames(c.framesHeld);
         cat->unstickFromPlatform(p->noteline);
         ASSERT_FALSE(cat->currentPlatform);
         frames(1);
@@ -180,7 +180,7 @@ TEST_F(LongPlatformTest, AnotherHitEndsTheHoldAtOnceGradedBySoFar) {
 
 TEST_F(LongPlatformTest, NeverHitGivesNoGradeAndFreesItselfSixHundredBelowTheScreen) {
     // At 100 px/s: 2519.56, then 2521.13.
-    LongPlatform* p = spawn(buildVanillaLongPlatform(), 0.5, 1920 + 600 - 2, 100);
+    LongPlatform* p = spawn(buildVanillaLongPlatformScene(), 0.5, 1920 + 600 - 2, 100);
     engine::NodeRef<LongPlatform> ref = p;
     frames(1);
     ASSERT_TRUE(ref);
@@ -214,7 +214,7 @@ TEST_F(LongPlatformTest, HellMirrorsExactlyOneOfItsTwoCracks) {
     engine::Random random(7);
     int topMirrored = 0;
     for (int i = 0; i < 100; ++i) {
-        auto made = buildHellLongPlatform();
+        auto made = buildHellLongPlatformScene();
         made->random = &random;
         LongPlatform* p = spawn(std::move(made), 0.5);
         const bool top = p->getNode<engine::Node2D>("TopBody/LavaCrack")->scale.x < 0;

@@ -5,7 +5,7 @@
 #include "classes/content_packs/hell/platform_scene.h"
 #include "classes/content_packs/vanilla/platform_scene.h"
 #include "classes/global/resource_loader.h"
-#include "classes/oneshot_particles/hit_emitter_scenes.h"
+#include "classes/oneshot_particles/hit_emitter_scene.h"
 #include "classes/platform/hit_emitter.h"
 #include "classes/platform/level_stub.h"
 
@@ -49,7 +49,7 @@ TEST_F(OneshotParticlesTest, AHitEmitterFiresOnceStaysWhileItsBurstFliesThenFree
         const char* name;
         std::function<std::unique_ptr<OneshotParticles>()> build;
     };
-    const Case cases[] = {{"HitEmitter", buildHitEmitter}, {"HitEmitterHell", buildHitEmitterHell}};
+    const Case cases[] = {{"HitEmitter", buildHitEmitterScene}, {"HitEmitterHell", buildHitEmitterHellScene}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OneshotParticles* emitter = add(c.build());
@@ -75,7 +75,7 @@ TEST_F(OneshotParticlesTest, NoHitEmitterRemainsOnceItsBurstIsOverHoweverManyPla
     int made = 0;
     for (int i = 0; i < 60; ++i) {
         // Every few frames a platform of one pack or the other, in either lane.
-        std::unique_ptr<Platform> p = i % 3 == 0 ? buildHellPlatform() : buildVanillaPlatform();
+        std::unique_ptr<Platform> p = i % 3 == 0 ? buildHellPlatformScene() : buildVanillaPlatformScene();
         p->position = {i % 2 == 0 ? 270.0f : 810.0f, 1550};
         p->speed = 1000;
         p->tickLength = level->tickLength;

@@ -2,7 +2,7 @@
 // the pack's own hit emitter scene, so a hit looks the same with or without
 // the director.
 
-#include "classes/oneshot_particles/hit_emitter_scenes.h"
+#include "classes/oneshot_particles/hit_emitter_scene.h"
 #include "classes/platform/hit_emitter.h"
 #include "classes/platform/level_stub.h"
 
@@ -20,11 +20,11 @@ TEST(HitEmitter, WithoutTheDirectorEachPackGetsItsOwnHitEmitterScene) {
         bool vanilla;
         std::function<std::unique_ptr<OneshotParticles>()> scene;
     };
-    const Case cases[] = {{true, buildHitEmitter}, {false, buildHitEmitterHell}};
+    const Case cases[] = {{true, buildHitEmitterScene}, {false, buildHitEmitterHellScene}};
     LevelFixture fixture;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vanilla ? "vanilla" : "hell");
-        std::unique_ptr<engine::Node> made = makeHitEmitter(c.vanilla, fixture.level);
+        std::unique_ptr<engine::Node> made = instantiateHitEmitter(c.vanilla, fixture.level);
         const std::unique_ptr<OneshotParticles> want = c.scene();
         const auto* got = dynamic_cast<const OneshotParticles*>(made.get());
         ASSERT_NE(got, nullptr) << "not a one-shot emitter";

@@ -3,7 +3,7 @@
 #include "classes/platform/hit_emitter.h"
 #include "classes/platform/level_stub.h"
 #include "classes/platform/platform.h"
-#include "classes/platform/platform_scene_builder.h"
+#include "classes/platform/platform_scene.h"
 #include "engine/scene/particles2d.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ protected:
         platform->tickLength = level->tickLength;
         return add(std::move(platform));
     }
-    Platform* spawnVanilla(float y = -100) { return spawn(buildVanillaPlatform(), 270, y); }
+    Platform* spawnVanilla(float y = -100) { return spawn(buildVanillaPlatformScene(), 270, y); }
 
     // What the level does on a hit: the cat stands on it and jumps to it.
     void hit(Platform* platform, Cat* cat, int overheadTicks = 4) {
@@ -87,7 +87,7 @@ TEST_F(PlatformTest, FollowReachesItsTargetOnlyWhereTheCurveReachesOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Cat* cat = addCat();
-        auto made = buildVanillaPlatform();
+        auto made = buildVanillaPlatformScene();
         made->followCurve = c.curve;
         Platform* p = spawn(std::move(made), 270, 1500);
         hit(p, cat);
@@ -129,7 +129,7 @@ TEST_F(PlatformTest, HitEmitterComesFromTheInstalledFactory) {
         return std::make_unique<engine::Node2D>(vanilla ? "VanillaBurst" : "HellBurst");
     });
     Cat* cat = addCat();
-    Platform* hell = spawn(buildHellPlatform(), 810, 1550);
+    Platform* hell = spawn(buildHellPlatformScene(), 810, 1550);
     hit(hell, cat);
     frames(2);
     setHitEmitterFactory({});
@@ -145,7 +145,7 @@ TEST_F(PlatformTest, RestsUnderTheCatUntilTheNextHitThenFallsAtItsSpeed) {
     const float resting = cat->startPos.y + 34.0f;
     EXPECT_FLOAT_EQ(first->position.y, resting);
 
-    Platform* second = spawn(buildVanillaPlatform(), 810, 1560);
+    Platform* second = spawn(buildVanillaPlatformScene(), 810, 1560);
     hit(second, cat);
     frames(16);
     EXPECT_FLOAT_EQ(first->position.y, resting + 1000.0f * 16 * static_cast<float>(FRAME));
@@ -155,12 +155,12 @@ TEST_F(PlatformTest, RestsUnderTheCatUntilTheNextHitThenFallsAtItsSpeed) {
 // its end, and each frame adds that frame's fall on top.
 TEST_F(PlatformTest, FollowCutShortByAnotherHitRunsOnWhileFalling) {
     Cat* cat = addCat();
-    auto made = buildVanillaPlatform();
+    auto made = buildVanillaPlatformScene();
     made->followCurve = engine::Curve::linear();
     Platform* first = spawn(std::move(made), 270, 1500);
     hit(first, cat);
     frames(4);
-    Platform* second = spawn(buildVanillaPlatform(), 810, 1560);
+    Platform* second = spawn(buildVanillaPlatformScene(), 810, 1560);
     hit(second, cat);
     frames(1);
     // Frame 5: follow step at f = 4/64 / 0.2, then one frame of fall.
@@ -172,7 +172,7 @@ TEST_F(PlatformTest, FollowCutShortByAnotherHitRunsOnWhileFalling) {
 
 TEST_F(PlatformTest, FreesItselfOnlyOnceBelowTheScreenByAThousandPixels) {
     // At 100 px/s a frame moves it 1.5625 px: 2919.56, then 2921.13.
-    Platform* p = spawn(buildVanillaPlatform(), 270, 1920 + 1000 - 2, 100);
+    Platform* p = spawn(buildVanillaPlatformScene(), 270, 1920 + 1000 - 2, 100);
     engine::NodeRef<Platform> ref = p;
     frames(1);
     ASSERT_TRUE(ref);
@@ -183,8 +183,8 @@ TEST_F(PlatformTest, FreesItselfOnlyOnceBelowTheScreenByAThousandPixels) {
 TEST_F(PlatformTest, StandsStillWhilePaused) {
     Cat* cat = addCat();
     Platform* hitOne = spawnVanilla(1550);
-    Platform* falling = spawn(buildVanillaPlatform(), 810, 400);
-    Platform* below = spawn(buildVanillaPlatform(), 810, 3000);
+    Platform* falling = spawn(buildVanillaPlatformScene(), 810, 400);
+    Platform* below = spawn(buildVanillaPlatformScene(), 810, 3000);
     engine::NodeRef<Platform> belowRef = below;
     level->paused = true;
     hit(hitOne, cat);
@@ -209,7 +209,7 @@ TEST_F(PlatformTest, HellMirrorsItsCrackAboutHalfTheTimeAndVanillaHasNone) {
     int mirrored = 0;
     const int count = 200;
     for (int i = 0; i < count; ++i) {
-        auto made = buildHellPlatform();
+        auto made = buildHellPlatformScene();
         made->random = &random;
         Platform* p = spawn(std::move(made));
         const float sx = p->getNode<engine::Node2D>("SpriteBody/LavaCrack")->scale.x;

@@ -17,13 +17,14 @@ using engine::Label;
 using engine::Theme;
 using engine::Vector2;
 
-// The headless renderer, counting what it is asked to measure, and
-// measuring `widthScale` times as wide.
+// The headless renderer, counting what it is asked to measure, with the
+// fixed estimate of a character's width (so the cases below can give sizes)
+// made `widthScale` times as wide.
 class CountingDriver : public engine::NullRenderDriver {
 public:
     Vector2 measureText(const Font& font, std::string_view utf8) override {
         ++measured;
-        Vector2 size = NullRenderDriver::measureText(font, utf8);
+        Vector2 size = engine::approximateTextSize(font, utf8);
         return {size.x * widthScale, size.y};
     }
     int measured = 0;

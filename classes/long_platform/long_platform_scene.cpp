@@ -1,4 +1,4 @@
-#include "classes/long_platform/long_platform_scene_builder.h"
+#include "classes/long_platform/long_platform_scene.h"
 
 #include "engine/scene/particles2d.h"
 #include "engine/scene/sprite.h"
@@ -24,7 +24,7 @@ void addPlate(engine::Node* platform, const LongPlatformLook& look, const std::s
     }
 }
 
-std::unique_ptr<engine::Particles2D> makeEmitter(const LongPlatformLook& look, std::string name) {
+std::unique_ptr<engine::Particles2D> buildEmitter(const LongPlatformLook& look, std::string name) {
     auto emitter = std::make_unique<engine::Particles2D>(std::move(name));
     emitter->setTexture(look.particle);
     emitter->direction = {0, -1};
@@ -56,7 +56,7 @@ std::unique_ptr<LongPlatform> buildLongPlatformScene(const LongPlatformLook& loo
     addPlate(platform.get(), look, "Bottom", look.bottomBody);
 
     // One burst as the cat grabs the plate: a ring of dots thrown up and out.
-    auto burst = makeEmitter(look, "ParticlesOneshot");
+    auto burst = buildEmitter(look, "ParticlesOneshot");
     burst->oneShot = true;
     burst->explosiveness = 1.0;
     burst->amount = 18;
@@ -71,7 +71,7 @@ std::unique_ptr<LongPlatform> buildLongPlatformScene(const LongPlatformLook& loo
     platform->addChild(std::move(burst));
 
     // A steady stream rising from the plate for as long as the hold lasts.
-    auto channel = makeEmitter(look, "ParticlesChannel");
+    auto channel = buildEmitter(look, "ParticlesChannel");
     channel->amount = 16;
     channel->lifetime = 0.6;
     channel->spread = 18;

@@ -13,7 +13,7 @@ namespace tumblepaw {
 inline constexpr const char* HIT_EMITTER_SCENE = "classes/oneshot_particles/HitEmitter";
 inline constexpr const char* HIT_EMITTER_HELL_SCENE = "classes/oneshot_particles/HitEmitterHell";
 
-std::unique_ptr<OneshotParticles> buildHitEmitter();
-std::unique_ptr<OneshotParticles> buildHitEmitterHell();
+std::unique_ptr<OneshotParticles> buildHitEmitterScene();
+std::unique_ptr<OneshotParticles> buildHitEmitterHellScene();
 
 } // namespace tumblepaw

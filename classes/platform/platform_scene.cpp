@@ -1,4 +1,4 @@
-#include "classes/platform/platform_scene_builder.h"
+#include "classes/platform/platform_scene.h"
 
 #include "engine/core/animation_player.h"
 #include "engine/scene/sprite.h"

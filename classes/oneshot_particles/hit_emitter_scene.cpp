@@ -1,4 +1,4 @@
-#include "classes/oneshot_particles/hit_emitter_scenes.h"
+#include "classes/oneshot_particles/hit_emitter_scene.h"
 
 #include "engine/core/color.h"
 
@@ -41,7 +41,7 @@ std::unique_ptr<OneshotParticles> puff(const char* texture, engine::Color start,
 
 } // namespace
 
-std::unique_ptr<OneshotParticles> buildHitEmitter() {
+std::unique_ptr<OneshotParticles> buildHitEmitterScene() {
     auto emitter = std::make_unique<OneshotParticles>("HitEmitter");
     setUpBurst(*emitter);
     // Sparkle stars that pop up and drift down like confetti.
@@ -63,7 +63,7 @@ std::unique_ptr<OneshotParticles> buildHitEmitter() {
     return emitter;
 }
 
-std::unique_ptr<OneshotParticles> buildHitEmitterHell() {
+std::unique_ptr<OneshotParticles> buildHitEmitterHellScene() {
     auto emitter = std::make_unique<OneshotParticles>("HitEmitterHell");
     setUpBurst(*emitter);
     // Embers: faster and higher than the vanilla stars, cooling as they fall.
