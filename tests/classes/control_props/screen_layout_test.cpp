@@ -281,6 +281,7 @@ TEST_P(ScreenLayoutTest, TheConsentCardAndTheMenusFitTheScreen) {
     checkScreen(menu()->getNodeOrNull("Main"), "the main screen");
     menuScreen("settings", "Settings");
     menuScreen("controls", "Controls");
+    menuScreen("timing", "Timing");
     menuScreen("credits", "Credits");
     menuScreen("choose_content", "ChooseContent");
     for (const char* world : {"vanilla", "hell"}) {
