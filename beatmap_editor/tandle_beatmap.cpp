@@ -1,5 +1,6 @@
 #include "beatmap_editor/tandle_beatmap.h"
 
+#include "engine/core/json_reader.h"
 #include "engine/servers/servers.h"
 
 namespace tumblepaw {
@@ -73,13 +74,13 @@ TandleBeatmap::ReadResult TandleBeatmap::fromJson(engine::Variant json) {
 }
 
 TandleBeatmap::ReadResult TandleBeatmap::fromText(std::string_view text) {
-    engine::Variant json = engine::Variant::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
+    engine::JsonReader::Result json = engine::JsonReader::parse(text);
+    if (!json.ok()) {
         ReadResult result;
-        result.faults.push_back("is not valid JSON");
+        result.faults.push_back(std::move(json.error));
         return result;
     }
-    return fromJson(std::move(json));
+    return fromJson(std::move(json.value));
 }
 
 TandleBeatmap::ReadResult TandleBeatmap::load(std::string_view dataPath) {

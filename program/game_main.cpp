@@ -2,8 +2,10 @@
 
 #include "classes/global/resource_loader.h"
 #include "classes/initializer/game_start.h"
+#include "engine/backend/headless/null_render_driver.h"
 #include "engine/backend/sdl/demo/demo_controls.h"
 #include "engine/backend/sdl/gl_render_driver.h"
+#include "engine/backend/sdl/offscreen_render_driver.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
@@ -22,8 +24,10 @@ namespace {
 
 // Collects the wall time between frames and, in a window, what the renderer
 // spent drawing and presenting each one, and prints their median and 99th
-// percentile on standard error when the program ends (--frame-times). A
-// diagnostic of the program, so it reads the wall clock, not the tree's.
+// percentile on standard error when the program ends (--frame-times), with
+// the draw calls and the overdraw of each drawn frame (headless: every frame
+// is drawn offscreen for it). A diagnostic of the program, so it reads the
+// wall clock, not the tree's.
 class FrameTimeReport : public engine::Node {
 public:
     FrameTimeReport() : engine::Node("FrameTimeReport") {}
@@ -32,6 +36,10 @@ public:
             "tumblepaw: " + std::to_string(frames_) + " frames; between frames " + summary(intervals_);
         if (!drawing_.empty()) {
             line += "; drawing and presenting " + summary(drawing_);
+        }
+        if (!drawCalls_.empty()) {
+            line += "; draw calls " + counts(drawCalls_, "%.0f") + "; overdraw " + counts(overdraw_, "%.2f") +
+                    " pixels written per pixel";
         }
         engine::logError(line);
     }
@@ -46,13 +54,36 @@ public:
         last_ = now;
         // The figure of the frame drawn last, which is the previous one.
         engine::SceneTree* t = getTree();
-        auto* gl = t != nullptr ? dynamic_cast<engine::GlRenderDriver*>(t->renderDriver()) : nullptr;
-        if (gl != nullptr && gl->lastFrameSeconds() > 0) {
-            drawing_.push_back(gl->lastFrameSeconds());
+        engine::RenderDriver* driver = t != nullptr ? t->renderDriver() : nullptr;
+        if (auto* gl = dynamic_cast<engine::GlRenderDriver*>(driver)) {
+            if (gl->lastFrameSeconds() > 0) {
+                drawing_.push_back(gl->lastFrameSeconds());
+                noteDrawing(gl->stats());
+            }
+        } else if (auto* null = dynamic_cast<engine::NullRenderDriver*>(driver)) {
+            // Headless: the frames the offscreen renderer drew.
+            auto* offscreen = dynamic_cast<engine::OffscreenRenderDriver*>(null->offscreen());
+            if (offscreen != nullptr && null->lastFrameDrawnOffscreen() && null->stats().frames > 0) {
+                noteDrawing(offscreen->gl().stats());
+            }
         }
     }
 
 private:
+    void noteDrawing(const engine::GlRenderDriver::Stats& stats) {
+        drawCalls_.push_back(double(stats.drawCalls));
+        overdraw_.push_back(stats.overdraw());
+    }
+
+    // Median and largest of per-frame figures.
+    static std::string counts(std::vector<double> values, const char* format) {
+        std::sort(values.begin(), values.end());
+        char median[32], most[32];
+        std::snprintf(median, sizeof median, format, values[values.size() / 2]);
+        std::snprintf(most, sizeof most, format, values.back());
+        return std::string("median ") + median + ", most " + most;
+    }
+
     static std::string summary(std::vector<double> seconds) {
         if (seconds.empty()) {
             return "no figures";
@@ -71,6 +102,8 @@ private:
     long frames_ = 0;
     std::vector<double> intervals_;
     std::vector<double> drawing_;
+    std::vector<double> drawCalls_;
+    std::vector<double> overdraw_;
 };
 
 } // namespace

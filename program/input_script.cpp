@@ -32,6 +32,12 @@ bool readLine(const std::string& line, ScriptedInput& out) {
             return false;
         }
         out.kind = ScriptedInput::Kind::TAP;
+    } else if (verb == "focus") {
+        std::string what;
+        if (!(in >> what) || (what != "lost" && what != "gained")) {
+            return false;
+        }
+        out.kind = what == "lost" ? ScriptedInput::Kind::FOCUS_LOST : ScriptedInput::Kind::FOCUS_GAINED;
     } else {
         return false;
     }
@@ -57,11 +63,10 @@ std::optional<std::vector<ScriptedInput>> parseInputScript(std::string_view text
         }
         ScriptedInput event;
         if (!readLine(line, event)) {
-            error =
-                "line " + std::to_string(number) +
-                " of the input script is not \"<seconds> press|release left|right\" or \"<seconds> tap <x> "
-                "<y>\": " +
-                line;
+            error = "line " + std::to_string(number) +
+                    " of the input script is not \"<seconds> press|release left|right\", \"<seconds> tap <x> "
+                    "<y>\" or \"<seconds> focus lost|gained\": " +
+                    line;
             return std::nullopt;
         }
         events.push_back(event);
@@ -97,6 +102,12 @@ void InputScript::physicsProcess(double delta) {
             // A finger of its own, so a tap never takes over the mouse's press.
             tree->pushInputEvent(engine::InputEvent::pointerDown(e.point, 9));
             tree->pushInputEvent(engine::InputEvent::pointerUp(e.point, 9));
+            break;
+        case ScriptedInput::Kind::FOCUS_LOST:
+            tree->pushInputEvent(engine::InputEvent::focusLost());
+            break;
+        case ScriptedInput::Kind::FOCUS_GAINED:
+            tree->pushInputEvent(engine::InputEvent::focusGained());
             break;
         }
     }

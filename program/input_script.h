@@ -24,7 +24,9 @@
 namespace tumblepaw {
 
 struct ScriptedInput {
-    enum class Kind { PRESS, RELEASE, TAP };
+    // FOCUS_LOST / FOCUS_GAINED: the window losing and regaining the focus,
+    // as a phone putting the game away and bringing it back.
+    enum class Kind { PRESS, RELEASE, TAP, FOCUS_LOST, FOCUS_GAINED };
     double at = 0;
     Kind kind = Kind::PRESS;
     // PRESS and RELEASE: 0 left, 1 right.

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 #include "program/data_folder.h"
+#include "program/earlier_save_folder.h"
 #include "program/game_main.h"
 #include "program/options.h"
 #include "program/platform_factory.h"
@@ -59,11 +60,18 @@ int main(int argc, char** argv) {
                          "); use --headless to run without one");
         return 1;
     }
+    if (options.userDir.empty()) {
+        tumblepaw::EarlierSaveFolder::moveSaveUp(servers.storage.userDir());
+    }
 
     int code;
     {
         engine::SceneTree tree;
         tree.setViewportSize(platform->viewportSize());
+        if (options.safeArea) {
+            // Before the boot, so the first layouts already keep clear of it.
+            tree.setSafeArea(*options.safeArea);
+        }
         std::optional<int> stopWith = tumblepaw::bootGame(tree, options);
         if (stopWith) {
             code = *stopWith;
@@ -72,7 +80,7 @@ int main(int argc, char** argv) {
             loop.maxSeconds = options.seconds;
             tumblepaw::ScreenshotTaker screenshots(options.screenshots);
             auto* headless = dynamic_cast<engine::HeadlessPlatform*>(platform.get());
-            if (headless != nullptr && headless->nullDriver().offscreen() != nullptr) {
+            if (headless != nullptr && headless->nullDriver().offscreen() != nullptr && !options.frameTimes) {
                 screenshots.drawOnlyPictureFrames(headless->nullDriver());
             }
             loop.beforeFrame = [&screenshots](engine::SceneTree& t, double elapsedSeconds) {

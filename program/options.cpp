@@ -54,6 +54,35 @@ bool parsePlay(std::string_view text, Options::Play& out) {
            out.track >= 0 && parseDifficulty(text.substr(second + 1), out.difficulty);
 }
 
+// "WxH", each side a whole number of pixels from 1 to 16384.
+bool parseWindow(std::string_view text, Options::WindowSize& out) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) {
+        return false;
+    }
+    constexpr int MAX_SIDE = 16384;
+    return parseInt(text.substr(0, x), out.width) && parseInt(text.substr(x + 1), out.height) &&
+           out.width >= 1 && out.height >= 1 && out.width <= MAX_SIDE && out.height <= MAX_SIDE;
+}
+
+// "L,T,R,B", four numbers of viewport units, none negative.
+bool parseSafeArea(std::string_view text, engine::SafeArea& out) {
+    float* sides[4] = {&out.left, &out.top, &out.right, &out.bottom};
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i == 3)) {
+            return false;
+        }
+        double v = 0;
+        if (!parseNumber(text.substr(0, comma), v) || v < 0 || v > 10000) {
+            return false;
+        }
+        *sides[i] = static_cast<float>(v);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return true;
+}
+
 bool parseScreenshot(std::string_view text, Options::Screenshot& out) {
     size_t at = text.rfind('@');
     if (at == std::string_view::npos || at == 0) {
@@ -145,6 +174,24 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!parseNumber(v, out.fps) || out.fps < 1 || out.fps > 1000) {
                 return bad(v, "frames per second from 1 to 1000");
             }
+        } else if (name == "--window") {
+            if (!value(v)) {
+                return false;
+            }
+            Options::WindowSize size;
+            if (!parseWindow(v, size)) {
+                return bad(v, "WIDTHxHEIGHT in pixels, 1 to 16384 each (390x844)");
+            }
+            out.window = size;
+        } else if (name == "--safe-area") {
+            if (!value(v)) {
+                return false;
+            }
+            engine::SafeArea area;
+            if (!parseSafeArea(v, area)) {
+                return bad(v, "LEFT,TOP,RIGHT,BOTTOM in viewport units, none negative (0,90,0,60)");
+            }
+            out.safeArea = area;
         } else if (name == "--user-dir" || name == "--data-dir" || name == "--input") {
             if (!value(v)) {
                 return false;
@@ -198,6 +245,10 @@ std::string usageText() {
            "  --input FILE              scripted presses, releases and taps by game time\n"
            "                            (\"<seconds> press|release left|right\", \"<seconds> tap X Y\")\n"
            "  --screenshot FILE@SECONDS save the picture at that game time\n"
+           "  --window WxH              the window's size; with --headless the screen shape\n"
+           "                            the viewport follows (1920 tall, 864 wide at 20:9)\n"
+           "  --safe-area L,T,R,B       the display's cut-outs and rounded corners, in viewport\n"
+           "                            units, that screens keep their controls out of\n"
            "  --dump-save               print the decrypted save text and exit\n"
            "  --demo-controls           show the on-screen controls for demonstration\n"
            "  --frame-times             print the median and 99th percentile frame time at exit\n";

@@ -3,6 +3,8 @@
 // options it acts on (the level to play, autoplay, the input script) from
 // this struct once it has booted.
 
+#include "engine/core/safe_area.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,10 @@ struct Options {
         std::string pack;   // "vanilla", "hell", ...
         int track = 0;      // counted from 0, as createLevel takes it
         int difficulty = 0; // 0 easy, 1 medium, 2 hard
+    };
+    struct WindowSize {
+        int width = 540;
+        int height = 960;
     };
     struct Screenshot {
         std::string file;
@@ -37,6 +43,12 @@ struct Options {
     bool frameTimes = false;
     // Frames per second of the virtual clock (headless) or the frame cap.
     double fps = 60;
+    // The window's size in pixels; with --headless the shape of the screen
+    // the viewport follows (1920 units tall, as wide as the shape makes it).
+    std::optional<WindowSize> window;
+    // The display's safe area in viewport units (cut-outs, rounded corners),
+    // as a phone would report it.
+    std::optional<engine::SafeArea> safeArea;
 };
 
 // Parses argv[1..]. On a bad option returns false and sets `error` to one

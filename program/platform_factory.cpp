@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/offscreen_render_driver.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/core/log.h"
+#include "engine/core/screen_shape.h"
 #include "engine/main/platform.h"
 #include "engine/scene/canvas.h"
 #include "engine/servers/servers.h"
@@ -15,9 +16,11 @@ namespace tumblepaw {
 
 namespace {
 
-// The game's name for its window and for its per-user data folder.
+// The game's name for its window and for its per-user data folder. No
+// organisation folder: the window keeps its save where every other run
+// does (~/.local/share/tumblepaw/ on Linux, as Storage finds it).
 constexpr const char* WINDOW_TITLE = "Tumblepaw";
-constexpr const char* ORGANISATION = "tumblepaw";
+constexpr const char* ORGANISATION = "";
 constexpr const char* APPLICATION = "tumblepaw";
 
 std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::Servers& servers,
@@ -25,7 +28,14 @@ std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::S
     (void)why;
     engine::installHeadlessServers(servers);
     auto platform = std::make_unique<engine::HeadlessPlatform>(options.fps);
-    if (!options.screenshots.empty()) {
+    if (options.window) {
+        platform->setViewportSize(engine::viewportForScreen(options.window->width, options.window->height));
+    }
+    if (options.safeArea) {
+        platform->setSafeArea(*options.safeArea);
+    }
+    // --frame-times counts what each frame draws, so it draws them too.
+    if (!options.screenshots.empty() || options.frameTimes) {
         // Pictures without a window: the OpenGL renderer on SDL's offscreen
         // video driver, one pixel per viewport pixel; the virtual clock and
         // the headless audio stay.
@@ -34,7 +44,7 @@ std::unique_ptr<engine::Platform> makeHeadless(const Options& options, engine::S
             platform->nullDriver().setOffscreen(std::move(offscreen));
         } else {
             engine::logError("tumblepaw: no offscreen drawing (" + offscreenWhy +
-                             "); screenshots cannot be taken");
+                             "); screenshots cannot be taken and frames not counted");
         }
     }
     return platform;
@@ -47,6 +57,11 @@ std::unique_ptr<engine::Platform> makeDesktop(const Options& options, engine::Se
     o.organisation = ORGANISATION;
     o.application = APPLICATION;
     o.maxFps = options.fps;
+    if (options.window) {
+        o.width = options.window->width;
+        o.height = options.window->height;
+    }
+    o.safeArea = options.safeArea;
     auto platform = engine::SdlPlatform::create(o, why);
     if (!platform) {
         return nullptr;
@@ -74,6 +89,8 @@ std::string_view platformNameFor(const Options& options) {
 
 std::unique_ptr<engine::Platform> createPlatform(std::string_view name, const Options& options,
                                                  engine::Servers& servers, std::string& why) {
+    // The user folder's name where no platform and no --user-dir gives one.
+    servers.storage.setApplicationName(APPLICATION);
     for (const PlatformKind& kind : platformKinds()) {
         if (kind.name == name) {
             return kind.make(options, servers, why);

@@ -1,5 +1,6 @@
 #include "apps/pux-font-manager/pux_font_manager.h"
 
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/variant.h"
 #include "engine/gui/control.h"
@@ -34,11 +35,24 @@ std::optional<std::array<int, 4>> spacingOf(const std::vector<int>& given) {
 
 // The faces of font collections the packaged files are read at, from
 // fonts/fonts.json ({"fonts/X.ttf": {"face_index": n}}); a file it does not
-// name (or no table at all) is read at face 0.
+// name (or no table at all) is read at face 0. A table that is there but
+// cannot be read says so in one line.
 engine::Variant readFaceTable() {
-    std::optional<std::string> text = engine::servers().storage.readDataFile("fonts/fonts.json");
-    engine::Variant json = text ? engine::Variant::parse(*text, nullptr, false) : engine::Variant();
-    return json.is_object() ? json : engine::Variant::object();
+    constexpr const char* path = "fonts/fonts.json";
+    std::optional<std::string> text = engine::servers().storage.readDataFile(path);
+    if (!text) {
+        return engine::Variant::object();
+    }
+    engine::JsonReader::Result json = engine::JsonReader::parse(*text);
+    if (json.ok() && !json.value.is_object()) {
+        json.error = "is not a JSON object";
+    }
+    if (!json.ok()) {
+        engine::logError(std::string(PUXFontManager::NODE_NAME) + ": " + path + " " + json.error +
+                         ", reading every font at face 0");
+        return engine::Variant::object();
+    }
+    return std::move(json.value);
 }
 
 int faceIndexOf(const engine::Variant& table, const std::string& path) {

@@ -1,5 +1,6 @@
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 
 #include <chrono>
@@ -188,14 +189,28 @@ std::string PUXVCSaves::formJsonSave() {
     return dictionary.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-bool PUXVCSaves::isUsableCopy(std::string_view json) {
-    const Json parsed = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
-    return parsed.is_object() && parsed.contains(TIMESTAMP_KEY);
+std::string PUXVCSaves::copyFault(std::string_view json) {
+    if (json.empty()) {
+        return "is empty";
+    }
+    engine::JsonReader::Result read = engine::JsonReader::parse(json);
+    if (!read.ok()) {
+        return read.error;
+    }
+    if (!read.value.is_object()) {
+        return "is not a JSON object";
+    }
+    if (!read.value.contains(TIMESTAMP_KEY)) {
+        return "has no timestamp";
+    }
+    return {};
 }
 
 Dictionary PUXVCSaves::_jsonToDictionary(std::string_view json) const {
     const std::string_view text = json.empty() ? std::string_view("{}") : json;
-    Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    // A text nested too deep to be held safely is refused like one that is
+    // not JSON at all.
+    Json parsed = engine::JsonReader::parse(text).value;
     // Text that is not JSON, or not an object, is as unusable as no text.
     if (parsed.is_discarded() || !parsed.is_object() || parsed.empty()) {
         log("%s: warning - attempt to form dictionary from Null");

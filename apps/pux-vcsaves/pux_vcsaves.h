@@ -56,7 +56,10 @@ public:
 
     // Whether a text is a saved copy a load can use: a JSON object with its
     // stamp. Logs nothing.
-    static bool isUsableCopy(std::string_view json);
+    static bool isUsableCopy(std::string_view json) { return copyFault(json).empty(); }
+    // Why a text is not a usable saved copy ("is not valid JSON", "has no
+    // timestamp", ...); empty when it is one. Logs nothing.
+    static std::string copyFault(std::string_view json);
 
     // Reads one saved copy: its timestamp and registered keys, or an empty
     // dictionary when the copy is unusable.

@@ -110,7 +110,7 @@ void ConsentScreen::_BtnConfirmPressed() {
         saves->setKeyValue("user_age", ageSlider()->getValue());
     }
     // Saved before the fades: a game closed during them does not ask again.
-    if (auto* director = root->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME)) {
+    if (auto* director = findDirector(root)) {
         director->saveNow();
         director->applyLegalFrameworks();
     }

@@ -73,7 +73,8 @@ std::unique_ptr<LevelButton> LevelButton::build(const LevelButtonLook& look) {
 
     auto caption = std::make_unique<engine::Label>("Label");
     caption->setAnchorsPreset(engine::Control::LayoutPreset::FULL_RECT);
-    caption->setOffsets(150, 12, -40, -12);
+    // Just clear of the badge: the longest track names fill it on a 20:9 phone.
+    caption->setOffsets(138, 12, -28, -12);
     caption->align = engine::HAlign::CENTER;
     caption->valign = engine::VAlign::CENTER;
     caption->mouseFilter = engine::MouseFilter::IGNORE;

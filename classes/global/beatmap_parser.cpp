@@ -1,5 +1,6 @@
 #include "classes/global/beatmap_parser.h"
 
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
@@ -15,23 +16,41 @@ namespace tumblepaw {
 
 namespace {
 
+// A whole number within `low`..`high`, or nothing. A number above the range
+// of long long is read as unsigned, and must not wrap on the way.
+std::optional<int> wholeWithin(const engine::Variant& value, long long low, long long high) {
+    if (value.is_number_unsigned()) {
+        auto u = value.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(high) ||
+            (low > 0 && u < static_cast<unsigned long long>(low))) {
+            return std::nullopt;
+        }
+        return static_cast<int>(u);
+    }
+    long long v = value.get<long long>();
+    if (v < low || v > high) {
+        return std::nullopt;
+    }
+    return static_cast<int>(v);
+}
+
 // Reads one note [position, length]; nullopt with a reason when it is not one.
 std::optional<Note> readNote(const engine::Variant& note, int lane, std::string& why) {
     if (!note.is_array() || note.size() < 2 || !note[0].is_number_integer() || !note[1].is_number_integer()) {
-        why = "is not two whole numbers: " + note.dump();
+        why = "is not two whole numbers: " + engine::JsonReader::excerpt(note);
         return std::nullopt;
     }
-    long long position = note[0].get<long long>();
-    long long length = note[1].get<long long>();
-    if (position < 0 || position > 10'000'000) {
-        why = "has position " + std::to_string(position) + ", which is not a tick of the track";
+    std::optional<int> position = wholeWithin(note[0], 0, 10'000'000);
+    if (!position) {
+        why = "has position " + note[0].dump() + ", which is not a tick of the track";
         return std::nullopt;
     }
-    if (length < 1 || length > 16) {
-        why = "has length " + std::to_string(length) + " outside 1 to 16";
+    std::optional<int> length = wholeWithin(note[1], 1, 16);
+    if (!length) {
+        why = "has length " + note[1].dump() + " outside 1 to 16";
         return std::nullopt;
     }
-    return Note{static_cast<int>(position), static_cast<int>(length), lane};
+    return Note{*position, *length, lane};
 }
 
 } // namespace
@@ -81,7 +100,7 @@ BeatmapParser::Beatmap BeatmapParser::loadOne(std::string_view trackPath) {
     Beatmap beatmap;
     // The stream reports its own diagnostic when the file is missing or is
     // not audio; the track then simply stays silent.
-    beatmap.mp3 = engine::AudioStream::fromFile(trackPath);
+    beatmap.mp3 = engine::AudioStream::fromFile(trackPath, name());
     bool headerTaken = false;
     for (int difficulty = 0; difficulty < 3; ++difficulty) {
         std::string path = resourcePath(trackPath, difficulty);

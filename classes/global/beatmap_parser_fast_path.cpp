@@ -1,9 +1,10 @@
 #include "classes/global/beatmap_parser_fast_path.h"
 
-#include "engine/core/variant.h"
+#include "engine/core/json_reader.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 
 namespace tumblepaw {
 
@@ -12,6 +13,9 @@ namespace {
 // The same bounds as the full reader's: a note beyond them is a fault there.
 constexpr long long kLastTick = 10'000'000;
 constexpr long long kHighestTempo = 100'000;
+// Digits of the longest whole number taken; 15 digits stay far below the
+// range of long long.
+constexpr std::ptrdiff_t kMostDigits = 15;
 
 // A strict reader of the subset of JSON the resources use. Every function
 // gives false on anything outside it; the caller then gives up on the text.
@@ -34,7 +38,8 @@ public:
     }
 
     // A whole number as JSON writes it: no fraction, no exponent, no leading
-    // zero; at most 15 digits, so it cannot overflow.
+    // zero; at most 15 digits. A 16th digit ends the reading before it is
+    // multiplied in, so no number of digits can overflow.
     bool integer(long long& out) {
         skipSpace();
         bool negative = at_ != end_ && *at_ == '-';
@@ -42,11 +47,14 @@ public:
         const char* p = digits;
         long long value = 0;
         while (p != end_ && *p >= '0' && *p <= '9') {
+            if (p - digits == kMostDigits) {
+                return false;
+            }
             value = value * 10 + (*p - '0');
             ++p;
         }
         std::ptrdiff_t count = p - digits;
-        if (count == 0 || count > 15 || (*digits == '0' && count > 1)) {
+        if (count == 0 || (*digits == '0' && count > 1)) {
             return false;
         }
         if (p != end_ && (*p == '.' || *p == 'e' || *p == 'E')) {
@@ -89,12 +97,11 @@ public:
             out.assign(start + 1, p);
             return true;
         }
-        engine::Variant decoded =
-            engine::Variant::parse(std::string_view(start, at_ - start), nullptr, /*allow_exceptions=*/false);
-        if (!decoded.is_string()) {
+        engine::JsonReader::Result decoded = engine::JsonReader::parse(std::string_view(start, at_ - start));
+        if (!decoded.value.is_string()) {
             return false;
         }
-        out = decoded.get<std::string>();
+        out = decoded.value.get<std::string>();
         return true;
     }
 

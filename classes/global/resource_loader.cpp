@@ -4,6 +4,7 @@
 
 #include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/global/beatmap_parser.h"
+#include "classes/global/world_table.h"
 #include "classes/level_controller/level_controller.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
@@ -67,7 +68,7 @@ void ResourceLoader::ready() {
         mainMenu = root->addChildNode(menu.instantiate());
     }
 
-    if (!saves().getBoolValue("age_consent_asked", false)) {
+    if (!saves().getBoolValue(SettingTable::AGE_CONSENT_ASKED, false)) {
         engine::logLine(engine::formatLine("%s: asking for data consent and age confirmation", {name()}));
         // Added after the menu, so it lies over it.
         if (const PackedScene consent = SceneTable::global().find("classes/consent_screen/ConsentScreen")) {
@@ -91,8 +92,8 @@ void ResourceLoader::applyLegalFrameworks() {
     if (service == nullptr) {
         return;
     }
-    const double age = saves().getNumberValue("user_age", 16);
-    const bool consent = saves().getBoolValue("data_consent", false);
+    const double age = SettingTable::number(saves(), SettingTable::get(SettingTable::USER_AGE));
+    const bool consent = saves().getBoolValue(SettingTable::DATA_CONSENT, false);
     // Always in this order, and always before the initialisation.
     service->setChildDirected(age < 13);
     service->setGdprConsent(age >= 16 && consent);
@@ -102,16 +103,11 @@ void ResourceLoader::applyLegalFrameworks() {
 
 void ResourceLoader::createLevel(const std::string& contentPack, int mapNumber, int difficulty) {
     const BeatmapParser* parser = findBeatmapParser(this);
-    const bool hell = contentPack == "hell";
+    // The developers' "test" pack is played in the home world's scenery.
+    const World* world = contentPack == "test" ? &WorldTable::home() : WorldTable::find(contentPack);
     const std::vector<BeatmapParser::Beatmap>* collection = nullptr;
-    if (parser != nullptr) {
-        if (contentPack == "vanilla") {
-            collection = &parser->vanilla_beatmaps;
-        } else if (hell) {
-            collection = &parser->hell_beatmaps;
-        } else if (contentPack == "test") {
-            collection = &parser->test_beatmaps;
-        }
+    if (parser != nullptr && world != nullptr) {
+        collection = contentPack == "test" ? &parser->test_beatmaps : &(parser->*(world->beatmaps));
     }
     // The pack, track and difficulty may come from the command line: a
     // level that could not be built is reported and the current one stays.
@@ -132,16 +128,16 @@ void ResourceLoader::createLevel(const std::string& contentPack, int mapNumber, 
     std::unique_ptr<LevelController> level = CLS_LEVEL_CONTROLLER.instantiateAs<LevelController>();
     lvlController = level.get();
 
-    level->scrollSpeed = saves().getNumberValue("scrollspeed", 0.4);
+    level->scrollSpeed = SettingTable::number(saves(), SettingTable::get(SettingTable::SCROLL_SPEED));
     level->beatmapNumber = mapNumber;
     level->beatmapDifficulty = difficulty;
     level->contentName = contentPack;
 
     level->beatmapCollection = collection;
-    level->levelBackground = (hell ? CLS_HELL_BACKGROUND : CLS_VANILLA_BACKGROUND).instantiate();
-    level->levelAntagonist = (hell ? CLS_HELL_ANTAGONIST : CLS_VANILLA_ANTAGONIST).instantiate();
-    level->levelPlatform = (hell ? CLS_HELL_PLATFORM : CLS_VANILLA_PLATFORM).factory();
-    level->levelLongPlatform = (hell ? CLS_HELL_LONGPLATFORM : CLS_VANILLA_LONGPLATFORM).factory();
+    level->levelBackground = (this->*(world->background)).instantiate();
+    level->levelAntagonist = (this->*(world->antagonist)).instantiate();
+    level->levelPlatform = (this->*(world->platform)).factory();
+    level->levelLongPlatform = (this->*(world->longPlatform)).factory();
 
     // The level's set-up runs during this addition and relies on every field above.
     getTree()->root()->addChild(std::move(level));
@@ -161,9 +157,18 @@ std::vector<std::string> ResourceLoader::trackIds() const {
     if (parser == nullptr) {
         return {};
     }
-    std::vector<std::string> ids = parser->vanilla_ids;
-    ids.insert(ids.end(), parser->hell_ids.begin(), parser->hell_ids.end());
+    // World by world, in the table's order: the save's records follow it.
+    std::vector<std::string> ids;
+    for (const World& world : WorldTable::all()) {
+        const std::vector<std::string>& own = parser->*(world.ids);
+        ids.insert(ids.end(), own.begin(), own.end());
+    }
     return ids;
+}
+
+ResourceLoader* findDirector(const engine::Node* anyNodeInTree) {
+    engine::SceneTree* tree = anyNodeInTree != nullptr ? anyNodeInTree->getTree() : nullptr;
+    return tree != nullptr ? tree->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME) : nullptr;
 }
 
 } // namespace tumblepaw

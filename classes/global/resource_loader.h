@@ -11,6 +11,7 @@
 
 #include "classes/global/advertising_service.h"
 #include "classes/global/scene_table.h"
+#include "classes/global/setting_table.h"
 
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "engine/core/node.h"
@@ -66,10 +67,13 @@ public:
     // settles back over 1 s. It takes saturation over from a fade still
     // running.
     void brightenFade();
-    // Every miss: the picture turns grey at once and recovers over 0.5 s,
-    // taking saturation over from a fade still running; brightness is left
-    // to the fade that set it.
-    void monoFade();
+    // Every miss: the picture turns grey (saturation `from`) at once and
+    // recovers over 0.5 s, taking saturation over from a fade still running;
+    // brightness is left to the fade that set it.
+    void monoFade(double from = 0.0);
+    // The softer grey of a miss with the calm effects on: the colour dims
+    // without draining away.
+    static constexpr double CALM_MONO_SATURATION = 0.6;
 
     // ---- Save file and settings ------------------------------------------
     // Language, entries, the save file, the saved language, a save, volumes.
@@ -78,7 +82,12 @@ public:
     // The decrypted save text, or empty text when there is none or it cannot
     // be read.
     std::string readSavefile();
+    // Writes the file; the first write that fails prints one line, and so
+    // does the first one that works again after failures.
     void writeSavefile(std::string_view data);
+    // Whether the last write of the save file failed: the player's progress
+    // then lasts only until the game closes, and the menus say so.
+    bool saveFailing() const { return saveState_ == SaveState::FAILING; }
     // The store's stamped text written to the save file.
     void saveNow();
     // 0 mutes the bus and keeps its volume; anything else unmutes it at
@@ -86,6 +95,9 @@ public:
     void applyBusVolume(std::string_view bus, double fraction);
     // A volume slider moved: store, apply, save.
     void volumeChange(VolumeKind kind, double fraction);
+    // A settings slider of any screen moved: the value is stored, a volume
+    // is applied to its bus at once, and the save is written.
+    void storeSetting(const StoredSetting& setting, double value);
 
     // The supported locale the system's code maps to.
     static std::string normaliseLocale(std::string_view code);
@@ -146,8 +158,14 @@ private:
     // The saved age as the log shows it.
     std::string ageText() const;
 
+    enum class SaveState { WORKING, FAILING };
+
     engine::EncryptionKey CYPHER{};
     std::filesystem::path SAVEFILE_PATH;
+    SaveState saveState_ = SaveState::WORKING;
 };
+
+// The director at the root of `node`'s tree, or nullptr.
+ResourceLoader* findDirector(const engine::Node* anyNodeInTree);
 
 } // namespace tumblepaw

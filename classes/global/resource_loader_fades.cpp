@@ -35,12 +35,12 @@ void ResourceLoader::brightenFade() {
     tween->start();
 }
 
-void ResourceLoader::monoFade() {
+void ResourceLoader::monoFade(double from) {
     if (tween == nullptr || screenAdjustment == nullptr) {
         return;
     }
     tween->remove(screenAdjustment, "saturation");
-    tween->interpolateProperty(screenAdjustment, "saturation", 0.0, REST_SATURATION, MONO_TIME,
+    tween->interpolateProperty(screenAdjustment, "saturation", from, REST_SATURATION, MONO_TIME,
                                engine::Trans::LINEAR, engine::Ease::IN_OUT);
     tween->start();
 }

@@ -30,8 +30,20 @@ std::string ResourceLoader::readSavefile() {
 
 void ResourceLoader::writeSavefile(std::string_view data) {
     // Written whole or not at all; a failed write keeps the previous file and
-    // the game carries on with the values in the store.
-    engine::EncryptedFile::write(SAVEFILE_PATH, data, CYPHER);
+    // the game carries on with the values in the store. Every change saves,
+    // so a failing disk would fail every few seconds: only the change between
+    // working and failing is printed.
+    std::error_code error;
+    const bool written = engine::EncryptedFile::write(SAVEFILE_PATH, data, CYPHER, &error);
+    if (!written && saveState_ == SaveState::WORKING) {
+        saveState_ = SaveState::FAILING;
+        engine::logLine(engine::formatLine("%s: saving attempt - savefile %s cannot be written (%s), "
+                                           "progress is kept only until the game closes",
+                                           {name(), SAVEFILE_PATH.string(), error.message()}));
+    } else if (written && saveState_ == SaveState::FAILING) {
+        saveState_ = SaveState::WORKING;
+        engine::logLine(engine::formatLine("%s: saving attempt - savefile written again", {name()}));
+    }
 }
 
 void ResourceLoader::keepUnreadableSavefileAside() {
@@ -39,9 +51,19 @@ void ResourceLoader::keepUnreadableSavefileAside() {
     // build's pass phrase or a damaged disk made unreadable is kept aside
     // first, replacing an older one.
     std::error_code error;
-    std::filesystem::rename(SAVEFILE_PATH, SAVEFILE_PATH.parent_path() / SAVEFILE_BACKUP_NAME, error);
+    const std::filesystem::path backup = SAVEFILE_PATH.parent_path() / SAVEFILE_BACKUP_NAME;
+    std::filesystem::rename(SAVEFILE_PATH, backup, error);
     if (error) {
         engine::logError("ResourceLoader: could not keep the unreadable save file aside: " + error.message());
+        return;
+    }
+    // The kept copy holds the player's data as much as the save does, so it
+    // is the owner's alone like the save, whatever mode the damaged file had.
+    std::filesystem::permissions(backup,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, error);
+    if (error) {
+        engine::logError("ResourceLoader: could not make the kept save file private: " + error.message());
     }
 }
 

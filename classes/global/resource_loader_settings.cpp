@@ -3,6 +3,7 @@
 
 #include "classes/global/resource_loader.h"
 
+#include "classes/global/lane_keys.h"
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
 
@@ -12,7 +13,7 @@ namespace tumblepaw {
 
 namespace {
 
-const char* const SETTINGS_LOCALE = "locale";
+const char* const SETTINGS_LOCALE = SettingTable::LOCALE;
 const char* const RECORD_SUFFIXES[] = {"_rating_ez",   "_rating_md",   "_rating_hd",
                                        "_accuracy_ez", "_accuracy_md", "_accuracy_hd"};
 
@@ -73,14 +74,12 @@ std::vector<std::string> ResourceLoader::recordKeys(const std::vector<std::strin
 
 void ResourceLoader::_fillVCSEntries() {
     pux::PUXVCSaves& store = saves();
-    store.registerEntry(SETTINGS_LOCALE, engine::servers().translation.getLocale());
-    store.registerEntry("bgm_volume", 1);
-    store.registerEntry("sfx_volume", 1);
-    store.registerEntry("scrollspeed", 0.4);
-    store.registerEntry("age_consent_asked", false);
-    store.registerEntry("user_age", 16);
-    store.registerEntry("data_consent", false);
-    store.registerEntry("passed_tutorial", false);
+    for (const StoredSetting& setting : SettingTable::all()) {
+        const bool fromLocale = setting.defaultFrom == StoredSetting::Default::LOCALE_IN_FORCE;
+        store.registerEntry(setting.key, fromLocale
+                                             ? nlohmann::json(engine::servers().translation.getLocale())
+                                             : setting.defaultValue);
+    }
     for (const std::string& key : recordKeys(trackIds())) {
         store.registerEntry(key, 0, pux::HIGHEST);
     }
@@ -98,10 +97,18 @@ void ResourceLoader::settingsStartUp() {
     translation.setLocale(normaliseLocale(translation.getLocale()));
     _fillVCSEntries();
 
-    const bool fileExisted = std::filesystem::exists(SAVEFILE_PATH);
+    std::error_code error;
+    const bool fileExisted = std::filesystem::exists(SAVEFILE_PATH, error);
     const std::string text = readSavefile();
-    if (fileExisted && !pux::PUXVCSaves::isUsableCopy(text)) {
-        keepUnreadableSavefileAside();
+    if (fileExisted) {
+        const std::string fault = text.empty() ? std::string("does not decrypt with this build's key")
+                                               : pux::PUXVCSaves::copyFault(text);
+        if (!fault.empty()) {
+            engine::logError(name() + ": the save file " + (text.empty() ? "" : "text ") + fault +
+                             "; it is kept as " + SAVEFILE_BACKUP_NAME +
+                             " and the game starts from its defaults");
+            keepUnreadableSavefileAside();
+        }
     }
     store.loadGameData(text);
 
@@ -116,8 +123,13 @@ void ResourceLoader::settingsStartUp() {
 
     saveNow();
 
-    applyBusVolume("MUS", store.getNumberValue("bgm_volume", 1.0));
-    applyBusVolume("SFX", store.getNumberValue("sfx_volume", 1.0));
+    for (const StoredSetting& setting : SettingTable::all()) {
+        if (setting.bus != nullptr) {
+            applyBusVolume(setting.bus, SettingTable::number(store, setting));
+        }
+    }
+    // The player's own keys from the start on.
+    LaneKeys::apply(store, engine::servers().input);
 }
 
 void ResourceLoader::saveNow() {
@@ -140,14 +152,21 @@ void ResourceLoader::applyBusVolume(std::string_view bus, double fraction) {
 }
 
 void ResourceLoader::volumeChange(VolumeKind kind, double fraction) {
-    const bool music = kind == VolumeKind::MUSIC;
-    saves().setKeyValue(music ? "bgm_volume" : "sfx_volume", fraction);
-    applyBusVolume(music ? "MUS" : "SFX", fraction);
+    storeSetting(
+        SettingTable::get(kind == VolumeKind::MUSIC ? SettingTable::BGM_VOLUME : SettingTable::SFX_VOLUME),
+        fraction);
+}
+
+void ResourceLoader::storeSetting(const StoredSetting& setting, double value) {
+    saves().setKeyValue(setting.key, value);
+    if (setting.bus != nullptr) {
+        applyBusVolume(setting.bus, value);
+    }
     saveNow();
 }
 
 std::string ResourceLoader::ageText() const {
-    return numberText(saves().getNumberValue("user_age", 16));
+    return numberText(SettingTable::number(saves(), SettingTable::get(SettingTable::USER_AGE)));
 }
 
 } // namespace tumblepaw

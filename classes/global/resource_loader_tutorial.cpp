@@ -1,8 +1,9 @@
-// The director's tutorial: made like a level of the vanilla pack, from the
+// The director's tutorial: made like a level of the home world, from the
 // tutorial's own scene and the library's one tutorial beatmap.
 
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
+#include "classes/global/world_table.h"
 #include "classes/tutorial_controller/tutorial_controller.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
@@ -27,15 +28,17 @@ void ResourceLoader::createTutorial() {
     lvlController = tutorial.get();
 
     // The tutorial plays at its own scroll speed whatever this says.
-    tutorial->scrollSpeed = saves().getNumberValue("scrollspeed", 0.4);
+    tutorial->scrollSpeed = SettingTable::number(saves(), SettingTable::get(SettingTable::SCROLL_SPEED));
     tutorial->beatmapCollection = &parser->tutorial_beatmaps;
     tutorial->beatmapNumber = 0;
     tutorial->beatmapDifficulty = 0;
-    tutorial->contentName = "vanilla";
-    tutorial->levelBackground = CLS_VANILLA_BACKGROUND.instantiate();
-    tutorial->levelAntagonist = CLS_VANILLA_ANTAGONIST.instantiate();
-    tutorial->levelPlatform = CLS_VANILLA_PLATFORM.factory();
-    tutorial->levelLongPlatform = CLS_VANILLA_LONGPLATFORM.factory();
+    // The tutorial plays in the home world.
+    const World& world = WorldTable::home();
+    tutorial->contentName = world.id;
+    tutorial->levelBackground = (this->*(world.background)).instantiate();
+    tutorial->levelAntagonist = (this->*(world.antagonist)).instantiate();
+    tutorial->levelPlatform = (this->*(world.platform)).factory();
+    tutorial->levelLongPlatform = (this->*(world.longPlatform)).factory();
 
     getTree()->root()->addChild(std::move(tutorial));
 }

@@ -22,7 +22,7 @@ LevelController* Autoplay::level() const {
     if (getTree() == nullptr) {
         return nullptr;
     }
-    auto* director = getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME);
+    auto* director = findDirector(this);
     return director == nullptr ? nullptr : dynamic_cast<LevelController*>(director->lvlController.get());
 }
 

@@ -31,7 +31,7 @@ void GameCamera::longZoom() {
 }
 
 void GameCamera::pulse(double from, double ticks) {
-    if (tween_ == nullptr) {
+    if (tween_ == nullptr || calm) {
         return;
     }
     double duration = parentTickLength() * ticks;

@@ -23,6 +23,9 @@ public:
     GameCamera() : engine::Camera2D("GameCamera") {}
     explicit GameCamera(std::string name) : engine::Camera2D(std::move(name)) {}
 
+    // No pulses at all (the player's calm effects).
+    bool calm = false;
+
     // Zoom from 0.97 back to 1 over two ticks.
     void shortZoom();
     // Zoom from 0.95 back to 1 over four ticks.

@@ -2,6 +2,7 @@
 
 #include "classes/cat/cat.h"
 #include "classes/content_packs/vanilla/antagonist_vanilla.h"
+#include "classes/global/lane_keys.h"
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/game_camera.h"
 #include "classes/level_controller/level_clock_sync.h"
@@ -10,6 +11,8 @@
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
+#include "engine/core/tween.h"
+#include "engine/gui/base_button.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
@@ -140,10 +143,51 @@ void LevelController::recalculateSpeedOffset() {
 
 void LevelController::ready() {
     setUp();
+    if (engine::SceneTree* tree = getTree()) {
+        tree->goBackRequested.connect(this, [this] { pauseKeyPressed(); });
+        tree->focusLost.connect(this, [this] { _Tree_FocusLost(); });
+        tree->focusGained.connect(this, [this] { _Tree_FocusGained(); });
+        // The handlers go with the level when it is freed.
+        // After the end of the intro's own handler, which starts the play.
+        if (auto* intro = getNodeOrNull<engine::Tween>(ScreenPaths::START_TWEEN)) {
+            intro->tweenAllCompleted.connect(this, [this] {
+                if (focusLostInIntro_) {
+                    focusLostInIntro_ = false;
+                    _Tree_FocusLost();
+                }
+            });
+        }
+    }
 }
 
 void LevelController::exitTree() {
     clockSync_->stop();
+}
+
+void LevelController::_Tree_FocusLost() {
+    // A level that is not in play has nothing running to stop: one left for
+    // the menu, paused already (its pause menu, a tutorial stop, an end
+    // screen), or winding down to its win screen with the pause button off.
+    auto* button = getNodeOrNull<engine::BaseButton>(Paths::BTN_PAUSE);
+    if (!isVisibleInTree() || paused || button == nullptr || button->isDisabled() ||
+        !button->isVisibleInTree()) {
+        return;
+    }
+    if (!playing) {
+        // Still in the intro, whose end starts the play.
+        if (auto* intro = getNodeOrNull<engine::Tween>(ScreenPaths::START_TWEEN);
+            intro && intro->isActive()) {
+            focusLostInIntro_ = true;
+            return;
+        }
+    }
+    // What the pause button does: the pause menu over the dimmed level.
+    _GUI_BtnPause();
+}
+
+void LevelController::_Tree_FocusGained() {
+    // Nothing resumes by itself: the player resumes from the pause menu.
+    focusLostInIntro_ = false;
 }
 
 void LevelController::process(double delta) {
@@ -168,6 +212,22 @@ void LevelController::physicsProcess(double delta) {
     if (engine::servers().input.isActionJustPressed("ui_home")) {
         goHome();
     }
+    if (engine::servers().input.isActionJustPressed(LaneKeys::PAUSE_ACTION)) {
+        pauseKeyPressed();
+    }
+}
+
+void LevelController::pauseKeyPressed() {
+    auto* button = getNodeOrNull<engine::BaseButton>(Paths::BTN_PAUSE);
+    if (button == nullptr || !button->isVisibleInTree() || button->isDisabled()) {
+        return;
+    }
+    // The intro and the end screens block the pause button too.
+    auto* blocker = getNodeOrNull<engine::Control>(ScreenPaths::INPUT_BLOCKER);
+    if (!paused && blocker != nullptr && blocker->visible) {
+        return;
+    }
+    _GUI_BtnPause();
 }
 
 void LevelController::trackStartAndEndStep(double delta) {
@@ -251,7 +311,7 @@ void LevelController::goHome() {
     if (getTree() == nullptr) {
         return;
     }
-    if (auto* director = getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME)) {
+    if (auto* director = findDirector(this)) {
         director->createLevel("test", 0, 0);
     }
 }

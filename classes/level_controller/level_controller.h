@@ -42,6 +42,8 @@ class GameCamera;
 class PlatformBase;
 class LevelClockSync;
 class LevelEffects;
+struct LevelLook;
+struct StoredSetting;
 
 // A scene template: each call makes a fresh node tree.
 using SceneFactory = std::function<std::unique_ptr<engine::Node>()>;
@@ -64,6 +66,7 @@ public:
         static constexpr const char* GUI = "GUI";
         static constexpr const char* ACCURACY_LABEL = "GUI/Label";
         static constexpr const char* BTN_PAUSE = "GUI/GameGUI/BtnPause";
+        static constexpr const char* HP_BAR = "GUI/GameGUI/HPBar";
         static constexpr const char* HP_BAR_FRONT = "GUI/GameGUI/HPBar/Front";
         static constexpr const char* HIT_OK = "GUI/HitOk";
         static constexpr const char* HIT_GOOD = "GUI/HitGood";
@@ -124,6 +127,10 @@ public:
     bool allSpawned = false;
     bool paused = false;
     bool scrollspeedChanged = false;
+    // The player's calm effects switch, read when the level is set up: no
+    // streak flash, miss shake or camera pulse, a softer miss grey. The
+    // judgement, the sounds and the timing cues stay as they are.
+    bool calmEffects = false;
 
     // ---- Score state ------------------------------------------------------
     int expiredNotes = 0;
@@ -152,6 +159,14 @@ public:
     void recalculateSpeedOffset();
     void pause();
     void unpause();
+    // The game lost the player's attention (the window's focus, the app sent
+    // to the background): a level in play pauses into its pause menu, as
+    // its pause button would, and stays there until the player resumes. A
+    // loss during the intro pauses the level as the intro ends, unless the
+    // player is back by then. Paused, the level clock and the track stand
+    // still, so the time away counts for nothing.
+    void _Tree_FocusLost();
+    void _Tree_FocusGained();
     // The global y of the top of the hit line (every window is measured from it).
     double hitLineY() const;
     // Makes note n's platform, sets its fields, lists it in spawnedNotes and
@@ -225,19 +240,15 @@ public:
     static constexpr float END_SCREEN_DROP_Y = -2106;
     // The blocker's opacity behind the pause menu and the end screens.
     static constexpr float BLOCKER_DIM = 0.3f;
-    // The hell pack's text colour on its buttons.
-    static constexpr const char* HELL_TEXT_COLOR = "#f65c5c";
-    // The tint of the hell buttons' faces, so their red text reads.
-    static constexpr engine::Color HELL_BUTTON_TINT{0.32f, 0.2f, 0.24f, 1};
 
     // Runs when the level enters the tree, in the set-up's order. The
     // tutorial builds its own from the pieces below.
     virtual void setUp();
-    // The hell pack's look over the scene's own (vanilla) one, row by row.
-    void applyHellLook();
-    // The hell look of what the pack's rows leave out: the menus' panels,
-    // the scene's captions in red, and darker button faces under red text.
-    void applyHellCaptions();
+    // A world's look over the scene's own (the home world's) one, row by row.
+    void applyWorldLook(const LevelLook& look);
+    // The world's look of what its rows leave out: the menus' panels, the
+    // scene's captions in its text colour, and button faces tinted under it.
+    void applyWorldCaptions(const LevelLook& look);
     // The background, then the antagonist (which watches the cat), as children.
     void adoptSceneryWithCat();
     // The sunglasses of the cat and the antagonist.
@@ -264,6 +275,9 @@ public:
     void _PauseMenu_BGMSlider(double value);
     void _PauseMenu_SFXSlider(double value);
     void _PauseMenu_ScrollSpeedSlider(double value);
+    // Any pause menu slider: its stored setting takes the value; a setting
+    // a level takes only when it is made (the scroll speed) marks the change.
+    void _PauseMenu_SettingSlider(const StoredSetting& setting, double value);
     void _WinTimer_Timeout();
     virtual void drawWinScreen();
     // Drawn by the miss that takes the last life (BtnPause already disabled).
@@ -286,6 +300,9 @@ public:
     // Back to the main menu: hides the level, shows MainMenu with this
     // track's details, un-pauses its music, forgets the level and frees it.
     void returnToMainMenu();
+    // A track with no notes to play at this difficulty: back to its level
+    // details, which say so, with nothing stored (the intro has run).
+    void leaveUnplayableTrack();
     // The colour grade back to neutral grey.
     void resetColorGrade();
     // How often drawWinScreen has run (the win is drawn once).
@@ -344,6 +361,9 @@ private:
     void missStep();
     // The developer shortcut: the director builds the test level.
     void goHome();
+    // The pause key (Escape, a controller's Start) and the system's back
+    // button do what the pause button would, while it can be pressed.
+    void pauseKeyPressed();
     // The live accuracy label shows score / expiredNotes.
     void updateAccuracyLabel();
     static void setButtonDisabled(engine::Node* button, bool disabled);
@@ -363,6 +383,8 @@ private:
     std::unique_ptr<LevelEffects> effects_;
     std::unique_ptr<LevelClockSync> clockSync_;
     bool audioClockSync_ = true;
+    // The focus went while the intro ran and has not come back.
+    bool focusLostInIntro_ = false;
     bool trackStarted_ = false;
     bool spawnedAny_ = false;
 };

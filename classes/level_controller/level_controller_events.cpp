@@ -126,7 +126,7 @@ void LevelController::processEvents() {
 }
 
 void LevelController::setColorGrade(engine::Color grade) {
-    ResourceLoader* loader = getNodeOrNull<ResourceLoader>(std::string("/root/") + ResourceLoader::NODE_NAME);
+    ResourceLoader* loader = findDirector(this);
     if (loader != nullptr && loader->screenAdjustment != nullptr) {
         loader->screenAdjustment->setColorGrade(grade);
     }

@@ -180,12 +180,7 @@ void LevelController::missPlatform(size_t index) {
     }
     hitStreak = 0;
     effects_->greyMiss(*this);
-    if (auto* shake = getNodeOrNull<engine::AnimationPlayer>(Paths::CAMERA_ANIM)) {
-        shake->playbackSpeed = 2;
-        if (shake->hasAnimation("shake")) {
-            shake->play("shake");
-        }
-    }
+    effects_->shakeMiss(*this);
     if (lives <= 0) {
         if (auto* pauseButton = getNodeOrNull(Paths::BTN_PAUSE)) {
             setButtonDisabled(pauseButton, true);

@@ -4,7 +4,10 @@
 #include "classes/cat/cat_scene.h"
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/control_props/control_props.h"
+#include "classes/control_props/screen_layout.h"
+#include "classes/global/setting_table.h"
 #include "classes/level_controller/game_camera.h"
+#include "classes/save_notice/save_notice.h"
 #include "engine/core/animation_player.h"
 #include "engine/core/timer.h"
 #include "engine/core/tween.h"
@@ -40,6 +43,8 @@ constexpr float W = 1080;
 constexpr float H = 1920;
 constexpr float HIT_LINE_Y = 1600;
 constexpr float LANE_BUTTON_Y = 1652;
+// The pause menu's and the end screen's design width.
+constexpr float PANEL_WIDTH = 840;
 
 template <class T, class... Args> T* add(engine::Node* parent, Args&&... args) {
     return parent->addChild(std::make_unique<T>(std::forward<Args>(args)...));
@@ -51,7 +56,7 @@ engine::AudioStreamPlayer* addSound(engine::Node* parent, std::string name, std:
     player->setName(std::move(name));
     player->setBus(std::move(bus));
     if (!file.empty()) {
-        player->setStream(engine::AudioStream::fromFile(file));
+        player->setStream(engine::AudioStream::fromFile(file, player->name()));
     }
     return player;
 }
@@ -130,14 +135,17 @@ engine::Control* addSweepLabel(engine::Node* gui, std::string parName, std::stri
                                const char* preset) {
     auto* par = add<engine::Control>(gui, std::move(parName));
     par->mouseFilter = engine::MouseFilter::IGNORE;
+    // The holder is the point its text is centred on: the intro moves it
+    // from one side past the other.
     par->setPosition({W + 400, y});
-    par->setSize({800, 160});
+    par->setSize({0, 0});
     // A soft dark band keeps the white text readable over any scenery.
     auto* band = add<engine::ColorRect>(par, "Band", engine::Color{0.08f, 0.04f, 0.12f, 0.45f});
     band->mouseFilter = engine::MouseFilter::IGNORE;
     band->setPosition({-400, 12});
-    band->setSize({800, 136});
-    auto* label = addLabel(par, std::move(labelName), "", {-400, 0}, {800, 160});
+    band->setSize({800, 156});
+    // Two lines (artist, track) in the tallest of the languages' fonts.
+    auto* label = addLabel(par, std::move(labelName), "", {-400, 0}, {800, 180});
     label->autowrap = true;
     label->addToGroup(preset);
     return par;
@@ -191,7 +199,8 @@ TranslatableLabel* addTrLabel(engine::Node* parent, std::string name, std::strin
     label->font_color = color;
     label->setPosition(at);
     label->setSize(size);
-    label->setMinSize(size);
+    // Only the height is a floor: the width follows the box it is laid into.
+    label->setMinSize({0, size.y});
     label->align = align;
     label->valign = engine::VAlign::CENTER;
     label->mouseFilter = engine::MouseFilter::IGNORE;
@@ -205,7 +214,7 @@ TranslatableLabel* addTrLabel(engine::Node* parent, std::string name, std::strin
 TranslatableButton* addTrButton(engine::Node* parent, std::string name, std::string code, Vector2 size) {
     auto* button = add<TranslatableButton>(parent, std::move(name));
     button->translation_code = std::move(code);
-    button->setMinSize(size);
+    button->setMinSize({0, size.y});
     button->setSize(size);
     button->addToGroup("pux-font");
     button->addToGroup("translatable");
@@ -217,9 +226,11 @@ TranslatableButton* addTrButton(engine::Node* parent, std::string name, std::str
 // recoloured on its own.
 engine::Button* addTrLabelledButton(engine::Node* parent, std::string name, std::string code, Vector2 size) {
     auto* button = add<engine::Button>(parent, std::move(name));
-    button->setMinSize(size);
+    button->setMinSize({0, size.y});
     button->setSize(size);
-    addTrLabel(button, "Label", std::move(code), {0, 0}, size, "UI_LG", engine::Color{1, 1, 1, 1});
+    auto* label =
+        addTrLabel(button, "Label", std::move(code), {0, 0}, size, "UI_LG", engine::Color{1, 1, 1, 1});
+    label->setAnchorsPreset(engine::Control::LayoutPreset::FULL_RECT);
     return button;
 }
 
@@ -229,45 +240,45 @@ const engine::Color CAPTION_COLOR = engine::Color::fromHtml("#735bc7");
 void addPauseMenu(LevelController* level, engine::Node* gui) {
     auto* menu = add<engine::Panel>(gui, "PauseMenu");
     menu->theme = engine::Theme::load("resources/main_menu.json");
-    // Room below the body for the taller CJK lines; the foot stays above the hit line.
-    menu->setPosition({W / 2 - 420, 360});
-    menu->setSize({840, 1220});
+    // Room in the body for the taller CJK lines and the hint wrapped on a
+    // 20:9 phone; the lane buttons under the dimmed level may run beneath.
+    ScreenLayout::inSafeArea(ScreenLayout::acrossScreen(menu, 330, PANEL_WIDTH, 1290));
     menu->hide();
     auto* title = add<engine::Panel>(menu, "Title");
     title->addStyleBoxOverride("panel", engine::StyleBox::load("resources/menu_title.json"));
-    title->setPosition({170, -70});
-    title->setSize({500, 140});
-    addTrLabel(title, "Label", "PM_TITLE", {0, 0}, {500, 130}, "UI_LG", engine::Color{1, 1, 1, 1});
+    ScreenLayout::acrossPanel(title, PANEL_WIDTH, -70, 500, 140);
+    auto* titleLabel =
+        addTrLabel(title, "Label", "PM_TITLE", {0, 0}, {500, 130}, "UI_LG", engine::Color{1, 1, 1, 1});
+    titleLabel->setAnchors(0, 0, 1, 0);
+    titleLabel->setOffsets(0, 0, 0, 130);
     auto* body = add<engine::VBoxContainer>(menu, "Body");
-    body->setPosition({90, 110});
-    body->setSize({660, 950});
+    ScreenLayout::acrossPanel(body, PANEL_WIDTH, 110, 660, 1040);
+    // The room the longest language needs is shared above and below the others.
+    body->alignment = engine::VBoxContainer::Alignment::CENTER;
     struct SliderRow {
-        const char* name;
+        const char* key;
         const char* code;
     };
-    const SliderRow sliders[3] = {
-        {"BGMSlider", "SET_MUSIC"}, {"SFXSlider", "SET_EFFECTS"}, {"ScrollSpeedSlider", "SET_SCROLL_SPEED"}};
+    const SliderRow sliders[3] = {{SettingTable::BGM_VOLUME, "SET_MUSIC"},
+                                  {SettingTable::SFX_VOLUME, "SET_EFFECTS"},
+                                  {SettingTable::SCROLL_SPEED, "SET_SCROLL_SPEED"}};
     for (const SliderRow& s : sliders) {
-        addTrLabel(body, std::string(s.name) + "Caption", s.code, {0, 0}, {660, 60}, "UI_MD", CAPTION_COLOR,
-                   engine::HAlign::LEFT);
-        auto* slider = add<engine::HSlider>(body, s.name);
+        const StoredSetting& setting = SettingTable::get(s.key);
+        addTrLabel(body, std::string(setting.slider) + "Caption", s.code, {0, 0}, {660, 60}, "UI_MD",
+                   CAPTION_COLOR, engine::HAlign::LEFT);
+        auto* slider = add<engine::HSlider>(body, setting.slider);
         slider->theme = engine::Theme::load("resources/slider.json");
-        slider->setMinSize({660, 64});
-        // Volumes are fractions; the scroll speed is what a level takes as
-        // its own. A fine step keeps any value the main menu stored.
-        slider->setMin(0);
-        slider->setMax(1);
+        slider->setMinSize({0, 64});
+        // A fine step keeps any value the main menu stored.
+        slider->setMin(setting.min);
+        slider->setMax(setting.max);
         slider->setStep(0.01);
+        slider->valueChanged.connect(
+            level, [level, &setting](double v) { level->_PauseMenu_SettingSlider(setting, v); });
     }
     auto* hint = addTrLabel(body, "SpeedHint", "PM_SPEED_HINT", {0, 0}, {660, 60}, "UI_SM", CAPTION_COLOR,
                             engine::HAlign::LEFT);
     hint->autowrap = true;
-    auto* bgm = body->getNode<engine::HSlider>("BGMSlider");
-    bgm->valueChanged.connect(level, [level](double v) { level->_PauseMenu_BGMSlider(v); });
-    auto* sfx = body->getNode<engine::HSlider>("SFXSlider");
-    sfx->valueChanged.connect(level, [level](double v) { level->_PauseMenu_SFXSlider(v); });
-    auto* speed = body->getNode<engine::HSlider>("ScrollSpeedSlider");
-    speed->valueChanged.connect(level, [level](double v) { level->_PauseMenu_ScrollSpeedSlider(v); });
     auto* toMenu = addTrButton(body, "BtnMenu", "BTN_MENU", {660, 120});
     toMenu->pressed.connect(level, [level] { level->_PauseMenu_BtnMenu(); });
     auto* restart = addTrLabelledButton(body, "BtnRestart", "BTN_RESTART", {660, 120});
@@ -280,25 +291,38 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
     auto* end = add<engine::Control>(gui, "EndScreen");
     end->theme = engine::Theme::load("resources/main_menu.json");
     end->mouseFilter = engine::MouseFilter::IGNORE;
-    end->setPosition({0, 0});
-    end->setSize({W, H});
+    ScreenLayout::inSafeArea(end)->setAnchorsPreset(engine::Control::LayoutPreset::FULL_RECT);
     end->hide();
-    auto* light = addImage(end, "VictoryLight", "sprites/gui/in_game/victory_light.png", {W / 2 - 500, 140});
+    // The glow is as wide as the screen where the screen is narrower than it.
+    auto* light = addImage(end, "VictoryLight", "sprites/gui/in_game/victory_light.png", {0, 0});
+    light->expand = true;
+    light->stretch = engine::TextureRect::Stretch::KEEP_ASPECT_CENTERED;
+    ScreenLayout::across(light, 140, 1000, 1000, 0);
     light->hide();
+    // Above the panel: the records just won may not outlast the game.
+    add<SaveNotice>(end, 760.f, "UI_SM")->setPosition({W / 2 - 380, 180});
     auto* panel = add<engine::Panel>(end, "Panel");
     // Its foot ends clear above the hit line, whose colour would otherwise run on into the panel's rim.
-    panel->setPosition({W / 2 - 420, 280});
-    panel->setSize({840, 1300});
-    auto* header = addLabel(panel, "Header", "", {40, 40}, {760, 110});
+    ScreenLayout::acrossScreen(panel, 280, PANEL_WIDTH, 1300);
+    // A long track name takes two lines.
+    auto* header = addLabel(panel, "Header", "", {0, 0}, {760, 180});
+    ScreenLayout::acrossPanel(header, PANEL_WIDTH, 16, 760, 180);
     header->addToGroup("UI_LG");
     header->addColorOverride("font_color", CAPTION_COLOR);
     header->autowrap = true;
-    auto* win = addImage(panel, "WinCaption", "sprites/gui/in_game/stage_complete.png", {60, 150});
-    win->hide();
-    auto* lose = addImage(panel, "LoseCaption", "sprites/gui/in_game/stage_failed.png", {60, 150});
-    lose->hide();
+    for (const char* caption : {"WinCaption", "LoseCaption"}) {
+        auto* image = addImage(panel, caption,
+                               caption[0] == 'W' ? "sprites/gui/in_game/stage_complete.png"
+                                                 : "sprites/gui/in_game/stage_failed.png",
+                               {0, 0});
+        // Narrower than its art on a narrow panel, in proportion.
+        image->expand = true;
+        image->stretch = engine::TextureRect::Stretch::KEEP_ASPECT_CENTERED;
+        ScreenLayout::acrossPanel(image, PANEL_WIDTH, 196, 720, 170);
+        image->hide();
+    }
     // Centred images, so they grow out of their middle as they scale in.
-    const Vector2 starAt[3] = {{250, 480}, {420, 440}, {590, 480}};
+    const Vector2 starAt[3] = {{250, 475}, {420, 455}, {590, 475}};
     for (int i = 0; i < 3; ++i) {
         auto* star =
             add<engine::Sprite>(panel, "Star" + std::to_string(i + 1), "sprites/gui/in_game/star.png");
@@ -306,8 +330,11 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
         // An unearned star shows as a faint outline of itself.
         star->modulate.a = 0.25f;
     }
-    addTrLabel(panel, "AccuracyCaption", "ES_ACCURACY", {40, 570}, {760, 60}, "UI_MD", CAPTION_COLOR);
-    auto* score = addLabel(panel, "AccuracyScore", "", {40, 625}, {760, 120});
+    ScreenLayout::acrossPanel(
+        addTrLabel(panel, "AccuracyCaption", "ES_ACCURACY", {40, 560}, {760, 72}, "UI_MD", CAPTION_COLOR),
+        PANEL_WIDTH, 560, 760, 72);
+    auto* score = addLabel(panel, "AccuracyScore", "", {40, 630}, {760, 150});
+    ScreenLayout::acrossPanel(score, PANEL_WIDTH, 630, 760, 150);
     score->addToGroup("UI_XL");
     score->addColorOverride("font_color", CAPTION_COLOR);
     // The decorative cat cheers or is stunned between the score and the buttons.
@@ -317,11 +344,14 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
     dummy->position = {420, 1010};
     dummy->scale = {0.8f, 0.8f};
     panel->addChild(std::move(dummy));
+    // Two buttons side by side, each half the panel less the margins.
     auto* restart = addTrLabelledButton(panel, "BtnRestart", "BTN_RESTART", {360, 120});
-    restart->setPosition({40, 1140});
+    restart->setAnchors(0, 0, 0.5f, 0);
+    restart->setOffsets(40, 1140, -20, 1260);
     restart->pressed.connect(level, [level] { level->_PauseMenu_BtnRestart(); });
     auto* toMenu = addTrButton(panel, "BtnMenu", "BTN_MENU", {360, 120});
-    toMenu->setPosition({440, 1140});
+    toMenu->setAnchors(0.5f, 0, 1, 0);
+    toMenu->setOffsets(20, 1140, -40, 1260);
     toMenu->pressed.connect(level, [level] { level->_PauseMenu_BtnMenu(); });
 }
 
@@ -329,18 +359,23 @@ void addGui(LevelController* level) {
     auto* gui = level->addChild(std::make_unique<engine::CanvasLayer>(LevelController::Paths::GUI, 1));
 
     // The live accuracy, top right; "100%" until the first note is judged.
-    addLabel(gui, "Label", "100%", {W - 340, 60}, {300, 90}, engine::HAlign::RIGHT)->addToGroup("UI_MD");
+    auto* accuracy = addLabel(gui, "Label", "100%", {W - 340, 60}, {300, 90}, engine::HAlign::RIGHT);
+    accuracy->addToGroup("UI_MD");
+    ScreenLayout::inSafeArea(accuracy)->setAnchors(1, 0, 1, 0);
+    accuracy->setOffsets(-340, 60, -40, 150);
 
+    // The top bar: the HP bar at the left, the pause button in the middle.
     auto* gameGui = add<engine::Control>(gui, "GameGUI");
     gameGui->mouseFilter = engine::MouseFilter::IGNORE;
-    gameGui->setSize({W, 200});
+    ScreenLayout::inSafeArea(gameGui)->setAnchors(0, 0, 1, 0);
+    gameGui->setOffsets(0, 0, 0, 200);
     auto* pauseButton = add<engine::TextureButton>(gameGui, "BtnPause");
     pauseButton->textureNormal =
         engine::TextureCache::instance().load("sprites/gui/in_game/pause_button.png");
     pauseButton->texturePressed =
         engine::TextureCache::instance().load("sprites/gui/in_game/pause_button_pressed.png");
-    pauseButton->setPosition({W / 2 - 56, 40});
-    pauseButton->setSize({112, 112});
+    pauseButton->setAnchors(0.5f, 0, 0.5f, 0);
+    pauseButton->setOffsets(-56, 40, 56, 152);
     pauseButton->pressed.connect(level, [level] { level->_GUI_BtnPause(); });
     addHPBar(gameGui);
 

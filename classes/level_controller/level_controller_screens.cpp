@@ -8,6 +8,8 @@
 #include "classes/cat_dummy/cat_dummy.h"
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
+#include "classes/global/setting_table.h"
+#include "classes/global/world_table.h"
 #include "classes/level_controller/accuracy_text.h"
 #include "classes/level_controller/level_clock_sync.h"
 #include "classes/level_controller/level_controller.h"
@@ -26,10 +28,6 @@ namespace tumblepaw {
 namespace {
 
 using SP = LevelController::ScreenPaths;
-
-ResourceLoader* director(const engine::Node& level) {
-    return level.getNodeOrNull<ResourceLoader>(std::string("/root/") + ResourceLoader::NODE_NAME);
-}
 
 pux::PUXVCSaves* saveStore(const engine::Node& level) {
     return level.getNodeOrNull<pux::PUXVCSaves>(std::string("/root/") + pux::PUXVCSaves::NODE_NAME);
@@ -83,7 +81,23 @@ void LevelController::_StartTween_AllCompleted() {
             node->queueFree();
         }
     }
+    // Nothing would fall and the empty level would count as won.
+    if (noteCount() == 0) {
+        leaveUnplayableTrack();
+        return;
+    }
     playing = true;
+}
+
+void LevelController::leaveUnplayableTrack() {
+    // The menu is put on the track's details first, so that coming back
+    // fills them for the difficulty that could not be played.
+    if (MainMenu* menu = findMainMenu(this)) {
+        menu->openLevelDetails(contentName, beatmapNumber + 1, beatmapDifficulty);
+    }
+    returnToMainMenu();
+    resetColorGrade();
+    queueFree();
 }
 
 // ---- Pause menu -----------------------------------------------------------------
@@ -114,7 +128,7 @@ void LevelController::_PauseMenu_BtnContinue() {
 }
 
 void LevelController::_PauseMenu_BtnRestart() {
-    if (ResourceLoader* loader = director(*this)) {
+    if (ResourceLoader* loader = findDirector(this)) {
         // This level is freed at the end of the frame; the new one is built now.
         loader->createLevel(contentName, beatmapNumber, beatmapDifficulty);
     }
@@ -138,7 +152,7 @@ void LevelController::returnToMainMenu() {
             }
         }
     }
-    if (ResourceLoader* loader = director(*this)) {
+    if (ResourceLoader* loader = findDirector(this)) {
         if (loader->lvlController.get() == this) {
             loader->lvlController.reset();
         }
@@ -146,31 +160,33 @@ void LevelController::returnToMainMenu() {
 }
 
 void LevelController::resetColorGrade() {
-    if (ResourceLoader* loader = director(*this); loader != nullptr && loader->screenAdjustment != nullptr) {
+    if (ResourceLoader* loader = findDirector(this);
+        loader != nullptr && loader->screenAdjustment != nullptr) {
         loader->screenAdjustment->setColorGrade(engine::ScreenAdjustment::NEUTRAL);
     }
 }
 
 void LevelController::_PauseMenu_BGMSlider(double value) {
-    if (ResourceLoader* loader = director(*this)) {
-        loader->volumeChange(ResourceLoader::VolumeKind::MUSIC, value);
-    }
+    _PauseMenu_SettingSlider(SettingTable::get(SettingTable::BGM_VOLUME), value);
 }
 
 void LevelController::_PauseMenu_SFXSlider(double value) {
-    if (ResourceLoader* loader = director(*this)) {
-        loader->volumeChange(ResourceLoader::VolumeKind::EFFECTS, value);
-    }
+    _PauseMenu_SettingSlider(SettingTable::get(SettingTable::SFX_VOLUME), value);
 }
 
 void LevelController::_PauseMenu_ScrollSpeedSlider(double value) {
-    if (pux::PUXVCSaves* saves = saveStore(*this)) {
-        saves->setKeyValue("scrollspeed", value);
+    _PauseMenu_SettingSlider(SettingTable::get(SettingTable::SCROLL_SPEED), value);
+}
+
+void LevelController::_PauseMenu_SettingSlider(const StoredSetting& setting, double value) {
+    if (ResourceLoader* loader = findDirector(this)) {
+        loader->storeSetting(setting, value);
     }
-    if (ResourceLoader* loader = director(*this)) {
-        loader->saveNow();
+    // The level took its speed when it was made: leaving the pause menu
+    // now restarts it.
+    if (setting.takes == StoredSetting::Takes::ON_NEXT_LEVEL) {
+        scrollspeedChanged = true;
     }
-    scrollspeedChanged = true;
 }
 
 // ---- Records ------------------------------------------------------------------------
@@ -186,9 +202,8 @@ std::string LevelController::recordKey(const std::string& kind) const {
     if (parser == nullptr || suffix == nullptr) {
         return {};
     }
-    const std::vector<std::string>* ids = contentName == "vanilla" ? &parser->vanilla_ids
-                                          : contentName == "hell"  ? &parser->hell_ids
-                                                                   : nullptr;
+    const World* world = WorldTable::find(contentName);
+    const std::vector<std::string>* ids = world != nullptr ? &(parser->*(world->ids)) : nullptr;
     if (ids == nullptr || beatmapNumber < 0 || beatmapNumber >= static_cast<int>(ids->size())) {
         return {};
     }
@@ -228,7 +243,7 @@ void LevelController::drawWinScreen() {
     ++winScreenDraws;
     raiseRecords(rating);
     // Saved whether a record changed or not.
-    if (ResourceLoader* loader = director(*this)) {
+    if (ResourceLoader* loader = findDirector(this)) {
         loader->saveNow();
     }
     showWinScreen(rating);

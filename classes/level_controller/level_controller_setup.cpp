@@ -8,6 +8,8 @@
 #include "classes/cat/cat.h"
 #include "classes/content_packs/vanilla/antagonist_vanilla.h"
 #include "classes/control_props/control_props.h"
+#include "classes/global/setting_table.h"
+#include "classes/global/world_table.h"
 #include "classes/level_controller/game_camera.h"
 #include "classes/level_controller/level_controller.h"
 #include "engine/core/tween.h"
@@ -16,11 +18,14 @@
 #include "engine/gui/h_slider.h"
 #include "engine/gui/label.h"
 #include "engine/gui/style_box.h"
+#include "engine/gui/texture_button.h"
 #include "engine/gui/texture_rect.h"
 #include "engine/gui/theme.h"
 #include "engine/gui/touch_button.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/texture.h"
+
+#include <algorithm>
 
 namespace tumblepaw {
 
@@ -48,6 +53,18 @@ void setImage(const engine::Node& level, const char* path, const char* texture) 
     }
 }
 
+// The HP bar and the top bar that holds it.
+constexpr const char* HP_BAR = "GUI/GameGUI/HPBar";
+constexpr const char* HP_BAR_PARENT = "GUI/GameGUI";
+// The least room between the HP bar and the pause button.
+constexpr float HUD_GAP = 16;
+// The lane buttons' room below them at the foot of the screen.
+constexpr float LANE_BUTTON_FOOT = 12;
+constexpr float LANE_BUTTON_Y = 1652;
+// The end screen's stars, from the middle of the panel to each side one.
+constexpr float STAR_SPREAD = 170;
+constexpr const char* RELAYOUT = "_Level_ViewportResized";
+
 double viewportWidth(const engine::Node& node) {
     return node.getTree() != nullptr ? node.getTree()->viewportSize().x
                                      : engine::SceneTree::DEFAULT_VIEWPORT.x;
@@ -56,8 +73,9 @@ double viewportWidth(const engine::Node& node) {
 } // namespace
 
 void LevelController::setUp() {
-    if (contentName == "hell") {
-        applyHellLook();
+    // The home world's look is the scene's own.
+    if (const World* world = WorldTable::find(contentName); world != nullptr && world->levelLook != nullptr) {
+        applyWorldLook(*world->levelLook);
     }
     adoptSceneryWithCat();
     static const std::vector<Beatmap> noPack;
@@ -77,66 +95,72 @@ void LevelController::setUp() {
     startIntro();
 }
 
-void LevelController::applyHellLook() {
-    const engine::Color red = engine::Color::fromHtml(HELL_TEXT_COLOR);
+void LevelController::applyWorldLook(const LevelLook& look) {
+    const engine::Color text = engine::Color::fromHtml(look.textColor);
     if (auto* title = getNodeOrNull<engine::Control>(SP::PAUSE_TITLE)) {
-        title->addStyleBoxOverride("panel", engine::StyleBox::load("resources/menu_title_hell.json"));
+        title->addStyleBoxOverride("panel", engine::StyleBox::load(look.pauseTitleStyle));
     }
-    setTheme(*this, SP::PAUSE_BODY, "resources/main_menu_hell.json");
-    for (const char* slider : {SP::BGM_SLIDER, SP::SFX_SLIDER, SP::SCROLL_SPEED_SLIDER}) {
-        setTheme(*this, slider, "resources/slider_hell.json");
+    setTheme(*this, SP::PAUSE_BODY, look.menuTheme);
+    for (const StoredSetting& setting : SettingTable::all()) {
+        if (setting.slider != nullptr) {
+            setTheme(*this, (std::string(SP::PAUSE_BODY) + "/" + setting.slider).c_str(), look.sliderTheme);
+        }
     }
-    recolor(*this, SP::PAUSE_BTN_MENU, red);
-    recolor(*this, std::string(SP::PAUSE_BTN_RESTART) + "/Label", red);
-    recolor(*this, std::string(SP::PAUSE_BTN_CONTINUE) + "/Label", red);
-    setTheme(*this, SP::END_BTN_RESTART, "resources/main_menu_hell.json");
-    setTheme(*this, SP::END_BTN_MENU, "resources/main_menu_hell.json");
-    recolor(*this, SP::END_BTN_MENU, red);
-    recolor(*this, std::string(SP::END_BTN_RESTART) + "/Label", red);
-    setImage(*this, SP::WIN_CAPTION, "sprites/gui/in_game/stage_complete_hell.png");
-    setImage(*this, SP::LOSE_CAPTION, "sprites/gui/in_game/stage_failed_hell.png");
+    recolor(*this, SP::PAUSE_BTN_MENU, text);
+    recolor(*this, std::string(SP::PAUSE_BTN_RESTART) + "/Label", text);
+    recolor(*this, std::string(SP::PAUSE_BTN_CONTINUE) + "/Label", text);
+    setTheme(*this, SP::END_BTN_RESTART, look.menuTheme);
+    setTheme(*this, SP::END_BTN_MENU, look.menuTheme);
+    recolor(*this, SP::END_BTN_MENU, text);
+    recolor(*this, std::string(SP::END_BTN_RESTART) + "/Label", text);
+    setImage(*this, SP::WIN_CAPTION, look.winCaption);
+    setImage(*this, SP::LOSE_CAPTION, look.loseCaption);
     if (auto* line = getNodeOrNull<engine::HSeparator>(Paths::HIT_LINE)) {
-        line->addStyleBoxOverride("separator", engine::StyleBox::load("resources/hell_line.json"));
+        line->addStyleBoxOverride("separator", engine::StyleBox::load(look.hitLineStyle));
     }
     for (const char* path : {Paths::BTN_LEFT, Paths::BTN_RIGHT}) {
         if (auto* button = getNodeOrNull<engine::TouchButton>(path)) {
-            button->textureNormal =
-                engine::TextureCache::instance().load("sprites/gui/in_game/jump_button_hell.png");
-            button->texturePressed =
-                engine::TextureCache::instance().load("sprites/gui/in_game/jump_button_pressed_hell.png");
+            button->textureNormal = engine::TextureCache::instance().load(look.jumpButton);
+            button->texturePressed = engine::TextureCache::instance().load(look.jumpButtonPressed);
         }
     }
-    // Beyond the pack's own rows: the scene's captions and button faces.
-    applyHellCaptions();
+    if (auto* pause = getNodeOrNull<engine::TextureButton>(Paths::BTN_PAUSE)) {
+        pause->textureNormal = engine::TextureCache::instance().load(look.pauseButton);
+        pause->texturePressed = engine::TextureCache::instance().load(look.pauseButtonPressed);
+    }
+    setImage(*this, Paths::HP_BAR, look.hpBarBack);
+    setImage(*this, Paths::HP_BAR_FRONT, look.hpBarFront);
+    // Beyond the world's own rows: the scene's captions and button faces.
+    applyWorldCaptions(look);
 }
 
-void LevelController::applyHellCaptions() {
-    const engine::Color red = engine::Color::fromHtml(HELL_TEXT_COLOR);
+void LevelController::applyWorldCaptions(const LevelLook& look) {
+    const engine::Color text = engine::Color::fromHtml(look.textColor);
     // The menus' own boxes wear the same theme as what they hold.
-    setTheme(*this, SP::PAUSE_MENU, "resources/main_menu_hell.json");
-    setTheme(*this, SP::END_SCREEN, "resources/main_menu_hell.json");
-    // The captions the scene writes in the vanilla purple take the hell red.
+    setTheme(*this, SP::PAUSE_MENU, look.menuTheme);
+    setTheme(*this, SP::END_SCREEN, look.menuTheme);
+    // The captions the scene writes in the home world's colour take this world's.
     for (const char* caption : {"GUI/PauseMenu/Body/BGMSliderCaption", "GUI/PauseMenu/Body/SFXSliderCaption",
                                 "GUI/PauseMenu/Body/ScrollSpeedSliderCaption", "GUI/PauseMenu/Body/SpeedHint",
                                 "GUI/EndScreen/Panel/AccuracyCaption"}) {
-        recolor(*this, caption, red);
+        recolor(*this, caption, text);
     }
     for (const char* label : {SP::HEADER, SP::ACCURACY_SCORE}) {
         if (auto* control = getNodeOrNull<engine::Control>(label)) {
-            control->addColorOverride("font_color", red);
+            control->addColorOverride("font_color", text);
         }
     }
-    // Red text needs a dark face: the hell buttons are shown dimmed.
+    // Coloured text needs a matching face: the buttons are tinted.
     for (const char* path : {SP::PAUSE_BTN_MENU, SP::PAUSE_BTN_RESTART, SP::PAUSE_BTN_CONTINUE,
                              SP::END_BTN_MENU, SP::END_BTN_RESTART}) {
         auto* button = getNodeOrNull<engine::Control>(path);
         if (button == nullptr) {
             continue;
         }
-        for (const char* look : {"normal", "hover", "pressed", "disabled"}) {
-            auto face = std::make_shared<engine::StyleBox>(*button->getStyleBox(look));
-            face->modulate = face->modulate * HELL_BUTTON_TINT;
-            button->addStyleBoxOverride(look, std::move(face));
+        for (const char* face : {"normal", "hover", "pressed", "disabled"}) {
+            auto tinted = std::make_shared<engine::StyleBox>(*button->getStyleBox(face));
+            tinted->modulate = tinted->modulate * look.buttonTint;
+            button->addStyleBoxOverride(face, std::move(tinted));
         }
     }
 }
@@ -168,17 +192,17 @@ void LevelController::loadSlidersFromSave() {
     if (saves == nullptr) {
         return;
     }
-    struct Row {
-        const char* slider;
-        const char* key;
-        double fallback;
-    };
-    const Row rows[] = {{SP::BGM_SLIDER, "bgm_volume", 1.0},
-                        {SP::SFX_SLIDER, "sfx_volume", 1.0},
-                        {SP::SCROLL_SPEED_SLIDER, "scrollspeed", 0.4}};
-    for (const Row& row : rows) {
-        if (auto* slider = getNodeOrNull<engine::HSlider>(row.slider)) {
-            slider->setValue(saves->getNumberValue(row.key, row.fallback));
+    calmEffects = SettingTable::flag(*saves, SettingTable::get(SettingTable::CALM_EFFECTS));
+    if (GameCamera* view = camera()) {
+        view->calm = calmEffects;
+    }
+    for (const StoredSetting& setting : SettingTable::all()) {
+        if (setting.slider == nullptr) {
+            continue;
+        }
+        if (auto* slider =
+                getNodeOrNull<engine::HSlider>(std::string(SP::PAUSE_BODY) + "/" + setting.slider)) {
+            slider->setValue(SettingTable::number(*saves, setting));
         }
     }
     // Only the player's own moves of the slider count as a change.
@@ -193,25 +217,56 @@ void LevelController::pushFonts() {
 
 void LevelController::layOutForViewport() {
     const auto w = static_cast<float>(viewportWidth(*this));
+    const engine::Rect2 safe =
+        getTree() != nullptr ? getTree()->safeRect() : engine::Rect2{{0, 0}, {w, 1920}};
+    // The lane buttons stand on the bottom edge, raised above a bottom
+    // cut-out or rounded corners where the display has them.
+    const float laneY = std::min(LANE_BUTTON_Y, safe.end().y - 2 * BTN_RADIUS - LANE_BUTTON_FOOT);
     if (auto* left = getNodeOrNull<engine::Control>(Paths::BTN_LEFT)) {
-        left->setPosition({w / 2 - (w / 2) * 0.5f - BTN_RADIUS, left->getPosition().y});
+        left->setPosition({w / 2 - (w / 2) * 0.5f - BTN_RADIUS, laneY});
     }
     if (auto* right = getNodeOrNull<engine::Control>(Paths::BTN_RIGHT)) {
-        right->setPosition({w / 2 + (w / 2) * 0.5f - BTN_RADIUS, right->getPosition().y});
+        right->setPosition({w / 2 + (w / 2) * 0.5f - BTN_RADIUS, laneY});
     }
     for (const char* mark : {Paths::HIT_OK, Paths::HIT_GOOD, Paths::HIT_PERFECT, Paths::ROW_COUNTER}) {
         if (auto* node = getNodeOrNull<engine::Node2D>(mark)) {
             node->position.x = w / 2;
         }
     }
+    // The HP bar fills the top bar's left half up to the pause button, and
+    // is drawn smaller where a narrow screen leaves it less than its width.
+    auto* bar = getNodeOrNull<engine::Control>(HP_BAR);
+    auto* top = getNodeOrNull<engine::Control>(HP_BAR_PARENT);
+    auto* pauseButton = getNodeOrNull<engine::Control>(Paths::BTN_PAUSE);
+    if (bar != nullptr && top != nullptr && pauseButton != nullptr) {
+        const float room = pauseButton->getPosition().x - HUD_GAP - bar->getPosition().x;
+        const float fit = std::clamp(room / std::max(1.0f, bar->getSize().x), 0.1f, 1.0f);
+        bar->scale = {fit, fit};
+    }
+    // The end screen's stars and cat keep to the middle of its panel.
+    if (auto* panel = getNodeOrNull<engine::Control>(SP::END_PANEL)) {
+        const float middle = panel->getSize().x / 2;
+        for (int i = 0; i < 3; ++i) {
+            if (auto* star = getNodeOrNull<engine::Node2D>(SP::STARS[i])) {
+                star->position.x = middle + STAR_SPREAD * static_cast<float>(i - 1);
+            }
+        }
+        if (auto* dummy = getNodeOrNull<engine::Node2D>(SP::CAT_DUMMY)) {
+            dummy->position.x = middle;
+        }
+    }
+    // Once: a resized window or a new safe area lays the level out again.
+    if (engine::SceneTree* tree = getTree();
+        tree != nullptr && !tree->viewportResized.isConnected(this, RELAYOUT)) {
+        tree->viewportResized.connect(
+            this, [this] { layOutForViewport(); }, RELAYOUT);
+    }
 }
 
 void LevelController::writeIntroTexts() {
     if (auto* content = getNodeOrNull<engine::Label>(SP::CONTENT)) {
-        if (contentName == "vanilla") {
-            content->setText("VANILLA");
-        } else if (contentName == "hell") {
-            content->setText("HELL");
+        if (const World* world = WorldTable::find(contentName)) {
+            content->setText(world->introName);
         }
     }
     if (auto* difficulty = getNodeOrNull<engine::Label>(SP::DIFFICULTY)) {

@@ -4,30 +4,35 @@
 #include "classes/content_packs/vanilla/antagonist_vanilla.h"
 #include "classes/global/resource_loader.h"
 #include "classes/level_controller/level_controller.h"
+#include "engine/core/animation_player.h"
 #include "engine/scene/scene_tree.h"
 
 namespace tumblepaw {
 
-namespace {
-
-ResourceLoader* director(const LevelController& level) {
-    if (level.getTree() == nullptr) {
-        return nullptr;
-    }
-    return level.getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME);
-}
-
-} // namespace
-
 void LevelEffects::flashStreak(LevelController& level) {
-    if (ResourceLoader* d = director(level)) {
+    if (level.calmEffects) {
+        return;
+    }
+    if (ResourceLoader* d = findDirector(&level)) {
         d->brightenFade();
     }
 }
 
 void LevelEffects::greyMiss(LevelController& level) {
-    if (ResourceLoader* d = director(level)) {
-        d->monoFade();
+    if (ResourceLoader* d = findDirector(&level)) {
+        d->monoFade(level.calmEffects ? ResourceLoader::CALM_MONO_SATURATION : 0.0);
+    }
+}
+
+void LevelEffects::shakeMiss(LevelController& level) {
+    if (level.calmEffects) {
+        return;
+    }
+    if (auto* shake = level.getNodeOrNull<engine::AnimationPlayer>(LevelController::Paths::CAMERA_ANIM)) {
+        shake->playbackSpeed = 2;
+        if (shake->hasAnimation("shake")) {
+            shake->play("shake");
+        }
     }
 }
 

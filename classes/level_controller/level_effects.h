@@ -2,7 +2,8 @@
 // LevelEffects: where the level's hits and misses reach what lies outside
 // the level's own scene: the director's screen fades and the scenery. One
 // small seam, so the scenery's code can change without touching the
-// judgement, and tests can record what was asked.
+// judgement, and tests can record what was asked. With the player's calm
+// effects on there is no flash and no shake, and the grey is softer.
 
 namespace tumblepaw {
 
@@ -16,6 +17,8 @@ public:
     virtual void flashStreak(LevelController& level);
     // Every miss: the picture drains to grey and recovers.
     virtual void greyMiss(LevelController& level);
+    // Every miss: the camera shakes.
+    virtual void shakeMiss(LevelController& level);
     // Every hit: the background's parallax elements bounce.
     virtual void bounceScenery(LevelController& level);
     // When the beatmap is taken: the antagonist animates one authored

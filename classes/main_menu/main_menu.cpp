@@ -7,6 +7,8 @@
 #include "classes/control_props/control_props.h"
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
+#include "classes/global/setting_table.h"
+#include "classes/global/world_table.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/tween.h"
@@ -39,13 +41,6 @@ namespace {
 using engine::Color;
 using Trans = engine::Tween::Trans;
 using Ease = engine::Tween::Ease;
-
-constexpr const char* SLIDER_NAMES[] = {"BGMSlider", "SFXSlider", "ScrollSpeedSlider"};
-
-ResourceLoader* director(const engine::Node& menu) {
-    engine::SceneTree* tree = menu.getTree();
-    return tree ? tree->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME) : nullptr;
-}
 
 pux::PUXVCSaves* saveStore(const engine::Node& menu) {
     engine::SceneTree* tree = menu.getTree();
@@ -93,6 +88,9 @@ engine::Node2D* MainMenu::background() const {
 engine::Node2D* MainMenu::backgroundHell() const {
     return getNodeOrNull<engine::Node2D>("MainMenuBgHell");
 }
+engine::Node2D* MainMenu::worldBackground(const World& world) const {
+    return getNodeOrNull<engine::Node2D>(world.menuBackground);
+}
 engine::OptionButton* MainMenu::languageSelector() const {
     return getNodeOrNull<engine::OptionButton>("Main/LanguageSelector");
 }
@@ -127,9 +125,9 @@ engine::Control* MainMenu::screen(std::string_view group) const {
 void MainMenu::ready() {
     engine::Control::ready();
 
-    // The playlist is the vanilla tracks only, shuffled once for the menu's life.
+    // The playlist is the home world's tracks only, shuffled once for the menu's life.
     if (const BeatmapParser* parser = findBeatmapParser(this)) {
-        for (const BeatmapParser::Beatmap& beatmap : parser->vanilla_beatmaps) {
+        for (const BeatmapParser::Beatmap& beatmap : parser->*(WorldTable::home().beatmaps)) {
             music_tracks.push_back(beatmap.mp3);
         }
     }
@@ -146,13 +144,14 @@ void MainMenu::ready() {
     layoutBackgrounds();
 
     if (const pux::PUXVCSaves* store = saveStore(*this)) {
-        const char* keys[] = {"bgm_volume", "sfx_volume", "scrollspeed"};
-        for (size_t i = 0; i < std::size(SLIDER_NAMES); ++i) {
-            if (engine::HSlider* s = slider(SLIDER_NAMES[i])) {
-                s->setValueNoSignal(store->getNumberValue(keys[i], s->getValue()));
+        for (const StoredSetting& setting : SettingTable::all()) {
+            engine::HSlider* s = setting.slider != nullptr ? slider(setting.slider) : nullptr;
+            if (s != nullptr) {
+                s->setValueNoSignal(SettingTable::number(*store, setting));
             }
         }
     }
+    showControls();
 
     pushFonts(*this);
     // The selector is not one of the font manager's kinds; it shows every
@@ -189,23 +188,30 @@ int MainMenu::languageIndex(std::string_view locale) {
 void MainMenu::layoutBackgrounds() {
     const engine::Vector2 viewport = getTree() ? getTree()->viewportSize() : engine::Vector2{1080, 1920};
     laidOutFor_ = viewport;
+    laidOutForSafeArea_ = getTree() ? getTree()->safeArea() : engine::SafeArea{};
     // Both pictures are centred and cover the screen at any aspect.
     const float cover = std::max({1.0f, viewport.x / BACKGROUND_SIZE.x, viewport.y / BACKGROUND_SIZE.y});
-    for (engine::Node2D* bg : {background(), backgroundHell()}) {
-        if (bg != nullptr) {
+    for (const World& world : WorldTable::all()) {
+        if (engine::Node2D* bg = worldBackground(world)) {
             bg->position = viewport / 2.0f;
             bg->scale = {cover, cover};
         }
     }
-    // The main screen's cat stands in the middle at any width.
+    // The main screen's cat stands in the middle of its screen at any width,
+    // just above the Play button, which keeps to the foot of the screen.
     if (auto* cat = getNodeOrNull<engine::Node2D>("Main/CatDummy")) {
-        cat->position.x = viewport.x / 2.0f;
+        auto* main = getNodeOrNull<engine::Control>("Main");
+        cat->position.x = (main != nullptr ? main->getSize().x : viewport.x) / 2.0f;
+        if (auto* play = getNodeOrNull<engine::Control>("Main/BtnPlay")) {
+            cat->position.y = play->getPosition().y - CAT_ABOVE_PLAY;
+        }
     }
 }
 
 void MainMenu::process(double delta) {
     engine::Control::process(delta);
-    if (getTree() != nullptr && getTree()->viewportSize() != laidOutFor_) {
+    if (getTree() != nullptr &&
+        (getTree()->viewportSize() != laidOutFor_ || getTree()->safeArea() != laidOutForSafeArea_)) {
         layoutBackgrounds();
     }
     centreDifficultyButtons();
@@ -223,6 +229,13 @@ void MainMenu::centreDifficultyButtons() {
 
 void MainMenu::input(const engine::InputEvent& event) {
     engine::Control::input(event);
+    // The keys being chosen for a lane reach nothing else.
+    if (isVisibleInTree() && currentScreen == "controls" && chooseKey(event)) {
+        if (engine::SceneTree* tree = getTree()) {
+            tree->setInputAsHandled();
+        }
+        return;
+    }
     if (event.type == engine::InputEvent::Type::KEY_DOWN && !event.echo && event.key == TEST_TRACK_KEY &&
         isVisibleInTree() && currentScreen == "main" && !(inputBlocker() && inputBlocker()->visible)) {
         _onTestButtonPressed();
@@ -319,61 +332,64 @@ void MainMenu::_ScreensTweenCompleted() {
 // ---- World themes ---------------------------------------------------------
 
 void MainMenu::switchThemeFor(const std::string& next) {
-    const engine::Node2D* vanillaBg = background();
-    const engine::Node2D* hellBg = backgroundHell();
+    // The main screen wears the home world; a level list its own world.
+    const World* world = nullptr;
+    if (next == "main") {
+        world = &WorldTable::home();
+    } else if (next == "level_list") {
+        world = WorldTable::find(selectedContent);
+    }
+    const engine::Node2D* bg = world != nullptr ? worldBackground(*world) : nullptr;
     // A fade ends exactly on its target, so 0 marks a finished fade-out.
-    const bool vanillaHidden = vanillaBg != nullptr && vanillaBg->modulate.a == 0.0f;
-    const bool hellHidden = hellBg != nullptr && hellBg->modulate.a == 0.0f;
-    if (next == "main" && vanillaHidden) {
-        applyWorldTheme(World::VANILLA);
-    } else if (next == "level_list" && selectedContent == "vanilla" && vanillaHidden) {
-        applyWorldTheme(World::VANILLA);
-    } else if (next == "level_list" && selectedContent == "hell" && hellHidden) {
-        applyWorldTheme(World::HELL);
+    if (bg != nullptr && bg->modulate.a == 0.0f) {
+        applyWorldTheme(*world);
     }
 }
 
-void MainMenu::applyWorldTheme(World world) {
-    const bool hell = world == World::HELL;
-    const auto res = [hell](std::string name) {
-        return "resources/" + name + (hell ? "_hell" : "") + ".json";
-    };
-
-    if (engine::Tween* tween = screensTween()) {
-        engine::Node2D* incoming = hell ? backgroundHell() : background();
-        engine::Node2D* outgoing = hell ? background() : backgroundHell();
-        if (incoming != nullptr) {
+void MainMenu::applyWorldTheme(const World& world, ThemeFade fade) {
+    if (fade == ThemeFade::AT_ONCE) {
+        for (const World& each : WorldTable::all()) {
+            if (engine::Node2D* bg = worldBackground(each)) {
+                bg->modulate.a = &each == &world ? 1.0f : 0.0f;
+            }
+        }
+    } else if (engine::Tween* tween = screensTween()) {
+        if (engine::Node2D* incoming = worldBackground(world)) {
             tween->interpolateProperty(incoming, "modulate:a", 0.0, 1.0, SCREEN_SLIDE_TIME, Trans::BACK,
                                        Ease::IN_OUT);
         }
-        if (outgoing != nullptr) {
-            tween->interpolateProperty(outgoing, "modulate:a", 1.0, 0.0, SCREEN_SLIDE_TIME, Trans::BACK,
-                                       Ease::IN_OUT);
+        // Every other world's background that shows fades out.
+        for (const World& other : WorldTable::all()) {
+            engine::Node2D* outgoing = &other != &world ? worldBackground(other) : nullptr;
+            if (outgoing != nullptr && outgoing->modulate.a != 0.0f) {
+                tween->interpolateProperty(outgoing, "modulate:a", 1.0, 0.0, SCREEN_SLIDE_TIME, Trans::BACK,
+                                           Ease::IN_OUT);
+            }
         }
     }
 
-    theme = engine::Theme::load(res("main_menu"));
-    const Color worldColor = Color::fromHtml(hell ? HELL_COLOR : VANILLA_COLOR);
-    const Color otherColor = Color::fromHtml(hell ? VANILLA_COLOR : HELL_COLOR);
+    theme = engine::Theme::load(world.resource("main_menu"));
+    const Color worldColor = world.worldColor();
 
     if (engine::OptionButton* selector = languageSelector()) {
-        selector->theme = engine::Theme::load(res("selector_theme"));
+        selector->theme = engine::Theme::load(world.resource("selector_theme"));
         for (const char* slot : {"font_color", "font_color_hover", "font_color_pressed"}) {
             selector->addColorOverride(slot, worldColor);
         }
     }
-    for (const char* name : SLIDER_NAMES) {
-        if (engine::HSlider* s = slider(name)) {
-            s->theme = engine::Theme::load(res("slider"));
+    for (const StoredSetting& setting : SettingTable::all()) {
+        engine::HSlider* s = setting.slider != nullptr ? slider(setting.slider) : nullptr;
+        if (s != nullptr) {
+            s->theme = engine::Theme::load(world.resource("slider"));
         }
     }
-    const Color difficultyColor = Color::fromHtml(hell ? HELL_DIFFICULTY_COLOR : VANILLA_DIFFICULTY_COLOR);
+    const Color difficultyColor = Color::fromHtml(world.difficultyColor);
     for (int diff = 0; diff < 3; ++diff) {
         engine::Button* button = difficultyButton(diff);
         if (button == nullptr) {
             continue;
         }
-        button->theme = engine::Theme::load(res("level_details_btn"));
+        button->theme = engine::Theme::load(world.resource("level_details_btn"));
         if (auto* caption = button->getNodeOrNull<engine::Control>("Difficulty")) {
             if (auto* props = dynamic_cast<ControlProps*>(caption)) {
                 props->font_color = difficultyColor;
@@ -384,11 +400,10 @@ void MainMenu::applyWorldTheme(World world) {
         }
     }
     if (engine::ScrollContainer* scroll = levelScroll()) {
-        scroll->theme = engine::Theme::load(res("scroll"));
+        scroll->theme = engine::Theme::load(world.resource("scroll"));
     }
     // The world's own selection mark.
-    const engine::Texture mark = engine::TextureCache::instance().load(
-        hell ? "sprites/gui/main_menu/selector_hell.png" : "sprites/gui/main_menu/selector.png");
+    const engine::Texture mark = engine::TextureCache::instance().load(world.selectorMark);
     for (int diff = 0; diff < 3; ++diff) {
         if (engine::Button* button = difficultyButton(diff)) {
             if (auto* selector = button->getNodeOrNull<engine::TextureRect>("Selector")) {
@@ -397,18 +412,25 @@ void MainMenu::applyWorldTheme(World world) {
         }
     }
 
-    // Captions in the other world's colour take this world's; a caption of
+    // Captions in another world's colour take this world's; a caption of
     // any other colour (another opacity included) keeps its own.
     if (engine::SceneTree* tree = getTree()) {
-        const uint32_t other = otherColor.toRgba32();
+        std::vector<uint32_t> others;
+        for (const World& other : WorldTable::all()) {
+            if (&other != &world) {
+                others.push_back(other.worldColor().toRgba32());
+            }
+        }
         for (engine::Node* node : tree->getNodesInGroup("pux-font")) {
             auto* props = dynamic_cast<ControlProps*>(node);
-            if (props != nullptr && props->font_color.toRgba32() == other) {
+            if (props != nullptr &&
+                std::find(others.begin(), others.end(), props->font_color.toRgba32()) != others.end()) {
                 props->font_color = worldColor;
                 props->applyColor();
             }
         }
-        const std::shared_ptr<const engine::StyleBox> panel = engine::StyleBox::load(res("menu_title"));
+        const std::shared_ptr<const engine::StyleBox> panel =
+            engine::StyleBox::load(world.resource("menu_title"));
         for (engine::Node* node : tree->getNodesInGroup("title_panel")) {
             if (auto* control = dynamic_cast<engine::Control*>(node)) {
                 control->addStyleBoxOverride("panel", panel);
@@ -426,8 +448,8 @@ void MainMenu::_Main_BtnPlay() {
 
 void MainMenu::startTutorialIfDue() {
     const pux::PUXVCSaves* store = saveStore(*this);
-    ResourceLoader* loader = director(*this);
-    if (store == nullptr || loader == nullptr || store->getBoolValue("passed_tutorial", false)) {
+    ResourceLoader* loader = findDirector(this);
+    if (store == nullptr || loader == nullptr || store->getBoolValue(SettingTable::PASSED_TUTORIAL, false)) {
         return;
     }
     engine::AudioStreamPlayer* music = bgMusic();
@@ -487,10 +509,10 @@ void MainMenu::_Main_LanguageSelector(int index) {
     const std::string locale = LANGUAGES[index];
     engine::servers().translation.setLocale(locale);
     if (pux::PUXVCSaves* store = saveStore(*this)) {
-        store->setKeyValue("locale", locale);
+        store->setKeyValue(SettingTable::LOCALE, locale);
     }
     pushFonts(*this);
-    if (ResourceLoader* loader = director(*this)) {
+    if (ResourceLoader* loader = findDirector(this)) {
         loader->saveNow();
     }
     if (engine::SceneTree* tree = getTree()) {
@@ -511,23 +533,22 @@ void MainMenu::_Settings_BtnCredits() {
 }
 
 void MainMenu::_Settings_ScrollspeedSlider(double value) {
-    if (pux::PUXVCSaves* store = saveStore(*this)) {
-        store->setKeyValue("scrollspeed", value);
-    }
-    if (ResourceLoader* loader = director(*this)) {
-        loader->saveNow();
-    }
+    _Settings_Slider(SettingTable::get(SettingTable::SCROLL_SPEED), value);
 }
 
 void MainMenu::_Settings_BGMSlider(double value) {
-    if (ResourceLoader* loader = director(*this)) {
-        loader->volumeChange(ResourceLoader::VolumeKind::MUSIC, value);
-    }
+    _Settings_Slider(SettingTable::get(SettingTable::BGM_VOLUME), value);
 }
 
 void MainMenu::_Settings_SFXSlider(double value) {
-    if (ResourceLoader* loader = director(*this)) {
-        loader->volumeChange(ResourceLoader::VolumeKind::EFFECTS, value);
+    _Settings_Slider(SettingTable::get(SettingTable::SFX_VOLUME), value);
+}
+
+void MainMenu::_Settings_Slider(const StoredSetting& setting, double value) {
+    // A new scroll speed takes effect from the next level, which reads it
+    // when it is made.
+    if (ResourceLoader* loader = findDirector(this)) {
+        loader->storeSetting(setting, value);
     }
 }
 
@@ -540,14 +561,17 @@ void MainMenu::_SelectContent_BtnBack() {
 }
 
 // The list is filled first: the theme switch reads selectedContent.
-void MainMenu::_SelectContent_BtnWrld1() {
-    prepareLevelList("vanilla");
+void MainMenu::_SelectContent_BtnWorld(const World& world) {
+    prepareLevelList(world.id);
     setScreen("level_list");
 }
 
+void MainMenu::_SelectContent_BtnWrld1() {
+    _SelectContent_BtnWorld(WorldTable::all().at(0));
+}
+
 void MainMenu::_SelectContent_BtnWrld2() {
-    prepareLevelList("hell");
-    setScreen("level_list");
+    _SelectContent_BtnWorld(WorldTable::all().at(1));
 }
 
 void MainMenu::_LevelList_BtnBack() {
@@ -559,7 +583,7 @@ bool MainMenu::levelCreated(const engine::Node* before, const engine::Node* afte
 }
 
 void MainMenu::_onTestButtonPressed() {
-    ResourceLoader* loader = director(*this);
+    ResourceLoader* loader = findDirector(this);
     if (loader == nullptr) {
         return;
     }

@@ -18,6 +18,7 @@
 // main_menu_levels.cpp the level list and the level details.
 
 #include "engine/core/color.h"
+#include "engine/core/safe_area.h"
 #include "engine/gui/control.h"
 
 #include <array>
@@ -41,17 +42,12 @@ class VBoxContainer;
 
 namespace tumblepaw {
 
+struct StoredSetting;
+struct World;
+
 class MainMenu : public engine::Control {
 public:
     static constexpr const char* NODE_NAME = "MainMenu";
-
-    // The world colour: the language selector's text and the captions the
-    // theme switch recolours.
-    static constexpr const char* VANILLA_COLOR = "#735bc7";
-    static constexpr const char* HELL_COLOR = "#f65c5c";
-    // The difficulty buttons' captions.
-    static constexpr const char* VANILLA_DIFFICULTY_COLOR = "#728fa5";
-    static constexpr const char* HELL_DIFFICULTY_COLOR = "#f65c5c";
 
     // The language selector's entries, in order.
     static constexpr std::array<const char*, 5> LANGUAGES{"en_US", "ja_JP", "ru_RU", "zh_CN", "vi_VN"};
@@ -104,10 +100,29 @@ public:
     void _Settings_ScrollspeedSlider(double value);
     void _Settings_BGMSlider(double value);
     void _Settings_SFXSlider(double value);
+    // Any settings slider: its stored setting takes the value.
+    void _Settings_Slider(const StoredSetting& setting, double value);
+    void _Settings_CalmEffects(bool on);
+    void _Settings_BtnControls();
+
+    // ---- Controls (main_menu_controls.cpp) ----------------------------------
+    // Choosing a lane's keys: the next two keys pressed become its keys;
+    // Escape, Back or leaving the screen cancels.
+    void _Controls_BtnBindLeft();
+    void _Controls_BtnBindRight();
+    void _Controls_BtnReset();
+    void _Controls_BtnBack();
+    void startChoosingKeys(int lane);
+    // The lane whose keys are being chosen, or -1.
+    int choosingLane() const { return choosingLane_; }
+    // The lanes' keys as the Controls screen shows them, and the calm switch.
+    void showControls();
     void _Credits_BtnBack();
     void _SelectContent_BtnBack();
     void _SelectContent_BtnWrld1();
     void _SelectContent_BtnWrld2();
+    // A world's button: its level list, then the slide to it.
+    void _SelectContent_BtnWorld(const World& world);
     void _LevelList_BtnBack();
     // The developers' test track, over the menu (its music keeps playing).
     void _onTestButtonPressed();
@@ -119,6 +134,13 @@ public:
     // that track on `BGMusic` from its start (a paused player stays paused).
     void prepareLevelDetails(const std::string& world, int levelnum);
     void LevelDetailsSelectDifficulty(int diff);
+    // Shows the level details of track `levelnum` (from 1) of `world` at
+    // once, without a slide, in that world's theme, with `diff` chosen: where
+    // a level that could not be played sends the player back.
+    void openLevelDetails(const std::string& world, int levelnum, int diff);
+    // Whether the details' track has notes to play at the chosen difficulty
+    // (true while no track is shown).
+    bool isChosenDifficultyPlayable() const;
     void _LevelList_LvlSelected(const std::string& contentPack, int number);
     void _LevelDetails_BtnBack();
     void _LevelDetails_BtnEasy();
@@ -133,6 +155,8 @@ public:
     engine::Tween* difficultyTween() const;
     engine::Node2D* background() const;
     engine::Node2D* backgroundHell() const;
+    // A world's background behind the screens.
+    engine::Node2D* worldBackground(const World& world) const;
     engine::OptionButton* languageSelector() const;
     engine::HSlider* slider(std::string_view name) const;
     // The first node of a screen's group (nullptr: none).
@@ -153,11 +177,12 @@ protected:
     void process(double delta) override;
 
 private:
-    enum class World { VANILLA, HELL };
-
     // The theme switch of a slide to `screen`, when it applies.
     void switchThemeFor(const std::string& screen);
-    void applyWorldTheme(World world);
+    enum class ThemeFade { SLIDE, AT_ONCE };
+    void applyWorldTheme(const World& world, ThemeFade fade = ThemeFade::SLIDE);
+    // Play, or the notice in its place when the chosen difficulty has no notes.
+    void showPlayability();
     // Starts the tutorial while it is not passed (see main_menu.cpp).
     void startTutorialIfDue();
     // Keeps the difficulty buttons centred as their widths animate.
@@ -170,9 +195,23 @@ private:
 
     engine::Node* widget(std::string_view path) const;
 
+    // A key pressed while a lane's keys are being chosen; true when used.
+    bool chooseKey(const engine::InputEvent& event);
+    void stopChoosingKeys();
+
+    int choosingLane_ = -1;
+    std::vector<std::string> chosenKeys_;
+
+    // The track the level details show: its world and index from 0.
+    std::string detailsWorld_;
+    int detailsIndex_ = -1;
+
     // The art size of the background pictures.
     static constexpr engine::Vector2 BACKGROUND_SIZE{1684, 1920};
+    // How far above the top of the main screen's Play button its cat stands.
+    static constexpr float CAT_ABOVE_PLAY = 80;
     engine::Vector2 laidOutFor_;
+    engine::SafeArea laidOutForSafeArea_;
 };
 
 // The menu at the root of `node`'s tree, or nullptr.

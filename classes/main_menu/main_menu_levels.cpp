@@ -5,11 +5,13 @@
 #include "classes/control_props/level_button.h"
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
+#include "classes/global/world_table.h"
 #include "classes/level_controller/accuracy_text.h"
 #include "classes/main_menu/main_menu.h"
 #include "engine/core/log.h"
 #include "engine/core/tween.h"
 #include "engine/gui/button.h"
+#include "engine/gui/control.h"
 #include "engine/gui/label.h"
 #include "engine/gui/scroll_container.h"
 #include "engine/gui/v_box_container.h"
@@ -40,6 +42,20 @@ std::optional<double> numberOf(const nlohmann::json& value) {
     return std::nullopt;
 }
 
+// Whether track `index` (from 0) of `world` exists and has no notes to play
+// at `diff`. A track that does not exist is for the director to refuse.
+bool lacksNotes(const BeatmapParser* parser, std::string_view world, int index, int diff) {
+    const World* shown = WorldTable::find(world);
+    if (parser == nullptr || shown == nullptr || diff < 0 || diff > 2) {
+        return false;
+    }
+    const std::vector<BeatmapParser::Beatmap>& beatmaps = parser->*(shown->beatmaps);
+    if (index < 0 || index >= static_cast<int>(beatmaps.size())) {
+        return false;
+    }
+    return beatmaps[static_cast<size_t>(index)].notesFor(diff).empty();
+}
+
 } // namespace
 
 void MainMenu::prepareLevelList(const std::string& world) {
@@ -55,30 +71,27 @@ void MainMenu::prepareLevelList(const std::string& world) {
     }
     selectedContent = world;
 
-    const bool vanilla = world == "vanilla";
-    const bool hell = world == "hell";
-    if (!vanilla && !hell) {
+    const World* shown = WorldTable::find(world);
+    if (shown == nullptr) {
         return;
     }
-    if (auto* back = getNodeOrNull<engine::Node2D>("LevelList/BtnBack")) {
-        back->visible = vanilla;
-    }
-    if (auto* back = getNodeOrNull<engine::Node2D>("LevelList/BtnBackHell")) {
-        back->visible = hell;
+    // Each world's list has its own back button.
+    for (const World& each : WorldTable::all()) {
+        if (auto* back = getNodeOrNull<engine::Node2D>(std::string("LevelList/") + each.listBackButton)) {
+            back->visible = &each == shown;
+        }
     }
     if (auto* title = getNodeOrNull<engine::Label>("LevelList/TitlePanel/Label")) {
-        title->setText(vanilla ? "VANILLA" : "METAL\nHELL");
+        title->setText(shown->listTitle);
     }
 
     const BeatmapParser* parser = findBeatmapParser(this);
-    const ResourceLoader* loader =
-        getTree() ? getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME) : nullptr;
+    const ResourceLoader* loader = findDirector(this);
     if (parser == nullptr || loader == nullptr || box == nullptr) {
         return;
     }
-    const std::vector<BeatmapParser::Beatmap>& beatmaps =
-        vanilla ? parser->vanilla_beatmaps : parser->hell_beatmaps;
-    const PackedScene& scene = vanilla ? loader->CLS_VANILLA_LEVELBUTTON : loader->CLS_HELL_LEVELBUTTON;
+    const std::vector<BeatmapParser::Beatmap>& beatmaps = parser->*(shown->beatmaps);
+    const PackedScene& scene = loader->*(shown->levelButton);
     if (!scene) {
         return;
     }
@@ -113,19 +126,20 @@ void MainMenu::_LevelList_LvlSelected(const std::string& contentPack, int number
 
 void MainMenu::prepareLevelDetails(const std::string& world, int levelnum) {
     const BeatmapParser* parser = findBeatmapParser(this);
-    if (parser == nullptr || (world != "vanilla" && world != "hell")) {
+    const World* shown = WorldTable::find(world);
+    if (parser == nullptr || shown == nullptr) {
         return;
     }
-    const bool vanilla = world == "vanilla";
-    const std::vector<BeatmapParser::Beatmap>& beatmaps =
-        vanilla ? parser->vanilla_beatmaps : parser->hell_beatmaps;
-    const std::vector<std::string>& ids = vanilla ? parser->vanilla_ids : parser->hell_ids;
+    const std::vector<BeatmapParser::Beatmap>& beatmaps = parser->*(shown->beatmaps);
+    const std::vector<std::string>& ids = parser->*(shown->ids);
     const int index = levelnum - 1;
     if (index < 0 || index >= static_cast<int>(beatmaps.size()) || index >= static_cast<int>(ids.size())) {
         return;
     }
     const BeatmapParser::Beatmap& beatmap = beatmaps[index];
     const std::string& trackId = ids[index];
+    detailsWorld_ = world;
+    detailsIndex_ = index;
 
     // The pause flag is the player's: a paused player starts this track
     // when the level un-pauses it.
@@ -168,10 +182,12 @@ void MainMenu::prepareLevelDetails(const std::string& world, int levelnum) {
             }
         }
     }
+    showPlayability();
 }
 
 void MainMenu::LevelDetailsSelectDifficulty(int diff) {
     selectedDiff = diff;
+    showPlayability();
     if (diff < 0 || diff > 2) {
         return;
     }
@@ -200,6 +216,54 @@ void MainMenu::LevelDetailsSelectDifficulty(int diff) {
     tween->start();
 }
 
+bool MainMenu::isChosenDifficultyPlayable() const {
+    return !lacksNotes(findBeatmapParser(this), detailsWorld_, detailsIndex_, selectedDiff);
+}
+
+void MainMenu::showPlayability() {
+    const bool playable = isChosenDifficultyPlayable();
+    if (auto* play = getNodeOrNull<engine::Node2D>("LevelDetails/BtnPlay")) {
+        play->visible = playable;
+    }
+    if (auto* notice = getNodeOrNull<engine::Node2D>("LevelDetails/NotPlayable")) {
+        notice->visible = !playable;
+    }
+}
+
+void MainMenu::openLevelDetails(const std::string& world, int levelnum, int diff) {
+    const World* shown = WorldTable::find(world);
+    if (shown == nullptr) {
+        return;
+    }
+    selectedContent = world;
+    selectedLevelnum = levelnum;
+    // The world's theme as a slide to its list would have put it on.
+    if (const engine::Node2D* bg = worldBackground(*shown); bg != nullptr && bg->modulate.a != 1.0f) {
+        applyWorldTheme(*shown, ThemeFade::AT_ONCE);
+    }
+    if (engine::Tween* tween = screensTween()) {
+        tween->stopAll();
+        tween->removeAll();
+    }
+    if (engine::Control* blocker = inputBlocker()) {
+        blocker->hide();
+    }
+    if (engine::SceneTree* tree = getTree()) {
+        for (engine::Node* node : tree->getNodesInGroup("mm_screen")) {
+            if (auto* item = dynamic_cast<engine::Node2D*>(node)) {
+                item->hide();
+            }
+        }
+    }
+    currentScreen = "level_details";
+    if (engine::Control* details = screen(currentScreen)) {
+        details->setPosition({0, details->getPosition().y});
+        details->show();
+    }
+    prepareLevelDetails(world, levelnum);
+    LevelDetailsSelectDifficulty(diff);
+}
+
 void MainMenu::_LevelDetails_BtnBack() {
     setScreen("level_list");
 }
@@ -217,6 +281,10 @@ void MainMenu::_LevelDetails_BtnHard() {
 }
 
 void MainMenu::_LevelDetails_BtnPlay() {
+    // Play is not shown for a difficulty without notes; nothing starts one.
+    if (lacksNotes(findBeatmapParser(this), selectedContent, selectedLevelnum - 1, selectedDiff)) {
+        return;
+    }
     engine::AudioStreamPlayer* music = bgMusic();
     if (music != nullptr) {
         music->setStreamPaused(true);
@@ -224,8 +292,7 @@ void MainMenu::_LevelDetails_BtnPlay() {
     engine::logLine(engine::formatLine(
         "%s: starting level %s with difficulty %s in world %s",
         {name(), std::to_string(selectedLevelnum), std::to_string(selectedDiff), selectedContent}));
-    ResourceLoader* loader =
-        getTree() ? getTree()->root()->getNodeOrNull<ResourceLoader>(ResourceLoader::NODE_NAME) : nullptr;
+    ResourceLoader* loader = findDirector(this);
     const engine::Node* before = loader ? loader->lvlController.get() : nullptr;
     if (loader != nullptr) {
         loader->createLevel(selectedContent, selectedLevelnum - 1, selectedDiff);

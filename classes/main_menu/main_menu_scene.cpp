@@ -3,6 +3,10 @@
 #include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/cat_dummy/cat_dummy_scene.h"
 #include "classes/control_props/control_props.h"
+#include "classes/control_props/screen_layout.h"
+#include "classes/global/setting_table.h"
+#include "classes/global/world_table.h"
+#include "classes/save_notice/save_notice.h"
 #include "engine/core/tween.h"
 #include "engine/gui/gui.h"
 #include "engine/scene/audio_stream_player.h"
@@ -20,16 +24,26 @@ using Preset = Control::LayoutPreset;
 
 const Color WHITE{1, 1, 1, 1};
 
+// The scene wears the home world; the menu's theme switch changes it.
 Color worldColor() {
-    return Color::fromHtml(MainMenu::VANILLA_COLOR);
+    return WorldTable::home().worldColor();
 }
 
-// Anchors a control to the horizontal middle of its parent: `y` from the
-// top, `width` x `height`, `dx` to the right of the middle.
-template <class T> T* centred(T* control, float y, float width, float height, float dx = 0) {
-    control->setAnchors(0.5f, 0, 0.5f, 0);
-    control->setOffsets(dx - width / 2, y, dx + width / 2, y + height);
-    return control;
+// Centres a control on its screen, `y` from the top, `width` x `height`
+// where the screen has room, narrower with the screen's margins where not.
+template <class T> T* centred(T* control, float y, float width, float height) {
+    return ScreenLayout::acrossScreen(control, y, width, height);
+}
+
+// The level list's least room at each side.
+constexpr float LIST_MARGIN = 20;
+
+// The cards' design width.
+constexpr float CARD_WIDTH = 880;
+
+// Centres a control on a card, with the card's margins at its design width.
+template <class T> T* onCard(T* control, float y, float width, float height) {
+    return ScreenLayout::acrossPanel(control, CARD_WIDTH, y, width, height);
 }
 
 template <class T, class... Args> T* add(engine::Node* parent, Args&&... args) {
@@ -72,7 +86,8 @@ TranslatableButton* addButton(engine::Node* parent, std::string name, std::strin
 
 // A screen: the whole viewport, in its own group and "mm_screen".
 Control* addScreen(MainMenu* menu, std::string name, const char* group, bool shown) {
-    auto* screen = add<Control>(menu, std::move(name));
+    // Clear of the display's cut-outs; the backgrounds behind still fill it.
+    auto* screen = ScreenLayout::inSafeArea(add<Control>(menu, std::move(name)));
     screen->setAnchorsPreset(Preset::FULL_RECT);
     screen->mouseFilter = engine::MouseFilter::IGNORE;
     screen->addToGroup(group);
@@ -117,13 +132,18 @@ void buildMain(MainMenu* menu) {
     cat->scale = {1.7f, 1.7f};
     screen->addChild(std::move(cat));
 
-    centred(addButton(screen, "BtnPlay", "BTN_PLAY", "UI_XL", menu, &MainMenu::_Main_BtnPlay), 1110, 620,
-            190);
-    centred(addButton(screen, "BtnSettings", "MM_SETTINGS", "UI_MD", menu, &MainMenu::_Main_BtnSettings),
-            1340, 620, 140);
-    centred(addButton(screen, "BtnRate", "MM_RATE", "UI_MD", menu, &MainMenu::_Main_BtnRate), 1510, 620, 140);
+    // The buttons stand on the foot of the screen, the logo hangs from its top.
+    const auto fromFoot = [](auto* control, float y, float width, float height) {
+        return ScreenLayout::acrossScreenFromFoot(control, y, width, height);
+    };
+    fromFoot(addButton(screen, "BtnPlay", "BTN_PLAY", "UI_XL", menu, &MainMenu::_Main_BtnPlay), 1110, 620,
+             190);
+    fromFoot(addButton(screen, "BtnSettings", "MM_SETTINGS", "UI_MD", menu, &MainMenu::_Main_BtnSettings),
+             1340, 620, 140);
+    fromFoot(addButton(screen, "BtnRate", "MM_RATE", "UI_MD", menu, &MainMenu::_Main_BtnRate), 1510, 620,
+             140);
 
-    auto* selector = centred(add<engine::OptionButton>(screen, "LanguageSelector"), 1700, 620, 120);
+    auto* selector = fromFoot(add<engine::OptionButton>(screen, "LanguageSelector"), 1700, 620, 120);
     for (const char* code : {"LANG_EN_US", "LANG_JA_JP", "LANG_RU_RU", "LANG_ZH_CN", "LANG_VI_VN"}) {
         // Each language under its own name, whatever the language shown.
         selector->addItem(engine::servers().translation.tr(code));
@@ -140,42 +160,97 @@ void buildSettings(MainMenu* menu) {
     Control* screen = addScreen(menu, "Settings", "settings", false);
     addTitle(screen, "SET_TITLE");
 
-    engine::Panel* card = addCard(screen, 360, 880, 1000);
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1110);
     struct SliderRow {
-        const char* name;
+        const char* key;
         const char* caption;
-        void (MainMenu::*handler)(double);
     };
     const SliderRow rows[] = {
-        {"BGMSlider", "SET_MUSIC", &MainMenu::_Settings_BGMSlider},
-        {"SFXSlider", "SET_EFFECTS", &MainMenu::_Settings_SFXSlider},
-        {"ScrollSpeedSlider", "SET_SCROLL_SPEED", &MainMenu::_Settings_ScrollspeedSlider},
+        {SettingTable::BGM_VOLUME, "SET_MUSIC"},
+        {SettingTable::SFX_VOLUME, "SET_EFFECTS"},
+        {SettingTable::SCROLL_SPEED, "SET_SCROLL_SPEED"},
     };
-    float y = 70;
+    float y = 50;
     for (const SliderRow& row : rows) {
-        centred(addText(card, std::string(row.name) + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT),
-                y, 740, 70);
-        auto* slider = centred(add<engine::HSlider>(card, row.name), y + 90, 740, 72);
-        slider->setMin(0);
-        slider->setMax(1);
+        const StoredSetting& setting = SettingTable::get(row.key);
+        onCard(addText(card, std::string(setting.slider) + "Caption", row.caption, "UI_MD",
+                       engine::HAlign::LEFT),
+               y, 740, 70);
+        auto* slider = onCard(add<engine::HSlider>(card, setting.slider), y + 90, 740, 72);
+        slider->setMin(setting.min);
+        slider->setMax(setting.max);
         slider->setStep(0.05);
-        slider->setValueNoSignal(row.handler == &MainMenu::_Settings_ScrollspeedSlider ? 0.4 : 1.0);
+        slider->setValueNoSignal(setting.defaultValue.get<double>());
         slider->theme = engine::Theme::load("resources/slider.json");
-        const auto handler = row.handler;
-        slider->valueChanged.connect(menu, [menu, handler](double v) { (menu->*handler)(v); });
-        y += 240;
+        slider->valueChanged.connect(menu,
+                                     [menu, &setting](double v) { menu->_Settings_Slider(setting, v); });
+        y += 200;
     }
-    centred(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits), 790,
-            520, 140);
+    // The calm effects switch: its caption, and a tick box at the row's end
+    // (both held at the card's margin as the card narrows).
+    constexpr float ROW_MARGIN = (CARD_WIDTH - 740) / 2;
+    auto* calmCaption =
+        addText(card, "CalmEffectsCaption", "SET_CALM_EFFECTS", "UI_MD", engine::HAlign::LEFT);
+    calmCaption->setAnchors(0, 0, 1, 0);
+    calmCaption->setOffsets(ROW_MARGIN, y + 20, -(ROW_MARGIN + 110 + 20), y + 110);
+    auto* calm = add<engine::CheckBox>(card, "CalmEffects");
+    calm->setAnchors(1, 0, 1, 0);
+    calm->setOffsets(-(ROW_MARGIN + 110), y + 20, -ROW_MARGIN, y + 110);
+    calm->toggled.connect(menu, [menu](bool on) { menu->_Settings_CalmEffects(on); });
+    onCard(addButton(card, "BtnControls", "SET_CONTROLS", "UI_MD", menu, &MainMenu::_Settings_BtnControls),
+           y + 150, 520, 140);
+    onCard(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits),
+           y + 310, 520, 140);
 
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Settings_BtnBack), 1560, 460,
+            140);
+}
+
+// The lanes' keys: for each lane its keys and a button to choose new ones,
+// the line that asks for keys while they are being chosen, and Reset.
+void buildControls(MainMenu* menu) {
+    Control* screen = addScreen(menu, "Controls", "controls", false);
+    addTitle(screen, "CONTROLS_TITLE");
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1110);
+    struct LaneRow {
+        const char* name;
+        const char* caption;
+        void (MainMenu::*handler)();
+    };
+    const LaneRow rows[] = {
+        {"Left", "CONTROLS_LEFT_LANE", &MainMenu::_Controls_BtnBindLeft},
+        {"Right", "CONTROLS_RIGHT_LANE", &MainMenu::_Controls_BtnBindRight},
+    };
+    // The keys at the row's start and their button at its end, both held at
+    // the card's margin as the card narrows.
+    constexpr float ROW_MARGIN = (CARD_WIDTH - 740) / 2;
+    constexpr float BUTTON_WIDTH = 280;
+    float y = 50;
+    for (const LaneRow& row : rows) {
+        const std::string name = row.name;
+        onCard(addText(card, name + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT), y, 740, 70);
+        // The key names are the platform's own, the same in every language.
+        auto* keys = addText(card, name + "Keys", "", "UI_MD", engine::HAlign::LEFT);
+        keys->setAnchors(0, 0, 1, 0);
+        keys->setOffsets(ROW_MARGIN, y + 80, -(ROW_MARGIN + BUTTON_WIDTH + 20), y + 200);
+        auto* bind = addButton(card, "BtnBind" + name, "CONTROLS_CHANGE", "UI_MD", menu, row.handler);
+        bind->setAnchors(1, 0, 1, 0);
+        bind->setOffsets(-(ROW_MARGIN + BUTTON_WIDTH), y + 80, -ROW_MARGIN, y + 200);
+        y += 280;
+    }
+    auto* ask = onCard(addText(card, "Ask", "CONTROLS_PRESS_KEYS", "UI_SM"), y, 740, 160);
+    ask->autowrap = true;
+    ask->visible = false;
+    onCard(addButton(card, "BtnReset", "CONTROLS_RESET", "UI_MD", menu, &MainMenu::_Controls_BtnReset),
+           y + 220, 520, 140);
+    centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Controls_BtnBack), 1560, 460,
             140);
 }
 
 void buildCredits(MainMenu* menu) {
     Control* screen = addScreen(menu, "Credits", "credits", false);
     addTitle(screen, "CREDITS_TITLE");
-    engine::Panel* card = addCard(screen, 360, 880, 1100);
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1100);
     auto* text = addText(card, "Text", "CREDITS_TEXT", "UI_SM");
     text->setAnchorsPreset(Preset::FULL_RECT);
     text->setOffsets(70, 60, -70, -60);
@@ -187,33 +262,23 @@ void buildCredits(MainMenu* menu) {
 void buildChooseContent(MainMenu* menu) {
     Control* screen = addScreen(menu, "ChooseContent", "choose_content", false);
     addTitle(screen, "CC_TITLE");
-    struct World {
-        const char* name;
-        const char* card;
-        const char* caption;
-        void (MainMenu::*handler)();
-        float y;
-    };
-    const World worlds[] = {
-        {"BtnWrld1", "sprites/gui/main_menu/world_button_vanilla.png", "CC_WORLD_1",
-         &MainMenu::_SelectContent_BtnWrld1, 380},
-        {"BtnWrld2", "sprites/gui/main_menu/world_button_hell.png", "CC_WORLD_2",
-         &MainMenu::_SelectContent_BtnWrld2, 940},
-    };
-    for (const World& world : worlds) {
-        auto* button = centred(add<engine::TextureButton>(screen, world.name), world.y, 600, 360);
-        button->textureNormal = engine::TextureCache::instance().load(world.card);
+    // One button per world, numbered from 1, one under the other.
+    float y = 380;
+    int number = 1;
+    for (const World& world : WorldTable::all()) {
+        const std::string name = "BtnWrld" + std::to_string(number++);
+        auto* button = centred(add<engine::TextureButton>(screen, name), y, 600, 360);
+        button->textureNormal = engine::TextureCache::instance().load(world.worldCard);
         button->expand = true;
-        const auto handler = world.handler;
-        button->pressed.connect(menu, [menu, handler] { (menu->*handler)(); });
+        button->pressed.connect(menu, [menu, &world] { menu->_SelectContent_BtnWorld(world); });
         // The world's colour on the sky's own lilac is too faint to read, the thin CJK faces most of all: the
         // caption sits on a plate of the theme's panel.
-        auto* plate =
-            centred(add<engine::Panel>(screen, std::string(world.name) + "Plate"), world.y + 376, 620, 156);
+        auto* plate = centred(add<engine::Panel>(screen, name + "Plate"), y + 376, 620, 156);
         plate->mouseFilter = engine::MouseFilter::IGNORE;
-        auto* caption = addText(plate, std::string(world.name) + "Caption", world.caption, "UI_MD");
+        auto* caption = addText(plate, name + "Caption", world.worldCaption, "UI_MD");
         caption->setAnchorsPreset(Preset::FULL_RECT);
         caption->setOffsets(24, 8, -24, -8);
+        y += 560;
     }
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_SelectContent_BtnBack), 1620,
             460, 140);
@@ -232,10 +297,12 @@ std::shared_ptr<engine::StyleBox> buttonFace(const char* texture, bool pressed) 
 void buildLevelList(MainMenu* menu) {
     Control* screen = addScreen(menu, "LevelList", "level_list", false);
     // Wide enough for the hell title's two lines.
-    addTitle(screen, "", 230)->setText("VANILLA");
+    addTitle(screen, "", 230)->setText(WorldTable::home().listTitle);
 
     // Five whole buttons and the rim of the sixth, which hints at the scroll: the edge never cuts a caption.
-    auto* scroll = centred(add<engine::ScrollContainer>(screen, "LevelScroll"), 380, 880, 1090);
+    // Closer to the edges than the other screens' panels: the captions need the room on a 20:9 phone.
+    auto* scroll = ScreenLayout::across(add<engine::ScrollContainer>(screen, "LevelScroll"), 380, 880, 1090,
+                                        LIST_MARGIN);
     scroll->theme = engine::Theme::load("resources/scroll.json");
     scroll->mouseFilter = engine::MouseFilter::PASS;
     auto* box = add<engine::VBoxContainer>(scroll, "Levels");
@@ -289,14 +356,14 @@ void buildLevelDetails(MainMenu* menu) {
         mark->visible = false;
 
         auto* caption = addText(button, "Difficulty", row.caption, "UI_MD", engine::HAlign::LEFT,
-                                Color::fromHtml(MainMenu::VANILLA_DIFFICULTY_COLOR));
+                                Color::fromHtml(WorldTable::home().difficultyColor));
         caption->setAnchors(0, 0, 1, 0);
-        caption->setOffsets(150, 34, -40, 100);
+        caption->setOffsets(150, 22, -40, 100);
 
         auto* accuracy = addText(button, "Accuracy", "", "UI_LG", engine::HAlign::LEFT);
         accuracy->setText("0%");
         accuracy->setAnchors(0, 0, 0, 0);
-        accuracy->setOffsets(150, 104, 420, 184);
+        accuracy->setOffsets(150, 100, 420, 192);
 
         for (int s = 0; s < 3; ++s) {
             const float right = -40 - (2 - s) * 68.0f;
@@ -318,6 +385,15 @@ void buildLevelDetails(MainMenu* menu) {
 
     centred(addButton(screen, "BtnPlay", "BTN_PLAY", "UI_XL", menu, &MainMenu::_LevelDetails_BtnPlay), 1260,
             620, 190);
+    // In Play's place for a difficulty whose beatmap has no notes: the track
+    // cannot be played there.
+    auto* notPlayable = centred(add<engine::Panel>(screen, "NotPlayable"), 1260, 620, 190);
+    notPlayable->mouseFilter = engine::MouseFilter::IGNORE;
+    notPlayable->visible = false;
+    auto* notice = addText(notPlayable, "Label", "LD_NOT_PLAYABLE", "UI_MD");
+    notice->setAnchorsPreset(Preset::FULL_RECT);
+    notice->setOffsets(24, 8, -24, -8);
+    notice->autowrap = true;
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_LevelDetails_BtnBack), 1520,
             460, 140);
     add<engine::Tween>(screen, "DifficultyTween");
@@ -332,20 +408,24 @@ std::unique_ptr<MainMenu> buildMainMenuScene() {
     self->mouseFilter = engine::MouseFilter::IGNORE;
     self->theme = engine::Theme::load("resources/main_menu.json");
 
-    auto* bg = add<engine::Sprite>(self, "MainMenuBg");
-    bg->texture = engine::TextureCache::instance().load("sprites/gui/main_menu/main_menu_bg.png");
-    bg->position = {540, 960};
-    auto* bgHell = add<engine::Sprite>(self, "MainMenuBgHell");
-    bgHell->texture = engine::TextureCache::instance().load("sprites/gui/main_menu/main_menu_bg_hell.png");
-    bgHell->position = {540, 960};
-    bgHell->modulate.a = 0;
+    // Every world's background; the home world's shows.
+    for (const World& world : WorldTable::all()) {
+        auto* bg = add<engine::Sprite>(self, world.menuBackground);
+        bg->texture = engine::TextureCache::instance().load(world.menuBackgroundTexture);
+        bg->position = {540, 960};
+        bg->modulate.a = &world == &WorldTable::home() ? 1 : 0;
+    }
 
     buildMain(self);
     buildSettings(self);
+    buildControls(self);
     buildCredits(self);
     buildChooseContent(self);
     buildLevelList(self);
     buildLevelDetails(self);
+
+    // Over every screen, at the top edge clear of the screens' title ribbons.
+    centred(add<SaveNotice>(self, 760.f, "UI_SM"), 20, 760, 76);
 
     // Over everything: takes every touch while a slide runs.
     auto* blocker = add<Control>(self, "InputBlocker");

@@ -19,10 +19,6 @@ namespace {
 
 using SP = LevelController::ScreenPaths;
 
-ResourceLoader* director(const engine::Node& node) {
-    return node.getNodeOrNull<ResourceLoader>(std::string("/root/") + ResourceLoader::NODE_NAME);
-}
-
 // What a step of the script does once its wait is over.
 enum class Act { PAUSE_AND_SHOW, SHOW, UNPAUSE, NOTHING };
 
@@ -226,14 +222,14 @@ void TutorialController::drawWinScreen() {
     if (auto* saves = getNodeOrNull<pux::PUXVCSaves>(std::string("/root/") + pux::PUXVCSaves::NODE_NAME)) {
         saves->setKeyValue("passed_tutorial", true);
     }
-    if (ResourceLoader* loader = director(*this)) {
+    if (ResourceLoader* loader = findDirector(this)) {
         loader->saveNow();
     }
     showWinScreen(rating);
 }
 
 void TutorialController::_PauseMenu_BtnRestart() {
-    if (ResourceLoader* loader = director(*this)) {
+    if (ResourceLoader* loader = findDirector(this)) {
         loader->createTutorial();
     }
 }

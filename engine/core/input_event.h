@@ -21,6 +21,11 @@ struct InputEvent {
         WHEEL,
         CLOSE_REQUEST,
         GO_BACK,
+        // The game no longer has the player's attention: its window lost
+        // the focus, or the app went to the background.
+        FOCUS_LOST,
+        // The window has the focus again, or the app is in front again.
+        FOCUS_GAINED,
     };
 
     Type type = Type::KEY_DOWN;
@@ -78,6 +83,8 @@ struct InputEvent {
     }
     static InputEvent closeRequest() { return make(Type::CLOSE_REQUEST); }
     static InputEvent goBack() { return make(Type::GO_BACK); }
+    static InputEvent focusLost() { return make(Type::FOCUS_LOST); }
+    static InputEvent focusGained() { return make(Type::FOCUS_GAINED); }
 
     bool isKey() const { return type == Type::KEY_DOWN || type == Type::KEY_UP; }
     bool isPointer() const {

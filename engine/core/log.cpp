@@ -38,12 +38,16 @@ std::string formatLine(std::string_view format, const std::vector<std::string>& 
 }
 
 void logError(std::string_view line) {
+    if (activeCapture != nullptr && activeCapture->collect_ == LogCapture::Collect::LinesAndDiagnostics) {
+        activeCapture->diagnostics_.emplace_back(line);
+        return;
+    }
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
 }
 
-LogCapture::LogCapture() : outer_(activeCapture) {
+LogCapture::LogCapture(Collect collect) : collect_(collect), outer_(activeCapture) {
     activeCapture = this;
 }
 

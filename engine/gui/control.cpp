@@ -40,14 +40,27 @@ Control* parentControl(const Node& node) {
 // ---- Rectangle ------------------------------------------------------------
 
 void Control::setPosition(Vector2 at) {
+    const Vector2 before = position;
     position = at;
     if (useAnchors_) {
-        Vector2 area = parentAreaSize();
+        Rect2 area = anchorRect();
         Vector2 size = getSize();
-        offsets_[0] = at.x - anchors_[0] * area.x;
-        offsets_[1] = at.y - anchors_[1] * area.y;
-        offsets_[2] = at.x + size.x - anchors_[2] * area.x;
-        offsets_[3] = at.y + size.y - anchors_[3] * area.y;
+        // An axis held in by its cap moves its offsets by the move, so it
+        // stays capped (and centred in its span) at the next layout.
+        if (capped_[0]) {
+            offsets_[0] += at.x - before.x;
+            offsets_[2] += at.x - before.x;
+        } else {
+            offsets_[0] = at.x - area.position.x - anchors_[0] * area.size.x;
+            offsets_[2] = at.x + size.x - area.position.x - anchors_[2] * area.size.x;
+        }
+        if (capped_[1]) {
+            offsets_[1] += at.y - before.y;
+            offsets_[3] += at.y - before.y;
+        } else {
+            offsets_[1] = at.y - area.position.y - anchors_[1] * area.size.y;
+            offsets_[3] = at.y + size.y - area.position.y - anchors_[3] * area.size.y;
+        }
     }
 }
 
@@ -59,10 +72,11 @@ void Control::setSize(Vector2 size) {
     Vector2 before = getSize();
     size_ = {std::max(0.0f, size.x), std::max(0.0f, size.y)};
     if (useAnchors_) {
-        Vector2 area = parentAreaSize();
+        Rect2 area = anchorRect();
         Vector2 now = getSize();
-        offsets_[2] = position.x + now.x - anchors_[2] * area.x;
-        offsets_[3] = position.y + now.y - anchors_[3] * area.y;
+        offsets_[2] = position.x + now.x - area.position.x - anchors_[2] * area.size.x;
+        offsets_[3] = position.y + now.y - area.position.y - anchors_[3] * area.size.y;
+        capped_ = {false, false};
     }
     sizeChanged(before);
 }
@@ -160,7 +174,7 @@ void Control::setAnchorsPreset(LayoutPreset preset, bool keepSize) {
     anchors_ = {l, t, r, b};
     // A point anchor keeps the size, placed so the control sits inside the
     // parent at that point; a stretched axis fills the parent unless keepSize.
-    Vector2 area = parentAreaSize();
+    Vector2 area = anchorRect().size;
     auto axis = [&](int begin, int end, float extent, float parentExtent) {
         if (anchors_[begin] == anchors_[end] || keepSize) {
             offsets_[begin] = -anchors_[begin] * extent;
@@ -198,15 +212,46 @@ Vector2 Control::parentAreaSize() const {
     return SceneTree::DEFAULT_VIEWPORT;
 }
 
+Rect2 Control::anchorRect() const {
+    const Rect2 whole{{0, 0}, parentAreaSize()};
+    if (anchorArea_ == AnchorArea::SAFE_AREA) {
+        if (const SceneTree* tree = getTree()) {
+            return tree->safeArea().inside(whole.size);
+        }
+    }
+    return whole;
+}
+
+void Control::setAnchorArea(AnchorArea area) {
+    anchorArea_ = area;
+    updateLayout();
+}
+
+void Control::setMaxLayoutSize(Vector2 size) {
+    maxLayoutSize_ = size;
+    updateLayout();
+}
+
 void Control::updateLayout() {
     if (!useAnchors_) {
         return;
     }
-    Vector2 area = parentAreaSize();
-    float left = anchors_[0] * area.x + offsets_[0];
-    float top = anchors_[1] * area.y + offsets_[1];
-    float right = anchors_[2] * area.x + offsets_[2];
-    float bottom = anchors_[3] * area.y + offsets_[3];
+    Rect2 area = anchorRect();
+    float left = area.position.x + anchors_[0] * area.size.x + offsets_[0];
+    float top = area.position.y + anchors_[1] * area.size.y + offsets_[1];
+    float right = area.position.x + anchors_[2] * area.size.x + offsets_[2];
+    float bottom = area.position.y + anchors_[3] * area.size.y + offsets_[3];
+    // The cap keeps the middle of the span the anchors give.
+    auto cap = [](float& begin, float& end, float most) {
+        if (most <= 0 || end - begin <= most) {
+            return false;
+        }
+        const float middle = (begin + end) / 2;
+        begin = middle - most / 2;
+        end = middle + most / 2;
+        return true;
+    };
+    capped_ = {cap(left, right, maxLayoutSize_.x), cap(top, bottom, maxLayoutSize_.y)};
     position = {left, top};
     Vector2 before = getSize();
     size_ = {std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
@@ -225,10 +270,12 @@ void Control::enterTree() {
     Node2D::enterTree();
     updateLayout();
     if (SceneTree* tree = getTree()) {
+        // A control inside another follows its parent's resizes, except
+        // that the safe area can change without any control resizing.
         tree->viewportResized.connect(
             this,
             [this] {
-                if (parentControl(*this) == nullptr) {
+                if (parentControl(*this) == nullptr || anchorArea_ == AnchorArea::SAFE_AREA) {
                     updateLayout();
                 }
             },

@@ -79,6 +79,9 @@ public:
     Vector2 getSize() const;
     void setSize(Vector2 size);
     Rect2 getRect() const { return {position, getSize()}; }
+    // The size the code or the anchor layout gave, before the content's
+    // minimum: a text that needs more than this has outgrown its place.
+    Vector2 layoutSize() const { return size_; }
     // The size asked for by code or the scene ("rect_min_size").
     Vector2 getMinSize() const { return minSize_; }
     void setMinSize(Vector2 size);
@@ -102,8 +105,25 @@ public:
     float offset(int side) const { return offsets_[side]; }
     // Applies the anchor layout now (nothing without one).
     void updateLayout();
-    // The rectangle anchors are measured against.
+    // The size of the parent's rectangle (the parent control's, else the viewport).
     Vector2 parentAreaSize() const;
+    // What the anchors are measured against: the parent's whole rectangle,
+    // or that rectangle less the display's safe area (SceneTree::safeArea),
+    // for a control whose parent covers the viewport from its top-left
+    // corner (a screen, a canvas layer), so that what it holds stays clear
+    // of cut-outs and rounded corners.
+    enum class AnchorArea { PARENT, SAFE_AREA };
+    void setAnchorArea(AnchorArea area);
+    AnchorArea anchorArea() const { return anchorArea_; }
+    // The rectangle anchors are measured against, in the parent's coordinates.
+    Rect2 anchorRect() const;
+    // The anchor layout never makes the control wider or taller than this
+    // (0 on an axis: no cap); what the anchors give beyond it is shared
+    // evenly on both sides. A panel anchored across its parent with margins
+    // and capped at its design width is that width where there is room and
+    // the room less the margins where there is not.
+    void setMaxLayoutSize(Vector2 size);
+    Vector2 maxLayoutSize() const { return maxLayoutSize_; }
 
     // ---- Input ------------------------------------------------------------
     MouseFilter mouseFilter = MouseFilter::STOP;
@@ -204,6 +224,10 @@ private:
     bool useAnchors_ = false;
     std::array<float, 4> anchors_{0, 0, 0, 0};
     std::array<float, 4> offsets_{0, 0, 0, 0};
+    AnchorArea anchorArea_ = AnchorArea::PARENT;
+    Vector2 maxLayoutSize_;
+    // Whether the last layout held the control in by its cap, per axis.
+    std::array<bool, 2> capped_{false, false};
 
     Overrides<Color> colorOverrides_;
     Overrides<std::shared_ptr<const Font>> fontOverrides_;

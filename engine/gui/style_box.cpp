@@ -1,5 +1,6 @@
 #include "engine/gui/style_box.h"
 
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/gui/style_box_rounded.h"
 #include "engine/scene/canvas.h"
@@ -247,9 +248,12 @@ std::shared_ptr<const StyleBox> StyleBox::load(std::string_view path) {
     if (!text) {
         logError("gui: style file " + std::string(path) + " is missing, drawing nothing");
     } else {
-        Variant json = Variant::parse(*text, nullptr, false);
+        JsonReader::Result read = JsonReader::parse(*text);
+        const Variant& json = read.value;
         std::string error;
-        if (json.is_discarded() || !json.is_object()) {
+        if (!read.ok()) {
+            error = "it " + read.error;
+        } else if (!json.is_object()) {
             error = "it is not a JSON object";
         } else if (json.value("type", "") != "stylebox") {
             error = "its \"type\" is not \"stylebox\"";

@@ -1,5 +1,6 @@
 #include "engine/gui/theme.h"
 
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/variant.h"
 #include "engine/gui/style_box.h"
@@ -81,8 +82,13 @@ std::shared_ptr<Theme> Theme::parse(std::string_view text, std::string* error) {
             *error = std::move(why);
         }
     };
-    Variant json = Variant::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    JsonReader::Result read = JsonReader::parse(text);
+    if (!read.ok()) {
+        note("it " + read.error);
+        return nullptr;
+    }
+    const Variant& json = read.value;
+    if (!json.is_object()) {
         note("it is not a JSON object");
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "engine/scene/scene_renderer.h"
 #include "engine/servers/servers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -86,6 +87,17 @@ void SceneTree::setViewportSize(Vector2 size) {
     viewportResized.emit();
 }
 
+void SceneTree::setSafeArea(SafeArea area) {
+    // Negative insets (a bad page value, a bad option) mean none.
+    area = {std::max(0.0f, area.left), std::max(0.0f, area.top), std::max(0.0f, area.right),
+            std::max(0.0f, area.bottom)};
+    if (area == safeArea_) {
+        return;
+    }
+    safeArea_ = area;
+    viewportResized.emit();
+}
+
 std::vector<Node*> SceneTree::getNodesInGroup(std::string_view group) const {
     std::vector<Node*> out;
     collectGroup(root_.get(), group, out);
@@ -144,6 +156,21 @@ void SceneTree::dispatchInput(const InputEvent& event) {
         goBackRequested.emit();
         if (quitOnGoBack_) {
             quit();
+        }
+        return;
+    case InputEvent::Type::FOCUS_LOST:
+        // Keys let go while away would otherwise stay held. A platform may
+        // report the loss twice (the window, then the app): it counts once.
+        input.releaseAll();
+        if (focused_) {
+            focused_ = false;
+            focusLost.emit();
+        }
+        return;
+    case InputEvent::Type::FOCUS_GAINED:
+        if (!focused_) {
+            focused_ = true;
+            focusGained.emit();
         }
         return;
     default:

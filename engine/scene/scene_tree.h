@@ -22,6 +22,7 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/node_ref.h"
+#include "engine/core/safe_area.h"
 #include "engine/core/signal.h"
 #include "engine/core/tree_base.h"
 
@@ -94,6 +95,13 @@ public:
     bool isQuitOnGoBack() const { return quitOnGoBack_; }
     Signal<> closeRequested;
     Signal<> goBackRequested;
+    // The game lost the player's attention (FOCUS_LOST: the window lost the
+    // focus, the app went to the background) and got it back (FOCUS_GAINED).
+    // A running level pauses on the first; nothing resumes by itself on the
+    // second.
+    Signal<> focusLost;
+    Signal<> focusGained;
+    bool hasFocus() const { return focused_; }
 
     // Queues an event for the start of the next frame.
     void pushInputEvent(const InputEvent& event);
@@ -104,7 +112,15 @@ public:
     // The logical viewport (1920 px tall; the width follows the window).
     Vector2 viewportSize() const { return viewport_; }
     void setViewportSize(Vector2 size);
+    // Emitted when the viewport's size or the safe area changes: what is
+    // laid out for the one is laid out for the other.
     Signal<> viewportResized;
+    // The part of the viewport clear of the display's cut-outs and rounded
+    // corners, as the platform reports it (none by default).
+    SafeArea safeArea() const { return safeArea_; }
+    void setSafeArea(SafeArea area);
+    // The viewport less the safe area's insets.
+    Rect2 safeRect() const { return safeArea_.inside(viewport_); }
 
     // The colour behind everything drawn.
     Color clearColor{0, 0, 0, 1};
@@ -147,6 +163,8 @@ private:
     bool quitOnGoBack_ = true;
     bool inputHandled_ = false;
     Vector2 viewport_ = DEFAULT_VIEWPORT;
+    SafeArea safeArea_;
+    bool focused_ = true;
     RenderDriver* renderDriver_ = nullptr;
     NodeRef<Camera2D> currentCamera_;
     uint64_t orderedVersion_ = 0;

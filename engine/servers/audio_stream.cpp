@@ -20,7 +20,7 @@ std::shared_ptr<const AudioStream> AudioStream::fromBytes(std::string bytes, std
     return stream;
 }
 
-bool AudioStream::describe() {
+bool AudioStream::describe(std::string* damage) {
     std::string_view bytes = view_;
     if (auto wav = parseWav(bytes)) {
         format_ = Format::WAV;
@@ -32,13 +32,21 @@ bool AudioStream::describe() {
         length_ = mp3->seconds();
         sampleRate_ = mp3->sampleRate;
         channels_ = mp3->channels;
+        if (!mp3TailIsClean(bytes, *mp3)) {
+            if (damage != nullptr) {
+                *damage = "its audio frames stop at byte " + std::to_string(mp3->audioEnd) + " of " +
+                          std::to_string(bytes.size()) + ", the rest is not played";
+            }
+            view_ = bytes.substr(0, std::size_t(mp3->audioEnd));
+        }
     } else {
         return false;
     }
     return true;
 }
 
-std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPath) {
+std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPath,
+                                                         std::string_view reporter) {
     // Shared while anyone holds the stream; a weak cache does not keep
     // every track alive for the whole run.
     static std::map<std::string, std::weak_ptr<const AudioStream>, std::less<>> cache;
@@ -49,10 +57,11 @@ std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPa
             return alive;
     std::shared_ptr<const MappedFile> file = mapWholeFile(full);
     if (!file) {
-        logError("audio: cannot read sound file " + std::string(dataPath));
+        logError(std::string(reporter) + ": cannot read sound file " + std::string(dataPath));
         return nullptr;
     }
     std::shared_ptr<const AudioStream> stream;
+    std::string damage;
     auto mapped = std::shared_ptr<AudioStream>(new AudioStream());
     mapped->view_ = file->bytes();
     mapped->path_ = std::string(dataPath);
@@ -60,7 +69,7 @@ std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPa
     // would fetch megabytes around each (the window of a disk can be as
     // large as a track) from a cold disk inside the splash's frame.
     file->advise(MappedFile::Access::RANDOM);
-    bool described = mapped->describe();
+    bool described = mapped->describe(&damage);
     // Playback reads from start to end: read-ahead again for it. (Asking
     // for the rest at once, MADV_WILLNEED, waits for the disk here.)
     file->advise(MappedFile::Access::SEQUENTIAL);
@@ -69,8 +78,11 @@ std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPa
         stream = std::move(mapped);
     }
     if (!stream) {
-        logError("audio: not an MP3 or WAV file: " + std::string(dataPath));
+        logError(std::string(reporter) + ": not an MP3 or WAV file: " + std::string(dataPath));
         return nullptr;
+    }
+    if (!damage.empty()) {
+        logError(std::string(reporter) + ": damaged sound file " + std::string(dataPath) + ": " + damage);
     }
     cache[key] = stream;
     return stream;

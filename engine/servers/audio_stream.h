@@ -24,8 +24,13 @@ public:
 
     // Reads a file of the packaged data folder ("beats/vanilla/001/track.mp3").
     // Files are read once and shared; a missing or unreadable file logs one
-    // diagnostic line and gives nullptr.
-    static std::shared_ptr<const AudioStream> fromFile(std::string_view dataPath);
+    // diagnostic line and gives nullptr. An MP3 whose frames stop well before
+    // its end (damage behind a good start) logs one line too, and the stream
+    // holds its readable frames only, so that no garbage is played.
+    // `reporter` begins those lines: the name of the node that asked for the
+    // sound ("BeatmapParser").
+    static std::shared_ptr<const AudioStream> fromFile(std::string_view dataPath,
+                                                       std::string_view reporter = "audio");
     // Makes a stream of bytes already in memory; nullptr when they are
     // neither MP3 nor WAV.
     static std::shared_ptr<const AudioStream> fromBytes(std::string bytes, std::string path = {});
@@ -42,7 +47,8 @@ public:
 private:
     AudioStream() = default;
     // Reads the format and length from view_; false when it is no sound.
-    bool describe();
+    // A damaged MP3 is cut to its readable frames and noted in `damage`.
+    bool describe(std::string* damage = nullptr);
 
     std::string path_;
     // Owned bytes, or the file's bytes (mapped where the platform maps

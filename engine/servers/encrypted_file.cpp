@@ -97,11 +97,18 @@ std::filesystem::path EncryptedFile::tempPath(const std::filesystem::path& path)
     return temp;
 }
 
-bool EncryptedFile::write(const std::filesystem::path& path, std::string_view text,
-                          const EncryptionKey& key) {
+bool EncryptedFile::write(const std::filesystem::path& path, std::string_view text, const EncryptionKey& key,
+                          std::error_code* error) {
+    auto fail = [error](int code) {
+        if (error != nullptr)
+            *error = std::error_code(code, std::generic_category());
+        return false;
+    };
+    if (error != nullptr)
+        error->clear();
     std::string sealed = seal(text, key);
     if (sealed.empty())
-        return false;
+        return fail(EIO);
     std::filesystem::path temp = tempPath(path);
     // A temp file left by a crash (or planted as a link) is removed, and the
     // new one made fresh with O_EXCL, so nothing is written through a link
@@ -109,12 +116,22 @@ bool EncryptedFile::write(const std::filesystem::path& path, std::string_view te
     ::unlink(temp.c_str());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (fd < 0)
-        return false;
+        return fail(errno);
+    // A short write on a full disk leaves errno unset: it is "no space".
+    errno = 0;
     bool ok = writeAll(fd, sealed) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    int why = errno != 0 ? errno : ENOSPC;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = errno;
+    }
+    if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return fail(why);
     }
     // The rename itself is made durable by syncing the folder.
     std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();

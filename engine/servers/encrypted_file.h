@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace engine {
 
@@ -23,8 +24,11 @@ using EncryptionKey = std::array<std::uint8_t, 32>;
 
 class EncryptedFile {
 public:
-    // False when the file could not be written (the old one is then kept).
-    static bool write(const std::filesystem::path& path, std::string_view text, const EncryptionKey& key);
+    // False when the file could not be written (the old one is then kept);
+    // `error`, when given, then tells why (the system's error of the step
+    // that failed: no space, no permission, not a folder, ...).
+    static bool write(const std::filesystem::path& path, std::string_view text, const EncryptionKey& key,
+                      std::error_code* error = nullptr);
     static std::string read(const std::filesystem::path& path, const EncryptionKey& key);
     // Where write() stages the new content before the rename.
     static std::filesystem::path tempPath(const std::filesystem::path& path);

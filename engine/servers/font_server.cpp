@@ -39,8 +39,15 @@ std::shared_ptr<const FontData> FontServer::load(std::string_view path, int face
         return it->second;
     std::filesystem::path p{std::string(path)};
     std::shared_ptr<const FontFile> file = fileAt(p.is_absolute() ? p : servers().storage.dataPath(path));
-    if (!file)
+    if (!file) {
         logError("fonts: cannot read font file " + std::string(path));
+    } else if (!FontMetrics::read(file->bytes(), faceIndex).isValid()) {
+        // Said here, when the file is loaded, rather than when some text is
+        // first drawn with it; its texts then draw with the fallback face.
+        logError("fonts: " + std::string(path) + " is not a font file (face " + std::to_string(faceIndex) +
+                 " cannot be read), its texts are drawn with the fallback font");
+        file = nullptr;
+    }
     auto data = std::make_shared<const FontData>(std::string(path), faceIndex, std::move(file));
     cache_.emplace(std::move(key), data);
     return data;

@@ -33,6 +33,26 @@ void InputServer::bindKey(std::string_view action, std::string_view keyName) {
         keys.emplace_back(keyName);
 }
 
+void InputServer::setActionKeys(std::string_view action, const std::vector<std::string>& keyNames) {
+    addAction(action);
+    Action& a = actions_.find(action)->second;
+    a.keys.clear();
+    for (const std::string& key : keyNames) {
+        if (std::find(a.keys.begin(), a.keys.end(), key) == a.keys.end()) {
+            a.keys.push_back(key);
+        }
+    }
+    std::vector<std::string> unbound;
+    for (const std::string& holder : a.holders) {
+        if (!holder.empty() && std::find(a.keys.begin(), a.keys.end(), holder) == a.keys.end()) {
+            unbound.push_back(holder);
+        }
+    }
+    for (const std::string& key : unbound) {
+        hold(a, key, false);
+    }
+}
+
 std::vector<std::string> InputServer::actionKeys(std::string_view action) const {
     const Action* a = find(action);
     return a ? a->keys : std::vector<std::string>{};

@@ -38,6 +38,9 @@ public:
     void bindKey(std::string_view action, std::string_view keyName);
     // The keys bound to an action, in binding order.
     std::vector<std::string> actionKeys(std::string_view action) const;
+    // Replaces an action's keys (the action is created when missing). A key
+    // held down that no longer presses it lets go of it, as a release would.
+    void setActionKeys(std::string_view action, const std::vector<std::string>& keyNames);
 
     // State as of the current fixed step. Unknown actions read as not pressed.
     bool isActionPressed(std::string_view action) const;

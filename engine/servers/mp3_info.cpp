@@ -115,6 +115,10 @@ std::size_t skipId3v2(std::string_view bytes) {
     return pos;
 }
 
+// The audio frames behind a Xing/Info tag that are checked to follow one
+// another (a few kilobytes: the first pages of the file).
+constexpr int kFramesCheckedAtStart = 8;
+
 struct XingTag {
     bool present = false;
     bool constantBitRate = false; // "Info" rather than "Xing"
@@ -220,15 +224,32 @@ std::optional<std::uint64_t> trustedTagFrames(const unsigned char* data, std::si
     return tag.frames;
 }
 
+// Whether the first audio frames (up to `count`) follow one another from
+// `pos` on, as the frames of one stream do. A file with a good first frame
+// and a tag that checks out at the far end can still be damaged straight
+// behind its start; this looks at the first pages only.
+bool firstFramesChain(const unsigned char* data, std::size_t size, std::size_t pos, const FrameHeader& first,
+                      int count) {
+    for (int i = 0; i < count && pos + 4 <= size; ++i) {
+        FrameHeader h;
+        if (!sameStreamAt(data + pos, first, h))
+            return false;
+        pos += h.frameBytes;
+    }
+    return true;
+}
+
 struct WalkResult {
     std::uint64_t frames = 0;
     std::uint64_t samples = 0;
+    std::size_t end = 0; // the byte after the last whole frame
 };
 
 // Counts the whole frames of the stream from `pos` on.
 WalkResult walkFrames(const unsigned char* data, std::size_t size, std::size_t pos,
                       const FrameHeader& first) {
     WalkResult walked;
+    walked.end = pos;
     while (pos + 4 <= size) {
         FrameHeader h;
         if (!sameStreamAt(data + pos, first, h))
@@ -238,6 +259,7 @@ WalkResult walkFrames(const unsigned char* data, std::size_t size, std::size_t p
         ++walked.frames;
         walked.samples += std::uint64_t(h.samplesPerFrame);
         pos += h.frameBytes;
+        walked.end = pos;
     }
     return walked;
 }
@@ -276,9 +298,12 @@ std::optional<Mp3Info> parseMp3(std::string_view bytes, Mp3FrameCount count) {
         info.encoderDelay = xing.delay;
         info.encoderPadding = xing.padding;
         if (count == Mp3FrameCount::TagWhenConsistent) {
-            if (auto frames = trustedTagFrames(data, size, pos, first, xing)) {
+            auto frames = trustedTagFrames(data, size, pos, first, xing);
+            if (frames &&
+                firstFramesChain(data, size, pos + first.frameBytes, first, kFramesCheckedAtStart)) {
                 info.frames = *frames;
                 info.lengthFromTag = true;
+                info.audioEnd = pos + xing.bytes;
                 total = *frames * std::uint64_t(first.samplesPerFrame);
             }
         }
@@ -287,6 +312,7 @@ std::optional<Mp3Info> parseMp3(std::string_view bytes, Mp3FrameCount count) {
     if (!info.lengthFromTag) {
         WalkResult walked = walkFrames(data, size, pos, first);
         info.frames = walked.frames;
+        info.audioEnd = walked.end;
         total = walked.samples;
     }
     if (info.frames == 0)
@@ -297,6 +323,22 @@ std::optional<Mp3Info> parseMp3(std::string_view bytes, Mp3FrameCount count) {
     std::uint64_t trim = std::uint64_t(info.encoderDelay) + std::uint64_t(info.encoderPadding);
     info.samples = total > trim ? total - trim : 0;
     return info;
+}
+
+bool mp3TailIsClean(std::string_view bytes, const Mp3Info& info) {
+    if (info.audioEnd >= bytes.size())
+        return true;
+    std::string_view tail = bytes.substr(std::size_t(info.audioEnd));
+    for (std::string_view tag : {"TAG", "APETAGEX", "LYRICSBEGIN", "ID3", "3DI"})
+        if (tail.substr(0, tag.size()) == tag)
+            return true;
+    // A cut last frame: a frame header with less than a frame behind it.
+    FrameHeader h;
+    const auto* p = reinterpret_cast<const unsigned char*>(tail.data());
+    if (tail.size() >= 4 && decodeHeader(p, h) && h.sampleRate == info.sampleRate &&
+        tail.size() < h.frameBytes)
+        return true;
+    return tail.size() < 4;
 }
 
 std::optional<WavInfo> parseWav(std::string_view bytes) {

@@ -23,6 +23,9 @@ struct Mp3Info {
     int encoderPadding = 0;    // from the LAME tag, else 0
     bool hasXingTag = false;
     bool lengthFromTag = false; // the frame count came from the tag, not a walk
+    // Where the counted audio ends: the byte after its last whole frame.
+    // Bytes behind it are a trailing tag, a cut last frame or damage.
+    std::uint64_t audioEnd = 0;
     double seconds() const { return sampleRate ? double(samples) / sampleRate : 0.0; }
 };
 
@@ -31,6 +34,11 @@ enum class Mp3FrameCount {
     TagWhenConsistent, // the Xing/Info tag's count when it checks out, else a walk
     WalkEveryFrame,    // always walk every frame header (touches every page)
 };
+
+// Whether the bytes behind the audio of `info` are what a sound file may end
+// with (nothing, an ID3v1, APE or Lyrics3 tag, a cut last frame), rather
+// than damage: audio frames that stop long before the end of the file.
+bool mp3TailIsClean(std::string_view bytes, const Mp3Info& info);
 
 // Nothing when no valid frame is found.
 std::optional<Mp3Info> parseMp3(std::string_view bytes,

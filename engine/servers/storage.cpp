@@ -1,5 +1,7 @@
 #include "engine/servers/storage.h"
 
+#include "engine/core/log.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -73,11 +75,21 @@ std::filesystem::path Storage::userDir() const {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
         if (xdg && *xdg == '/')
-            dir = std::filesystem::path(xdg) / "tumblepaw" / "tumblepaw";
+            dir = std::filesystem::path(xdg) / applicationName_;
         else if (home && *home)
-            dir = std::filesystem::path(home) / ".local" / "share" / "tumblepaw" / "tumblepaw";
-        else
-            dir = "tumblepaw-user";
+            dir = std::filesystem::path(home) / ".local" / "share" / applicationName_;
+        else {
+            dir = applicationName_ + "-user";
+            // The player would never find the save in whatever folder the
+            // game happened to be started from, so say where it is, once.
+            if (!fallbackToldOf_) {
+                fallbackToldOf_ = true;
+                std::error_code ec;
+                std::filesystem::path shown = std::filesystem::absolute(dir, ec);
+                logError("storage: neither HOME nor XDG_DATA_HOME is set, so the save file goes into " +
+                         (ec ? dir : shown).string() + " in the current folder");
+            }
+        }
     }
     std::error_code ec;
     if (!std::filesystem::exists(dir, ec)) {

@@ -2,8 +2,9 @@
 // Where the game's files are: the packaged data folder (read only) and the
 // per-user data folder (the save file). The data folder comes from the build
 // setting TUMBLEPAW_DATA_DIR or --data-dir; the user folder from the backend
-// (SDL's pref path) or --user-dir, else the same folder as SDL's pref path:
-// $XDG_DATA_HOME/tumblepaw/tumblepaw or ~/.local/share/tumblepaw/tumblepaw.
+// (SDL's pref path) or --user-dir, else $XDG_DATA_HOME/<application> or
+// ~/.local/share/<application>, the application being the name the game
+// gives (the engine names no game).
 //
 // Data paths are relative to the data folder; an absolute path or one that
 // climbs out with ".." is refused (read as missing), since paths also come
@@ -38,6 +39,10 @@ public:
     // sets with Override::IfUnset.
     enum class Override { Always, IfUnset };
     void setUserDir(std::filesystem::path dir, Override mode = Override::Always);
+    // The folder name of the per-user folder when neither the backend nor
+    // the command line gave one; set by the program before first use.
+    void setApplicationName(std::string name) { applicationName_ = std::move(name); }
+    const std::string& applicationName() const { return applicationName_; }
     // Created (owner only) on first use.
     std::filesystem::path userDir() const;
     std::filesystem::path userPath(std::string_view name) const { return userDir() / std::string(name); }
@@ -45,6 +50,9 @@ public:
 private:
     std::filesystem::path dataDir_;
     std::filesystem::path userDir_;
+    std::string applicationName_ = "engine-app";
+    // Whether the fallback to a folder of the current one has been told of.
+    mutable bool fallbackToldOf_ = false;
 };
 
 // Reads a whole file; nothing when it cannot be read.

@@ -1,10 +1,10 @@
 #include "engine/servers/translation_server.h"
 
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
 #include "engine/servers/storage.h"
 
-#include <nlohmann/json.hpp>
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
 #include <unicode/unistr.h>
@@ -170,16 +170,40 @@ int TranslationServer::loadFolder(const std::filesystem::path& folder) const {
     int loaded = 0;
     for (const auto& file : files) {
         auto text = readWholeFile(file);
-        auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!json.is_object()) {
-            logError("translation: not a JSON object of texts: " + file.string());
+        JsonReader::Result json = text ? JsonReader::parse(*text) : JsonReader::Result{};
+        if (!text) {
+            json.error = "cannot be read";
+        } else if (json.ok() && !json.value.is_object()) {
+            json.error = "is not a JSON object of texts";
+        }
+        if (!json.ok()) {
+            logError("translation: " + file.string() + " " + json.error + ", its texts are left out");
             continue;
         }
         std::string locale = file.stem().string();
-        for (const auto& [code, value] : json.items())
-            if (value.is_string())
+        std::size_t notTexts = 0;
+        std::string firstNotText;
+        for (const auto& [code, value] : json.value.items()) {
+            if (value.is_string()) {
                 add(locale, code, value.get<std::string>());
+            } else if (notTexts++ == 0) {
+                firstNotText = code;
+            }
+        }
+        if (notTexts > 0) {
+            logError("translation: " + file.string() + " has " + std::to_string(notTexts) +
+                     " value(s) that are not texts, left out (the first for \"" +
+                     JsonReader::excerptText(firstNotText) + "\")");
+        }
         ++loaded;
+    }
+    // Every text missing from a language falls back to this one, so without
+    // it a missing text shows as its bare code. (A file that is there but
+    // unreadable has had its own line above.)
+    const std::filesystem::path fallbackFile = folder / (fallback_ + ".json");
+    if (std::find(files.begin(), files.end(), fallbackFile) == files.end()) {
+        logError("translation: " + fallbackFile.string() +
+                 " is missing, so texts without a translation show their codes");
     }
     return loaded;
 }

@@ -79,6 +79,7 @@ TEST(LevelPlay, BrokenBeatmapDataIsReportedAndTheGameGoesOn) {
         << R"({"bpm": 120, "offset": 0, "notelines": 2, "measures": 1, "map": [[[0, 16], [4, 99]]],)"
         << R"( "artist": "A", "track_name": "B"})";
     ProgramRun r = runHeadless("--data-dir '" + data.string() + "' --play vanilla:0:0 --seconds 12", dir);
+    const nlohmann::json save = tumblepaw::testing::dumpSave(dir);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("beats/vanilla/102/trk_ez.json is not valid JSON"), std::string::npos) << r.err;
@@ -86,8 +87,15 @@ TEST(LevelPlay, BrokenBeatmapDataIsReportedAndTheGameGoesOn) {
     EXPECT_NE(r.err.find("beats/vanilla/102/trk_md.json 1 note(s) left out"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("beats/vanilla/102/trk_hd.json is missing or unreadable"), std::string::npos)
         << r.err;
-    // The easy map is empty: the level ends at once and goes on standing.
-    EXPECT_TRUE(r.printed("LevelController: beatmap ended"));
+    // The easy map is empty: after the intro the player is back on the
+    // track's details (the medium resource named it "B"), nothing is won
+    // and no record is written.
+    EXPECT_TRUE(r.printed("MainMenu: preparing stats for vanilla level 1")) << r.outText();
+    EXPECT_FALSE(r.printed("LevelController: beatmap ended"));
+    EXPECT_EQ(r.outText().find("level ended with win"), std::string::npos) << r.outText();
+    ASSERT_TRUE(save.is_object());
+    EXPECT_EQ(save.value("b_rating_ez", -1.0), 0.0);
+    EXPECT_EQ(save.value("b_accuracy_ez", -1.0), 0.0);
 }
 
 } // namespace

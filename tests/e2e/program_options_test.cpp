@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -42,6 +45,19 @@ TEST(ProgramOptions, FrameTimesCountEveryFrameOfTheRun) {
         runProgram("--headless --seconds 2 --fps 30 --frame-times --user-dir '" + userDir.string() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("tumblepaw: 60 frames; between frames median "), std::string::npos) << r.err;
+    // Every frame is drawn offscreen for the report: the splash writes each
+    // pixel once for the clear and then its pictures (no colour pass: nobody
+    // reads these frames).
+    double calls = 0, overdraw = 0;
+    const auto at = r.err.find("; draw calls median ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    ASSERT_EQ(std::sscanf(r.err.c_str() + at, "; draw calls median %lf, most %*f; overdraw median %lf",
+                          &calls, &overdraw),
+              2)
+        << r.err;
+    EXPECT_GE(calls, 1) << r.err;
+    EXPECT_GT(overdraw, 1.0) << r.err;
+    EXPECT_LT(overdraw, 20.0) << r.err;
     std::filesystem::remove_all(userDir);
 }
 
@@ -60,6 +76,14 @@ TEST(ProgramOptions, BadOptionsSayWhyOnStderrAndExitWithTwo) {
         "--screenshot shot.png@later",
         "--headless=yes",
         "--play vanilla:0:0 --tutorial",
+        "--window 390",
+        "--window 0x844",
+        "--window 390x",
+        "--window 390x844x2",
+        "--window 99999x844",
+        "--safe-area 0,90,0",
+        "--safe-area 0,-1,0,0",
+        "--safe-area 0,90,0,60,",
     };
     for (const char* args : cases) {
         ProgramRun r = runProgram(std::string("--headless ") + args);
@@ -75,11 +99,52 @@ TEST(ProgramOptions, GoodOptionsAreAccepted) {
         "--seconds 0.5 --fps 144",
         "--seconds=0.5 --play hell:7:hd --autoplay",
         "--seconds 0.5 --tutorial --input script.txt --demo-controls",
+        "--seconds 0.5 --window 390x844 --safe-area 0,90,0,60.5",
     };
     for (const char* args : cases) {
         ProgramRun r = runProgram(std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 0) << args << ": " << r.err;
     }
 }
+
+struct ShapeCase {
+    const char* window;
+    unsigned width; // of the picture: the viewport's, 1920 tall
+};
+
+class WindowShape : public ::testing::TestWithParam<ShapeCase> {};
+
+// With --headless the window's shape is the screen's: the viewport, and so
+// every picture, is 1920 tall and as wide as that shape makes it.
+TEST_P(WindowShape, SetsTheHeadlessViewportAndItsPictures) {
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("tumblepaw_shape_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam().width));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path shot = dir / "shot.png";
+    ProgramRun r =
+        tumblepaw::testing::runHeadless(std::string("--seconds 0.2 --window ") + GetParam().window +
+                                            " --screenshot '" + shot.string() + "@0.1'",
+                                        dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream png(shot, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_TRUE(png) << "no picture at " << shot;
+    auto be32 = [&](int at) {
+        return unsigned(header[at]) << 24 | unsigned(header[at + 1]) << 16 | unsigned(header[at + 2]) << 8 |
+               unsigned(header[at + 3]);
+    };
+    EXPECT_EQ(be32(16), GetParam().width);
+    EXPECT_EQ(be32(20), 1920u);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowShape,
+                         ::testing::Values(ShapeCase{"390x844", 887},   // a 19.5:9 phone
+                                           ShapeCase{"864x1920", 864},  // 20:9
+                                           ShapeCase{"540x960", 1080},  // the default window
+                                           ShapeCase{"1536x2048", 1440} // a 3:4 tablet
+                                           ));
 
 } // namespace

@@ -111,11 +111,46 @@ def lint_set(resources, where=""):
     return problems
 
 
+# The game refuses a document nested deeper than this (arrays and objects,
+# the outermost counting as one); Python's own parser would die of recursion
+# on one nested some thousands deep.
+MAX_DEPTH = 64
+
+
+def nesting_depth(text):
+    """How deep the arrays and objects of a JSON text nest (brackets inside
+    strings do not count), without parsing it."""
+    depth = deepest = 0
+    in_string = escaped = False
+    for c in text:
+        if in_string:
+            if escaped:
+                escaped = False
+            elif c == "\\":
+                escaped = True
+            elif c == '"':
+                in_string = False
+        elif c == '"':
+            in_string = True
+        elif c in "[{":
+            depth += 1
+            deepest = max(deepest, depth)
+        elif c in "]}":
+            depth -= 1
+    return deepest
+
+
 def _load(path):
     try:
         with open(path, encoding="utf-8") as f:
-            return json.load(f), None
+            text = f.read()
     except (OSError, ValueError) as exc:
+        return None, f"cannot read: {exc}"
+    if nesting_depth(text) > MAX_DEPTH:
+        return None, f"cannot read: is nested more than {MAX_DEPTH} levels deep"
+    try:
+        return json.loads(text), None
+    except ValueError as exc:
         return None, f"cannot read: {exc}"
 
 

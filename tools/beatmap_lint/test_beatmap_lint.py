@@ -79,5 +79,43 @@ class LintDataDir(unittest.TestCase):
             self.assertIn("1_hd.json: missing", run.stdout)
 
 
+def nested_note(depth):
+    """GOOD with its first note wrapped so that the document nests `depth`
+    arrays and objects deep (the resource itself is 4 deep)."""
+    text = json.dumps(GOOD)
+    note = "[0, 16]"
+    return text.replace(note, "[" * (depth - 4) + note + "]" * (depth - 4), 1)
+
+
+class LintTooDeep(unittest.TestCase):
+    def test_the_game_limit_is_the_lint_limit(self):
+        # (what, text, refused as too deep)
+        cases = [
+            ("at the limit", nested_note(64), False),
+            ("one past it", nested_note(65), True),
+            ("brackets inside texts", json.dumps(dict(GOOD, artist="[{" * 100 + "\\\"[")), False),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            for what, text, refused in cases:
+                with self.subTest(what):
+                    path = os.path.join(folder, "1_ez.json")
+                    with open(path, "w") as f:
+                        f.write(text)
+                    problems = beatmap_lint.lint_files([path])
+                    deep = [p for p in problems if "nested more than 64 levels deep" in p]
+                    self.assertEqual(deep, [f"{path}: cannot read: is nested more than 64 levels deep"]
+                                     if refused else [], problems)
+
+    def test_a_note_nested_sixty_thousand_deep_is_one_line(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "1_ez.json")
+            with open(path, "w") as f:
+                f.write(nested_note(60000))
+            run = subprocess.run([sys.executable, beatmap_lint.__file__, path], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 1)
+            self.assertEqual(run.stderr, "")
+            self.assertEqual(run.stdout, f"{path}: cannot read: is nested more than 64 levels deep\n")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -32,6 +32,9 @@ void HeadlessPlatform::runFrames(const std::function<bool(double elapsedSeconds)
 }
 
 void HeadlessPlatform::pollEvents(SceneTree& tree) {
+    if (safeArea_) {
+        tree.setSafeArea(*safeArea_);
+    }
     // Events stamped up to the end of the frame about to run are delivered
     // before it, so an event at t is seen by the first step that covers t.
     while (!script_.empty() && script_.front().at <= virtualTime_ + 1e-9) {

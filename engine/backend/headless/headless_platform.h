@@ -6,10 +6,12 @@
 
 #include "engine/backend/headless/null_render_driver.h"
 #include "engine/core/input_event.h"
+#include "engine/core/safe_area.h"
 #include "engine/main/platform.h"
 
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ public:
     double virtualTime() const { return virtualTime_; }
     uint64_t framesRun() const { return frames_; }
     void setViewportSize(Vector2 size) { viewport_ = size; }
+    // The safe area the tree is told of at every poll (none is told
+    // unless one is set, so a test's own setting of the tree stays).
+    void setSafeArea(SafeArea area) { safeArea_ = area; }
 
     // Delivers `event` at the first frame whose virtual time has reached `at`.
     void scheduleEvent(double at, InputEvent event);
@@ -58,6 +63,7 @@ private:
     uint64_t frames_ = 0;
     uint64_t presented_ = 0;
     Vector2 viewport_{1080, 1920};
+    std::optional<SafeArea> safeArea_;
     std::deque<Scheduled> script_;
     NullRenderDriver driver_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

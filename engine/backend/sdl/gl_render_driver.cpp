@@ -326,8 +326,43 @@ void GlRenderDriver::beginFrame(Vector2 viewportSize, Color clearColor) {
     gl_.ClearColor(clearColor.r * a, clearColor.g * a, clearColor.b * a, a);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
     clipStack_.clear();
-    stats_ = Stats{0, 0, targetWidth_, targetHeight_};
+    stats_ = Stats{0, 0, targetWidth_, targetHeight_, double(targetWidth_) * double(targetHeight_)};
     inFrame_ = true;
+}
+
+double GlRenderDriver::coveredPixels(const Vector2 corners[4], const int* clip) const {
+    // In target pixels: the quad's own area (shoelace), times the share of
+    // its bounding box that lies inside the target and the clip.
+    double area = 0;
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector2& p = corners[i];
+        const Vector2& q = corners[(i + 1) % 4];
+        area += double(p.x) * double(q.y) - double(q.x) * double(p.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const double sx = viewScale_.x, sy = viewScale_.y;
+    area = std::abs(area) / 2 * sx * sy;
+    const double box = double(x1 - x0) * sx * double(y1 - y0) * sy;
+    if (area <= 0 || box <= 0) {
+        return 0;
+    }
+    double cx0 = 0, cy0 = 0, cx1 = targetWidth_, cy1 = targetHeight_;
+    if (clip != nullptr) {
+        cx0 = std::max(cx0, double(clip[0]));
+        cy0 = std::max(cy0, double(clip[1]));
+        cx1 = std::min(cx1, double(clip[0] + clip[2]));
+        cy1 = std::min(cy1, double(clip[1] + clip[3]));
+    }
+    const double w = std::min(cx1, double(x1) * sx) - std::max(cx0, double(x0) * sx);
+    const double h = std::min(cy1, double(y1) * sy) - std::max(cy0, double(y0) * sy);
+    if (w <= 0 || h <= 0) {
+        return 0;
+    }
+    return area * (w * h / box);
 }
 
 void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv,
@@ -346,6 +381,7 @@ void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corne
         }
         batches_.push_back(b);
     }
+    stats_.pixelsTouched += coveredPixels(corners, clipped ? clipStack_.back().data() : nullptr);
     float a = c.a;
     float r = c.r * a, g = c.g * a, bl = c.b * a;
     float u0 = uv.position.x, v0 = uv.position.y, u1 = uv.position.x + uv.size.x,
@@ -594,6 +630,7 @@ void GlRenderDriver::runAdjustment(GLuint framebuffer, int width, int height) {
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
     gl_.BindVertexArray(0);
     ++stats_.drawCalls;
+    stats_.pixelsTouched += double(width) * double(height);
 }
 
 void GlRenderDriver::resolve() {

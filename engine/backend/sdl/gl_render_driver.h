@@ -41,6 +41,15 @@ public:
         size_t quads = 0;
         int targetWidth = 0;
         int targetHeight = 0;
+        // Target pixels written in the frame: the clear, every quad's area
+        // inside the target and its clip (a rotated quad counts its area, its
+        // bounding box clipped), and the colour pass once it has run.
+        double pixelsTouched = 0;
+        // Pixels written per pixel of the target (1 is every pixel once).
+        double overdraw() const {
+            double area = double(targetWidth) * double(targetHeight);
+            return area > 0 ? pixelsTouched / area : 0;
+        }
     };
 
     // Draws with `window`'s context, which must outlive the driver. Fails
@@ -97,6 +106,9 @@ private:
     bool init(std::string& error);
     void resizeTargets(int width, int height);
     void deleteTargets();
+    // The target pixels a quad (corners in viewport units) writes, inside
+    // `clip` (x, y, width, height in target pixels; nullptr: none).
+    double coveredPixels(const Vector2 corners[4], const int* clip) const;
     void addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv, const Color& color);
     void flush();
     void uploadGradient(const std::vector<GradientPoint>& gradient);

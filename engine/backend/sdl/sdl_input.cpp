@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_input.h"
 
+#include "engine/core/screen_shape.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,12 +16,45 @@ std::string keyNameOf(SDL_Scancode scancode) {
     return name != nullptr ? std::string(name) : std::string();
 }
 
-Vector2 viewportForWindow(int windowWidth, int windowHeight) {
-    constexpr float HEIGHT = 1920;
-    if (windowWidth <= 0 || windowHeight <= 0) {
-        return {1080, HEIGHT};
+std::string padButtonName(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return "PadA";
+    case SDL_CONTROLLER_BUTTON_B:
+        return "PadB";
+    case SDL_CONTROLLER_BUTTON_X:
+        return "PadX";
+    case SDL_CONTROLLER_BUTTON_Y:
+        return "PadY";
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return "PadBack";
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return "PadGuide";
+    case SDL_CONTROLLER_BUTTON_START:
+        return "PadStart";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return "PadLeftStick";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return "PadRightStick";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return "PadLeftShoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return "PadRightShoulder";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return "PadDpadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return "PadDpadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return "PadDpadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return "PadDpadRight";
+    default:
+        return {};
     }
-    return {std::round(HEIGHT * float(windowWidth) / float(windowHeight)), HEIGHT};
+}
+
+Vector2 viewportForWindow(int windowWidth, int windowHeight) {
+    return viewportForScreen(windowWidth, windowHeight);
 }
 
 Vector2 windowToViewport(Vector2 p, Vector2 windowSize, Vector2 viewportSize) {
@@ -65,6 +100,21 @@ void SdlInput::queueMotion(InputEvent motion, std::vector<InputEvent>& out) {
     pendingMotion_.push_back(motion);
 }
 
+void SdlInput::forgetController(SDL_JoystickID controller, std::vector<InputEvent>& out) {
+    for (auto it = triggers_.begin(); it != triggers_.end();) {
+        if (it->first.first != controller) {
+            ++it;
+            continue;
+        }
+        if (it->second) {
+            flush(out);
+            out.push_back(InputEvent::keyUp(
+                it->first.second == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "PadLeftTrigger" : "PadRightTrigger"));
+        }
+        it = triggers_.erase(it);
+    }
+}
+
 void SdlInput::flush(std::vector<InputEvent>& out) {
     out.insert(out.end(), pendingMotion_.begin(), pendingMotion_.end());
     pendingMotion_.clear();
@@ -79,6 +129,31 @@ void SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         out.push_back(std::move(ev));
     };
     switch (e.type) {
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const std::string name = padButtonName(e.cbutton.button);
+        if (!name.empty()) {
+            ordered(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::keyDown(name) : InputEvent::keyUp(name));
+        }
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const int axis = e.caxis.axis;
+        if (axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            break;
+        }
+        constexpr int PULLED = SDL_JOYSTICK_AXIS_MAX / 2;
+        constexpr int RELEASED = SDL_JOYSTICK_AXIS_MAX / 4;
+        bool& held = triggers_[{e.caxis.which, axis}];
+        const bool now = held ? e.caxis.value > RELEASED : e.caxis.value > PULLED;
+        if (now != held) {
+            held = now;
+            const std::string name =
+                axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "PadLeftTrigger" : "PadRightTrigger";
+            ordered(now ? InputEvent::keyDown(name) : InputEvent::keyUp(name));
+        }
+        break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {

@@ -8,6 +8,13 @@
 // The mouse events SDL makes up from touches are dropped (the touch itself
 // is delivered). Motions of one frame are merged per pointer when the input
 // server accumulates input.
+//
+// Game controller buttons are keys too, named "Pad" and the button's place
+// on the standard pad ("PadA", "PadB", "PadX", "PadY", "PadLeftShoulder",
+// "PadDpadUp", "PadStart", ...); each trigger is a key ("PadLeftTrigger",
+// "PadRightTrigger") that goes down when pulled past half way and up when
+// let back below a quarter, so a trigger resting near the threshold does not
+// chatter.
 
 #include "engine/core/input_event.h"
 #include "engine/core/math.h"
@@ -23,6 +30,8 @@ namespace engine {
 
 // The engine's name of a key, from its scan code ("" for keys without one).
 std::string keyNameOf(SDL_Scancode scancode);
+// The engine's name of a game controller button ("" for none).
+std::string padButtonName(int button);
 
 // A point of the window (in window coordinates) in the logical viewport.
 Vector2 windowToViewport(Vector2 windowPoint, Vector2 windowSize, Vector2 viewportSize);
@@ -42,6 +51,8 @@ public:
     void flush(std::vector<InputEvent>& out);
 
     size_t fingersDown() const { return fingers_.size(); }
+    // A controller went away: the triggers it held are let go.
+    void forgetController(SDL_JoystickID controller, std::vector<InputEvent>& out);
 
 private:
     int fingerId(SDL_FingerID finger, bool create);
@@ -51,6 +62,8 @@ private:
     Vector2 viewport_{1080, 1920};
     bool accumulate_ = true;
     std::map<SDL_FingerID, int> fingers_;
+    // Triggers held down, by controller and axis.
+    std::map<std::pair<SDL_JoystickID, int>, bool> triggers_;
     // Merged motions, by pointer, in the order pointers first moved.
     std::vector<InputEvent> pendingMotion_;
 };

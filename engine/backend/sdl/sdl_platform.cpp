@@ -20,20 +20,6 @@ double seconds(uint64_t counts) {
     return double(counts) / double(SDL_GetPerformanceFrequency());
 }
 
-// Controller buttons that stand for the lane keys.
-const char* keyForButton(Uint8 button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return "Left";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return "Right";
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 SdlPlatform::SdlPlatform() : input_(std::make_unique<SdlInput>()) {}
@@ -47,6 +33,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
     wo.title = options.title;
     wo.width = options.width;
     wo.height = options.height;
+    p->safeArea_ = options.safeArea;
     p->window_ = GlWindow::create(wo, error);
     if (!p->window_) {
         return nullptr;
@@ -194,9 +181,24 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
                 windowSize(w, h);
                 input_->setGeometry(Vector2(float(w), float(h)), viewportForWindow(w, h));
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // Keys let go in another window would stay held otherwise.
-                servers().input.releaseAll();
+                // The tree lets go of held keys and tells the game, which
+                // pauses a running level.
+                input_->flush(events);
+                events.push_back(InputEvent::focusLost());
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                input_->flush(events);
+                events.push_back(InputEvent::focusGained());
             }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            // A phone putting the app away; the tree counts a repeated loss once.
+            input_->flush(events);
+            events.push_back(InputEvent::focusLost());
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input_->flush(events);
+            events.push_back(InputEvent::focusGained());
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) {
@@ -225,14 +227,9 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
                 SDL_GameControllerClose(it->second);
                 controllers_.erase(it);
             }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            if (const char* key = keyForButton(e.cbutton.button)) {
-                input_->flush(events);
-                events.push_back(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::keyDown(key)
-                                                                    : InputEvent::keyUp(key));
-            }
+            input_->forgetController(e.cdevice.which, events);
+            // Its buttons held down would stay held otherwise.
+            servers().input.releaseAll();
             break;
         default:
             input_->translate(e, events);
@@ -244,6 +241,9 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
         tree.pushInputEvent(ev);
     }
     tree.setViewportSize(viewportSize());
+    if (safeArea_) {
+        tree.setSafeArea(*safeArea_);
+    }
 }
 
 void SdlPlatform::present() {

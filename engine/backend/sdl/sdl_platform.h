@@ -5,17 +5,19 @@
 // Frames are paced by vsync where the display gives it and by a frame cap
 // (60 per second by default) where it does not (Xvfb, the offscreen driver),
 // so a game idling at its menu sleeps most of each frame. Game controllers
-// are opened as they are plugged in: their d-pad and shoulder buttons press
-// "Left" and "Right", and they rumble for vibrate(). Closing the window
+// are opened as they are plugged in and closed as they go; their buttons
+// and triggers are keys (see SdlInput), and they rumble for vibrate(). Closing the window
 // (or Alt+F4, Cmd+Q) ends the game.
 
 #include "engine/backend/sdl/gl_render_driver.h"
 #include "engine/backend/sdl/gl_window.h"
+#include "engine/core/safe_area.h"
 #include "engine/main/platform.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 typedef struct _SDL_GameController SDL_GameController;
@@ -40,6 +42,9 @@ public:
         bool fullscreen = false;
         // The most frames per second drawn.
         double maxFps = 60;
+        // The display's safe area to report to the tree (a desktop window
+        // has none of its own; --safe-area stands in for a phone's).
+        std::optional<SafeArea> safeArea;
     };
 
     // nullptr with a sentence in `error` when no window can be opened.
@@ -82,6 +87,7 @@ private:
     std::map<int32_t, SDL_GameController*> controllers_;
     bool controllersHeld_ = false;
     Servers* installedInto_ = nullptr;
+    std::optional<SafeArea> safeArea_;
     bool vsync_ = false;
     double period_ = 1.0 / 60;
     uint64_t start_ = 0;

@@ -191,6 +191,12 @@ TEST(BeatmapFastPath, LeavesEveryOtherShapeToTheFullReader) {
         R"({"bpm":120,"map":[[[0,16,1]],[]],"artist":"","track_name":""})",         // a note of three
         R"({"bpm":120,"map":[[[0,16]],[]],"artist":""})",                           // no track name
         R"({"map":[[[0,16]],[]],"artist":"","track_name":""})",                     // no tempo
+        // Positions and tempos too long to be ticks: the digits are counted
+        // before they are multiplied in, so none of them overflows.
+        R"({"bpm":120,"map":[[[10000000000000000000,16]],[]],"artist":"","track_name":""})",
+        R"({"bpm":120,"map":[[[99999999999999999999999999,16]],[]],"artist":"","track_name":""})",
+        R"({"bpm":120,"map":[[[-10000000000000000000,16]],[]],"artist":"","track_name":""})",
+        R"({"bpm":1000000000000000000000,"map":[[],[]],"artist":"","track_name":""})",
     };
     for (const char* text : cases) {
         EXPECT_FALSE(BeatmapParserFastPath::read(text)) << text;
@@ -284,6 +290,10 @@ TEST_F(BeatmapLoading, FaultsAreReportedWithTheFileAndFallenBackFrom) {
         {resource(0, "[[[0,16]],[]]"), "not a tempo", 0},
         {resource(120, "[[[0,16],[1,16]]]"), "1 lane(s), needs 2", 2},
         {resource(120, "[[[0,16],[1,40]],[]]"), "length 40 outside 1 to 16", 1},
+        // Beyond the range of a signed number: read as it is, not wrapped.
+        {resource(120, "[[[0,16],[10000000000000000000,16]],[]]"),
+         "position 10000000000000000000, which is not a tick", 1},
+        {resource(120, "[[[0,16],[1,18446744073709551615]],[]]"), "length 18446744073709551615 outside", 1},
         {resource(120, "[[],[]]"), "no playable notes", 0},
     };
     int i = 0;

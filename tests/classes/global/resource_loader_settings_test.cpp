@@ -72,7 +72,7 @@ protected:
     static int bus(const char* name) { return engine::servers().audio.busIndex(name); }
 
     BootScenes scenes;
-    engine::LogCapture log;
+    engine::LogCapture log{engine::LogCapture::Collect::LinesAndDiagnostics};
     fs::path userDir;
 };
 
@@ -220,11 +220,23 @@ TEST_F(DirectorSettings, DamagedFilesAreKeptAsideByteForByte) {
         std::string bytes = readBytes(savefile());
         damage(bytes);
         std::ofstream(savefile(), std::ios::binary | std::ios::trunc) << bytes;
+        // A copy brought back from elsewhere may be readable by everyone;
+        // the copy kept aside holds the player's data all the same.
+        fs::permissions(savefile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                        fs::perms::others_read);
 
         Launch launch(userDir, "en_US");
         EXPECT_TRUE(log.contains("ResourceLoader: loading attempt - savefile found"));
         EXPECT_EQ(launch.store->getKeyValue("passed_tutorial"), false);
         EXPECT_EQ(readBytes(userDir / "tumblepaw_data.save.bak"), bytes);
+        struct stat kept {};
+        ASSERT_EQ(::stat((userDir / "tumblepaw_data.save.bak").c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_mode & 0777, 0600u);
+        EXPECT_EQ(
+            log.diagnostics(),
+            std::vector<std::string>{"ResourceLoader: the save file does not decrypt with this build's key; "
+                                     "it is kept as tumblepaw_data.save.bak and the game starts from its "
+                                     "defaults"});
         EXPECT_TRUE(savedText().contains("vcs_timestamp"));
     }
 }
@@ -267,16 +279,34 @@ TEST_F(DirectorSettings, AWriteCutShortLeavesThePreviousSaveWhole) {
     EXPECT_FALSE(fs::exists(userDir / "tumblepaw_data.save.tmp"));
 }
 
-TEST_F(DirectorSettings, AWriteThatCannotHappenKeepsTheGameGoing) {
+TEST_F(DirectorSettings, AWriteThatCannotHappenKeepsTheGameGoingAndSaysSoOnce) {
     Launch launch(userDir, "en_US");
+    EXPECT_FALSE(launch.loader->saveFailing());
     // Something the save cannot remove sits where it stages its text: the
-    // save fails quietly, the store keeps the value and the old file stays.
+    // save fails, the store keeps the value and the old file stays. The
+    // first failure says so in one line, the ones after it say nothing more.
     fs::create_directories(userDir / "tumblepaw_data.save.tmp" / "blocker");
     log.clear();
     launch.loader->volumeChange(ResourceLoader::VolumeKind::EFFECTS, 0.25);
-    EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(launch.store->getKeyValue("sfx_volume"), 0.25);
+    launch.loader->volumeChange(ResourceLoader::VolumeKind::EFFECTS, 0.5);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("ResourceLoader: saving attempt - savefile " + savefile().string() +
+                                       " cannot be written (",
+                                   0),
+              0u)
+        << log.lines()[0];
+    EXPECT_TRUE(launch.loader->saveFailing());
+    EXPECT_EQ(launch.store->getKeyValue("sfx_volume"), 0.5);
     EXPECT_EQ(savedText()["sfx_volume"], 1);
+    // Once the way is clear the next save writes, and says that once too.
+    fs::remove_all(userDir / "tumblepaw_data.save.tmp");
+    log.clear();
+    launch.loader->volumeChange(ResourceLoader::VolumeKind::EFFECTS, 0.75);
+    launch.loader->volumeChange(ResourceLoader::VolumeKind::EFFECTS, 0.8);
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"ResourceLoader: saving attempt - savefile written again"});
+    EXPECT_FALSE(launch.loader->saveFailing());
+    EXPECT_EQ(savedText()["sfx_volume"], 0.8);
 }
 
 TEST_F(DirectorSettings, PrivacyFlagsFollowTheSavedAgeAndConsent) {

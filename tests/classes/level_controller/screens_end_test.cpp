@@ -3,7 +3,9 @@
 
 #include "screens_test_fixture.h"
 
+#include "classes/global/world_table.h"
 #include "classes/level_controller/autoplay.h"
+#include "classes/main_menu/main_menu.h"
 #include "engine/gui/label.h"
 #include "engine/scene/audio_stream_player.h"
 
@@ -211,16 +213,44 @@ TEST_F(EndScreenTest, AutoplayedLevelIsWonByTheWinTimerWithThreeStars) {
     EXPECT_DOUBLE_EQ(stored("vanillatrack1_accuracy_md"), 1);
 }
 
-TEST_F(EndScreenTest, AnEmptyNoteListEndsInAWinWithoutARecord) {
+// A difficulty with no notes cannot be played: after the intro the player
+// is back on the track's details, in its world, with the notice in Play's
+// place, and no record is written.
+TEST_F(EndScreenTest, AnEmptyNoteListGoesBackToTheDetailsWithoutARecord) {
+    struct Case {
+        const char* pack;
+        int difficulty;
+        const char* ratingKey;
+    };
+    const Case cases[] = {{"vanilla", 2, "vanillatrack0_rating_hd"}, {"hell", 1, "helltrack0_rating_md"}};
     boot({}, {});
-    LevelController* level = play("vanilla", 0, 2);
-    engine::LogCapture log;
-    seconds(LevelController::INTRO_TIME + 2.5);
-    EXPECT_TRUE(log.contains("LevelController: level ended with win, 0% accuracy and 3 star rating"))
-        << ::testing::PrintToString(log.lines());
-    EXPECT_EQ(level->getNode<engine::Label>(SP::ACCURACY_SCORE)->getText(), "0%");
-    EXPECT_DOUBLE_EQ(stored("vanillatrack0_rating_hd"), 0);
-    EXPECT_DOUBLE_EQ(stored("vanillatrack0_accuracy_hd"), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        MainMenu* menu = findMainMenu(director);
+        ASSERT_NE(menu, nullptr);
+        menu->hide();
+        LevelController* level = play(c.pack, 0, c.difficulty);
+        ASSERT_NE(level, nullptr);
+        engine::LogCapture log;
+        seconds(LevelController::INTRO_TIME + 2.5);
+        EXPECT_FALSE(log.contains(std::string(level->name()) + ": beatmap ended"));
+        EXPECT_EQ(current(), nullptr);
+        EXPECT_TRUE(menu->visible);
+        EXPECT_EQ(menu->currentScreen, "level_details");
+        EXPECT_EQ(menu->selectedContent, c.pack);
+        EXPECT_EQ(menu->selectedLevelnum, 1);
+        EXPECT_EQ(menu->selectedDiff, c.difficulty);
+        EXPECT_FLOAT_EQ(menu->worldBackground(WorldTable::get(c.pack))->modulate.a, 1);
+        EXPECT_FALSE(menu->getNode<engine::Node2D>("LevelDetails/BtnPlay")->visible);
+        auto* notice = menu->getNode<engine::Node2D>("LevelDetails/NotPlayable");
+        EXPECT_TRUE(notice->isVisibleInTree());
+        EXPECT_EQ(notice->getNode<engine::Label>("Label")->getText(),
+                  "This difficulty has no notes to play.");
+        for (const std::string& line : log.lines()) {
+            EXPECT_EQ(line.find("level ended with win"), std::string::npos) << line;
+        }
+        EXPECT_DOUBLE_EQ(stored(c.ratingKey), 0);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/gui/h_slider.h"
 #include "engine/gui/label.h"
 #include "engine/gui/style_box.h"
+#include "engine/gui/texture_button.h"
 #include "engine/gui/texture_rect.h"
 #include "engine/gui/theme.h"
 #include "engine/gui/touch_button.h"
@@ -152,6 +153,36 @@ TEST_F(ScreensTest, HellLookReplacesTheScenesLookRowByRow) {
     }
     for (engine::Color c : {v.menuText, v.continueText, v.endMenuText}) {
         EXPECT_NE(c.toRgba32(), red.toRgba32());
+    }
+}
+
+// The pause button and the HP bar wear their world's art, drawn at the
+// size of the scene's own, so the layout stays as it is.
+TEST_F(ScreensTest, PauseButtonAndHPBarWearTheirWorldsArt) {
+    struct Case {
+        const char* pack;
+        const char* suffix;
+    };
+    const Case cases[] = {{"vanilla", ""}, {"hell", "_hell"}};
+    boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        LevelController* level = play(c.pack);
+        auto* pause = level->getNode<engine::TextureButton>(Paths::BTN_PAUSE);
+        const std::pair<const engine::Texture*, std::string> parts[] = {
+            {&pause->textureNormal, "pause_button"},
+            {&pause->texturePressed, "pause_button_pressed"},
+            {&level->getNode<engine::TextureRect>(Paths::HP_BAR)->texture, "hp_bar_back"},
+            {&level->getNode<engine::TextureRect>(Paths::HP_BAR_FRONT)->texture, "hp_bar_front"},
+        };
+        for (const auto& [texture, art] : parts) {
+            const std::string dir = "sprites/gui/in_game/";
+            EXPECT_EQ(texture->path(), dir + art + c.suffix + ".png");
+            // The picture is packaged, at the size the layout is made for.
+            EXPECT_GT(texture->width(), 0) << art;
+            EXPECT_EQ(texture->size(), engine::TextureCache::instance().load(dir + art + ".png").size())
+                << art;
+        }
     }
 }
 

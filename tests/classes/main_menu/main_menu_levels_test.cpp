@@ -3,6 +3,7 @@
 #include "main_menu_fixture.h"
 
 #include "classes/level_controller/level_controller.h"
+#include "engine/gui/label.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,41 @@ TEST_F(Levels, PlayStartsTheChosenTrackAtTheChosenDifficultyWithTheMusicPaused) 
     EXPECT_EQ(level->beatmapDifficulty, 1);
     EXPECT_FALSE(menu->visible);
     EXPECT_TRUE(music().isStreamPaused());
+}
+
+// A difficulty whose beatmap has no notes shows a notice in Play's place,
+// and nothing starts it; the other difficulties keep their Play.
+TEST_F(Levels, ADifficultyWithoutNotesShowsTheNoticeInPlaysPlace) {
+    boot(3, 2);
+    parser->vanilla_beatmaps[0].medium_map.clear();
+    toWorld("BtnWrld1");
+    tapAndSettle(levelButtons().at(0));
+    auto* play = at<engine::Node2D>("LevelDetails/BtnPlay");
+    auto* notice = at<engine::Node2D>("LevelDetails/NotPlayable");
+    EXPECT_EQ(notice->getNode<engine::Label>("Label")->getText(), "This difficulty has no notes to play.");
+    struct Case {
+        int difficulty;
+        bool playable;
+    };
+    const Case cases[] = {{0, true}, {1, false}, {2, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        tap(menu->difficultyButton(c.difficulty));
+        EXPECT_EQ(play->visible, c.playable);
+        EXPECT_EQ(notice->visible, !c.playable);
+    }
+    // Play called anyway starts nothing, and the menu stays with its music.
+    menu->_LevelDetails_BtnPlay();
+    EXPECT_EQ(director->lvlController.get(), nullptr);
+    EXPECT_TRUE(menu->visible);
+    EXPECT_FALSE(music().isStreamPaused());
+    // The same track number of the other world is a track of its own.
+    menu->prepareLevelList("hell");
+    menu->_LevelList_LvlSelected("hell", 1);
+    settle();
+    menu->LevelDetailsSelectDifficulty(1);
+    EXPECT_TRUE(play->visible);
+    EXPECT_FALSE(notice->visible);
 }
 
 TEST_F(Levels, BackFromALevelShowsTheDetailsWithTheDifficultyPlayedAndItsTrackFromTheStart) {

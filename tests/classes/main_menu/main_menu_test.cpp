@@ -149,7 +149,7 @@ void expectWorld(MenuFixture& f, MainMenu& menu, bool hell) {
     EXPECT_EQ(menu.theme, engine::Theme::load("resources/main_menu" + suffix + ".json"));
     EXPECT_EQ(menu.languageSelector()->theme,
               engine::Theme::load("resources/selector_theme" + suffix + ".json"));
-    const Color world = Color::fromHtml(hell ? MainMenu::HELL_COLOR : MainMenu::VANILLA_COLOR);
+    const Color world = Color::fromHtml(hell ? "#f65c5c" : "#735bc7");
     for (const char* slot : {"font_color", "font_color_hover", "font_color_pressed"}) {
         EXPECT_EQ(menu.languageSelector()->getColorOverride(slot)->toRgba32(), world.toRgba32()) << slot;
     }
@@ -157,8 +157,7 @@ void expectWorld(MenuFixture& f, MainMenu& menu, bool hell) {
         EXPECT_EQ(menu.slider(name)->theme, engine::Theme::load("resources/slider" + suffix + ".json"))
             << name;
     }
-    const Color caption =
-        Color::fromHtml(hell ? MainMenu::HELL_DIFFICULTY_COLOR : MainMenu::VANILLA_DIFFICULTY_COLOR);
+    const Color caption = Color::fromHtml(hell ? "#f65c5c" : "#728fa5");
     for (int d = 0; d < 3; ++d) {
         engine::Button* button = menu.difficultyButton(d);
         EXPECT_EQ(button->theme, engine::Theme::load("resources/level_details_btn" + suffix + ".json"));
@@ -207,8 +206,8 @@ TEST_F(Menu, ThemeSwitchRecoloursOnlyCaptionsOfExactlyTheOtherWorldsColour) {
         Color color;
         Color after;
     };
-    const Color hellColor = Color::fromHtml(MainMenu::HELL_COLOR);
-    const Color vanillaColor = Color::fromHtml(MainMenu::VANILLA_COLOR);
+    const Color hellColor = Color::fromHtml("#f65c5c");
+    const Color vanillaColor = Color::fromHtml("#735bc7");
     Color faded = hellColor;
     faded.a = 0.5f;
     const Color white{1, 1, 1, 1};

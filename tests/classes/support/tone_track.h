@@ -21,6 +21,10 @@ inline BeatmapParser::Beatmap toneTrack(const std::string& name, const std::stri
     beatmap.BPM = 120;
     beatmap.artist = artist;
     beatmap.track_name = name;
+    // One note at each difficulty: a track the menu lets the player start.
+    for (std::vector<Note>* notes : {&beatmap.easy_map, &beatmap.medium_map, &beatmap.hard_map}) {
+        notes->push_back({0, 16, 0});
+    }
     return beatmap;
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace engine::test {
 namespace {
@@ -289,6 +290,54 @@ TEST(GlRenderDriver, ClipKeepsDrawingInsideItsRectangle) {
     EXPECT_EQ(pixelAt(img, 4, 4).r, 0);
     EXPECT_EQ(pixelAt(img, 30, 16).r, 0);
     EXPECT_EQ(pixelAt(img, 44, 44).g, 255);
+}
+
+// The overdraw figure counts the pixels each frame writes: the clear, the
+// part of each quad inside the target and its clip, and the colour pass once
+// it has run (here by reading the pixels).
+TEST(GlRenderDriver, OverdrawCountsThePixelsAFrameWrites) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    struct Case {
+        const char* what;
+        Rect2 rect;
+        float rotation;
+        std::optional<Rect2> clip;
+        double quadPixels; // of the 64 x 64 target
+    };
+    const float diagonal = 32 / std::sqrt(2.0f);
+    const Case cases[] = {
+        {"the whole target", Rect2(0, 0, 64, 64), 0, std::nullopt, 4096},
+        {"a quarter", Rect2(0, 0, 32, 32), 0, std::nullopt, 1024},
+        {"half of it off the target", Rect2(32, 0, 64, 64), 0, std::nullopt, 2048},
+        {"entirely off the target", Rect2(100, 100, 16, 16), 0, std::nullopt, 0},
+        {"inside a clip", Rect2(0, 0, 64, 64), 0, Rect2(8, 8, 16, 16), 256},
+        // A diamond with its corners on the middles of the target's edges.
+        {"turned by 45 degrees", Rect2(-diagonal, -diagonal, 2 * diagonal, 2 * diagonal), 0.785398f,
+         std::nullopt, 2048},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(d);
+        if (c.clip) {
+            canvas.pushClip(*c.clip);
+        }
+        Transform2D at;
+        if (c.rotation != 0) {
+            at = Transform2D::fromTRS(Vector2(32, 32), c.rotation, Vector2(1, 1));
+        }
+        canvas.drawRect(c.rect, Color(1, 1, 1), at);
+        if (c.clip) {
+            canvas.popClip();
+        }
+        d->beginFrame({64, 64}, Color(0, 0, 0, 1));
+        d->submit(canvas);
+        d->endFrame({});
+        const double beforePass = d->stats().overdraw();
+        ASSERT_TRUE(d->readPixels());
+        EXPECT_NEAR(beforePass, 1 + c.quadPixels / 4096, 0.01) << c.what;
+        EXPECT_NEAR(d->stats().overdraw(), 2 + c.quadPixels / 4096, 0.01)
+            << c.what << ", with the colour pass";
+    }
 }
 
 struct Ink {

@@ -98,6 +98,71 @@ TEST_F(SdlPlatformWindow, SdlEventsBecomeActionsAndPointerEvents) {
     EXPECT_FALSE(servers().input.isActionPressed("player_right"));
 }
 
+void pushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+void pushAppEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(SdlPlatformWindow, FocusAndBackgroundReachTheTreeOnceEach) {
+    SceneTree tree;
+    int lost = 0;
+    int gained = 0;
+    tree.focusLost.connect(tree.root(), [&] { ++lost; });
+    tree.focusGained.connect(tree.root(), [&] { ++gained; });
+    platform->pollEvents(tree);
+    tree.iterate(0);
+    lost = gained = 0;
+
+    // A key held while the window loses the focus is let go.
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_J);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    // A phone going to the background reports it twice more.
+    pushAppEvent(SDL_APP_WILLENTERBACKGROUND);
+    pushAppEvent(SDL_APP_DIDENTERBACKGROUND);
+    platform->pollEvents(tree);
+    tree.iterate(1.0 / 60);
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(tree.hasFocus());
+    // The press is seen in one fixed step, the release in the next.
+    tree.iterate(1.0 / 60);
+    EXPECT_FALSE(servers().input.isActionPressed("player_right"));
+
+    pushAppEvent(SDL_APP_DIDENTERFOREGROUND);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    platform->pollEvents(tree);
+    tree.iterate(1.0 / 60);
+    EXPECT_EQ(gained, 1);
+    EXPECT_TRUE(tree.hasFocus());
+}
+
+TEST(SdlPlatformShape, WindowSizeSetsTheViewportAndTheSafeAreaIsReported) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    resetServers();
+    SdlPlatform::Options options;
+    options.width = 390;
+    options.height = 844;
+    options.safeArea = SafeArea{0, 100, 0, 60};
+    std::string error;
+    auto phone = SdlPlatform::create(options, error);
+    ASSERT_NE(phone, nullptr) << error;
+    // 1920 * 390 / 844 = 887.2.
+    EXPECT_EQ(phone->viewportSize(), Vector2(887, 1920));
+    SceneTree tree;
+    phone->pollEvents(tree);
+    EXPECT_EQ(tree.viewportSize(), Vector2(887, 1920));
+    EXPECT_EQ(tree.safeRect(), Rect2(0, 100, 887, 1760));
+    phone.reset();
+    resetServers();
+}
+
 TEST_F(SdlPlatformWindow, ClosingTheWindowEndsTheLoopEvenWhenCloseRequestsDoNotQuit) {
     // The game turns quitting on a close request off (the phone's setting);
     // the desktop window still closes, and the request is still told.

@@ -52,6 +52,62 @@ TEST_F(ControlLayout, AnchoredControlsFollowAResizeAndKeepAMove) {
     EXPECT_EQ(box->getPosition(), (Vector2{440, 100}));
 }
 
+// A panel anchored across the screen with 40 px margins and capped at 940:
+// its design width where there is room, the room less the margins where not.
+struct CappedCase {
+    float viewportWidth;
+    SafeArea safe;
+    Rect2 expected;
+};
+
+class CappedPanel : public GuiFixture, public ::testing::WithParamInterface<CappedCase> {};
+
+TEST_P(CappedPanel, KeepsItsMarginsInsideTheSafeArea) {
+    tree.setViewportSize({GetParam().viewportWidth, 1920});
+    tree.setSafeArea(GetParam().safe);
+    auto p = std::make_unique<Control>("Panel");
+    p->setAnchors(0, 0.5f, 1, 0.5f);
+    p->setOffsets(40, -700, -40, 700);
+    p->setMaxLayoutSize({940, 0});
+    p->setAnchorArea(Control::AnchorArea::SAFE_AREA);
+    Control* panel = add(std::move(p));
+    EXPECT_EQ(panel->getRect(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CappedPanel,
+    ::testing::Values(CappedCase{1080, {}, {{70, 260}, {940, 1400}}},            // room: the design width
+                      CappedCase{864, {}, {{40, 260}, {784, 1400}}},             // 20:9: margins kept
+                      CappedCase{2400, {}, {{730, 260}, {940, 1400}}},           // centred on a wide screen
+                      CappedCase{864, {0, 120, 0, 0}, {{40, 320}, {784, 1400}}}, // a notch above
+                      CappedCase{864, {60, 0, 20, 0}, {{100, 260}, {704, 1400}}}));
+
+TEST_F(ControlLayout, ACappedPanelFollowsTheSafeAreaAndKeepsAMove) {
+    auto p = std::make_unique<Control>("Panel");
+    p->setAnchors(0, 0, 1, 0);
+    p->setOffsets(40, 100, -40, 300);
+    p->setMaxLayoutSize({940, 0});
+    p->setAnchorArea(Control::AnchorArea::SAFE_AREA);
+    Control* panel = add(std::move(p));
+    auto c = std::make_unique<Control>("Child");
+    c->setAnchors(0, 0, 1, 0);
+    c->setOffsets(20, 0, -20, 50);
+    Control* child = add(std::move(c), panel);
+
+    tree.setViewportSize({864, 1920});
+    tree.setSafeArea({0, 80, 0, 0});
+    EXPECT_EQ(panel->getRect(), (Rect2{{40, 180}, {784, 200}}));
+    EXPECT_EQ(child->getRect(), (Rect2{{20, 0}, {744, 50}}));
+
+    // A slide moves it off to the left; it stays capped and comes back.
+    panel->setPosition({-824, 180});
+    tree.setViewportSize({1080, 1920});
+    EXPECT_EQ(panel->getRect(), (Rect2{{-794, 180}, {940, 200}}));
+    panel->setPosition({70, 180});
+    tree.setSafeArea({});
+    EXPECT_EQ(panel->getRect(), (Rect2{{70, 100}, {940, 200}}));
+}
+
 TEST_F(ControlLayout, TheSizeIsNeverBelowTheMinimum) {
     auto l = std::make_unique<Label>("L", "A rather long caption");
     Label* label = add(std::move(l));

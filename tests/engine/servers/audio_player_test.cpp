@@ -4,6 +4,7 @@
 
 #include "engine/backend/headless/headless_audio.h"
 #include "engine/backend/headless/headless_servers.h"
+#include "engine/core/log.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -247,6 +251,59 @@ TEST_F(AudioPlayerTest, StreamsFromTheDataFolderAreSharedAndMissingOnesAreNull) 
     player->setStream(nullptr);
     player->play();
     EXPECT_FALSE(player->isPlaying());
+}
+
+// A sound file that cannot be played whole is reported when it is loaded,
+// in one line that begins with the name of the node asking for it and names
+// the file; an MP3 whose frames stop short of its end (a good start followed
+// by damage) keeps only its readable frames. What a sound file may end with
+// (a tag, a last frame cut short) is no damage.
+TEST_F(AudioPlayerTest, SoundFilesThatCannotPlayWholeAreReportedWhenLoaded) {
+    const std::string tone =
+        readWholeFile(std::string(TUMBLEPAW_FIXTURES_DIR) + "/audio/tone_44k_mono.mp3").value();
+    struct Case {
+        const char* file;
+        std::string bytes; // nothing written for a missing file
+        bool loads;
+        std::string line; // the diagnostic's beginning; empty for none
+    };
+    const std::string garbage(20000, 'x');
+    const Case cases[] = {
+        {"clean.mp3", tone, true, ""},
+        {"id3v1.mp3", tone + "TAG" + std::string(125, ' '), true, ""},
+        {"cut.mp3", tone.substr(0, tone.size() - 100), true, ""},
+        {"damaged.mp3", tone.substr(0, 2000) + garbage, true,
+         "BeatmapParser: damaged sound file sounds/damaged.mp3: its audio frames stop at byte "},
+        {"words.mp3", "these are words, not sound", false,
+         "BeatmapParser: not an MP3 or WAV file: sounds/words.mp3"},
+        {"missing.mp3", "", false, "BeatmapParser: cannot read sound file sounds/missing.mp3"},
+    };
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tumblepaw_sounds_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    servers().storage.setDataDir(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (!c.bytes.empty()) {
+            std::ofstream(dir / "sounds" / c.file, std::ios::binary) << c.bytes;
+        }
+        LogCapture log(LogCapture::Collect::LinesAndDiagnostics);
+        auto stream = AudioStream::fromFile(std::string("sounds/") + c.file, "BeatmapParser");
+        EXPECT_EQ(stream != nullptr, c.loads);
+        if (c.line.empty()) {
+            EXPECT_TRUE(log.diagnostics().empty()) << log.diagnostics()[0];
+        } else {
+            ASSERT_EQ(log.diagnostics().size(), 1u);
+            EXPECT_EQ(log.diagnostics()[0].rfind(c.line, 0), 0u) << log.diagnostics()[0];
+        }
+        if (stream && !c.line.empty()) {
+            // Only the good start is played, with at most the one frame
+            // that reaches into the garbage (a frame is under 1441 bytes).
+            EXPECT_LT(stream->bytes().size(), 2000u + 1441u);
+            EXPECT_GT(stream->length(), 0);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AudioPlayerTest, AFreedPlayerStopsItsVoice) {

@@ -1,6 +1,7 @@
 // Font files are held once and shared, also when the same bytes are packaged
 // under two names; text without a renderer measures by code points, not bytes.
 
+#include "engine/core/log.h"
 #include "engine/servers/font.h"
 #include "engine/servers/servers.h"
 
@@ -12,21 +13,37 @@
 namespace engine {
 namespace {
 
-TEST(FontServer, SameFileAndFaceAreSharedAndAMissingFileIsEmptyNotNull) {
-    resetServers();
-    servers().storage.setDataDir(TUMBLEPAW_FIXTURES_DIR);
-    auto a = FontData::load("audio/README.md", 0); // any file: the bytes are not parsed here
-    auto b = FontData::load("audio/README.md", 0);
-    auto otherFace = FontData::load("audio/README.md", 1);
-    EXPECT_EQ(a, b);
-    EXPECT_NE(a, otherFace);
-    EXPECT_TRUE(a->isValid());
-    auto missing = FontData::load("fonts/missing.ttf");
-    ASSERT_TRUE(missing);
-    EXPECT_FALSE(missing->isValid());
-    EXPECT_EQ(FontData::load("fonts/missing.ttf"), missing);
-    EXPECT_EQ(servers().fonts.cachedCount(), 3u);
-    resetServers();
+void putU32(std::string& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        b[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    }
+}
+
+// The smallest bytes a font collection of three faces reads as: the
+// collection header, one table directory all faces share, and the two
+// tables whose metrics are read (head: 1000 units per em; hhea), then
+// `filler`. Glyphs are drawn by the backend, not read here.
+std::string fontCollectionBytes(const std::string& filler) {
+    std::string b(200, '\0');
+    b.replace(0, 4, "ttcf");
+    putU32(b, 4, 0x00010000);
+    putU32(b, 8, 3);
+    for (int face = 0; face < 3; ++face) {
+        putU32(b, 12 + 4 * face, 24);
+    }
+    putU32(b, 24, 0x00010000); // the shared face: two tables
+    b[29] = 2;
+    const char* tags[2] = {"head", "hhea"};
+    for (int i = 0; i < 2; ++i) {
+        b.replace(36 + 16 * i, 4, tags[i]);
+        putU32(b, 36 + 16 * i + 8, 100 + 50 * i);
+        putU32(b, 36 + 16 * i + 12, 50);
+    }
+    b[100 + 18] = 0x03; // 1000 units per em
+    b[100 + 19] = static_cast<char>(0xE8);
+    b[150 + 4] = 0x03; // ascender 800
+    b[150 + 5] = 0x20;
+    return b + filler;
 }
 
 // A folder of its own for this test process's files.
@@ -40,6 +57,59 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+TEST(FontServer, SameFileAndFaceAreSharedAndAMissingFileIsEmptyNotNull) {
+    resetServers();
+    std::filesystem::path dir = scratchDir();
+    servers().storage.setDataDir(dir);
+    writeFile(dir / "fonts/Font.ttc", fontCollectionBytes("glyphs"));
+    auto a = FontData::load("fonts/Font.ttc", 0);
+    auto b = FontData::load("fonts/Font.ttc", 0);
+    auto otherFace = FontData::load("fonts/Font.ttc", 1);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, otherFace);
+    EXPECT_TRUE(a->isValid());
+    auto missing = FontData::load("fonts/missing.ttf");
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(missing->isValid());
+    EXPECT_EQ(FontData::load("fonts/missing.ttf"), missing);
+    EXPECT_EQ(servers().fonts.cachedCount(), 3u);
+    std::filesystem::remove_all(dir);
+    resetServers();
+}
+
+// A file that is there but holds no font (or not the face asked for) is
+// said so when it is loaded, naming it, and draws with the fallback face
+// rather than failing at the first text drawn.
+TEST(FontServer, AFileThatIsNoFontIsReportedWhenLoaded) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int face;
+    };
+    const Case cases[] = {
+        {"fonts/Text.ttf", "this is not a font at all, only some words", 0},
+        {"fonts/Zeros.ttf", std::string(4096, '\0'), 0},
+        {"fonts/Cut.ttf", fontCollectionBytes("").substr(0, 20), 0},
+        {"fonts/NoSuchFace.ttc", fontCollectionBytes(""), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetServers();
+        std::filesystem::path dir = scratchDir();
+        servers().storage.setDataDir(dir);
+        writeFile(dir / c.name, c.bytes);
+        LogCapture log(LogCapture::Collect::LinesAndDiagnostics);
+        auto data = FontData::load(c.name, c.face);
+        ASSERT_TRUE(data);
+        EXPECT_FALSE(data->isValid());
+        ASSERT_EQ(log.diagnostics().size(), 1u);
+        EXPECT_NE(log.diagnostics()[0].find(std::string(c.name) + " is not a font file"), std::string::npos)
+            << log.diagnostics()[0];
+        std::filesystem::remove_all(dir);
+    }
+    resetServers();
+}
+
 TEST(FontServer, IdenticalCopiesUnderTwoNamesShareOneFileAndOtherBytesDoNot) {
     resetServers();
     std::filesystem::path dir = scratchDir();
@@ -49,12 +119,13 @@ TEST(FontServer, IdenticalCopiesUnderTwoNamesShareOneFileAndOtherBytesDoNot) {
     for (size_t i = 0; i < bytes.size(); i += 977) {
         bytes[i] = static_cast<char>(i % 251);
     }
+    bytes = fontCollectionBytes(bytes);
     std::string other = bytes;
     other.back() = '!';
     writeFile(dir / "fonts/Chinese.ttf", bytes);
     writeFile(dir / "fonts/Japanese.ttf", bytes);
     writeFile(dir / "fonts/SameSizeOtherFont.ttf", other);
-    writeFile(dir / "fonts/Shorter.ttf", bytes.substr(1));
+    writeFile(dir / "fonts/Shorter.ttf", bytes.substr(0, bytes.size() - 1));
     std::filesystem::create_hard_link(dir / "fonts/Chinese.ttf", dir / "fonts/Linked.ttf");
 
     auto zh = FontData::load("fonts/Chinese.ttf", 2);

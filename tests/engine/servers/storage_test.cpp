@@ -1,6 +1,7 @@
 // Packaged data by relative path (never outside the data folder) and the
 // user folder with its override.
 
+#include "engine/core/log.h"
 #include "engine/servers/storage.h"
 
 #include <gtest/gtest.h>
@@ -63,44 +64,75 @@ TEST_F(StorageTest, UserDirOverrideWinsOverTheBackendAndIsCreatedOwnerOnly) {
     EXPECT_EQ(storage.userPath("x.save"), dir / "x.save");
 }
 
-// Sets an environment variable (nullptr: unsets it) for one scope.
+// Sets an environment variable (or unsets it, for nothing) for the life of
+// the object, and puts the old value back after.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) {
             old_ = old;
         }
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+        set(value);
     }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    ~ScopedEnv() { set(old_); }
 
 private:
+    void set(const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name_, value->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
     const char* name_;
     std::optional<std::string> old_;
 };
 
-TEST_F(StorageTest, WithoutAnOverrideTheUserDirIsTheFolderOfTheWindowedGame) {
-    // SDL's pref path for organisation and application "tumblepaw": the
-    // folder the windowed game keeps its save in.
+// Without a folder from the command line or the backend, the save goes where
+// the README says: $XDG_DATA_HOME/tumblepaw, else ~/.local/share/tumblepaw;
+// with neither set it goes into the current folder, and the game says where.
+TEST_F(StorageTest, UserDirFollowsTheEnvironmentAndSaysWhereItFallsBackTo) {
     struct Case {
-        const char* what;
+        const char* name;
         std::optional<std::string> xdg;
-        fs::path expected;
+        std::optional<std::string> home;
+        fs::path expected; // relative ones lie in the current folder
+        bool toldOf;
     };
+    const fs::path home = root / "home";
     const Case cases[] = {
-        {"XDG_DATA_HOME unset", std::nullopt, root / "home/.local/share/tumblepaw/tumblepaw"},
-        {"XDG_DATA_HOME set", (root / "xdg").string(), root / "xdg/tumblepaw/tumblepaw"},
-        {"XDG_DATA_HOME not absolute", std::string("relative"),
-         root / "home/.local/share/tumblepaw/tumblepaw"},
+        {"XDG_DATA_HOME set", (root / "xdg").string(), home.string(), root / "xdg" / "tumblepaw", false},
+        {"only HOME", std::nullopt, home.string(), home / ".local" / "share" / "tumblepaw", false},
+        {"a relative XDG_DATA_HOME is ignored", "relative", home.string(), home / ".local/share/tumblepaw",
+         false},
+        {"neither", std::nullopt, std::nullopt, "tumblepaw-user", true},
+        {"both empty", "", "", "tumblepaw-user", true},
     };
+    const fs::path before = fs::current_path();
+    fs::create_directories(root / "cwd");
+    fs::current_path(root / "cwd");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ScopedEnv home("HOME", (root / "home").c_str());
-        ScopedEnv xdg("XDG_DATA_HOME", c.xdg ? c.xdg->c_str() : nullptr);
+        SCOPED_TRACE(c.name);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv homeVar("HOME", c.home);
         Storage fresh;
+        fresh.setApplicationName("tumblepaw");
+        LogCapture log(LogCapture::Collect::LinesAndDiagnostics);
         EXPECT_EQ(fresh.userDir(), c.expected);
         EXPECT_TRUE(fs::is_directory(c.expected));
+        EXPECT_EQ(fresh.userDir(), c.expected);
+        if (c.toldOf) {
+            // Once, naming the folder in full.
+            EXPECT_EQ(log.diagnostics(),
+                      std::vector<std::string>{
+                          "storage: neither HOME nor XDG_DATA_HOME is set, so the save file "
+                          "goes into " +
+                          (root / "cwd" / "tumblepaw-user").string() + " in the current folder"});
+        } else {
+            EXPECT_TRUE(log.diagnostics().empty());
+        }
     }
+    fs::current_path(before);
 }
 
 } // namespace

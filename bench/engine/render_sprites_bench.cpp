@@ -1,4 +1,4 @@
-// One rendered frame at 1080x1920 on SDL's offscreen video driver: 300
+// A synthetic frame at 1080x1920 on SDL's offscreen video driver: 300
 // sprites, 20 labels and the screen adjustment pass, drawn by the OpenGL
 // renderer (on this machine Mesa's llvmpipe, so the GPU work is CPU time
 // too). Each iteration runs the colour pass as a screenshot would and waits
