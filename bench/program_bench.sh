@@ -18,8 +18,9 @@
 #   window_pss_kb / window_rss_kb  at the main menu, 10 s into the run.
 # Each is the median of RUNS runs (default 5). Then, when the Google Benchmark
 # executables are built beside the binary (build/<dir>/bench), the loading
-# frame, a simulated second of the densest level, one rendered frame at
-# 1080x1920 on the offscreen driver and the clock drift over a whole track.
+# frame, a simulated second of the densest level, the game's level and menu
+# frames in full-screen passes and a synthetic frame of sprites at 1080x1920
+# on the offscreen driver, and the clock drift over a whole track.
 #
 # Usage: bench/program_bench.sh [BUILD_DIR]     (default build/release)
 set -euo pipefail
@@ -85,9 +86,13 @@ if command -v xvfb-run >/dev/null; then
 fi
 
 # The drift benchmark simulates every case over a whole track and takes many minutes.
-for bench in loading level_autoplay render_frame level_clock_drift; do
+for bench in loading level_autoplay render_frame render_sprites level_clock_drift; do
     exe="$build/bench/bench_$bench"
-    if [ -x "$exe" ]; then
+    if [ "$bench" = render_frame ] && [ -x "$exe" ]; then
+        # Its own figures (the game it boots logs to standard output too).
+        echo "== bench_$bench"
+        "$exe" 2>/dev/null | grep -E '^(one full-screen|.* frame: )'
+    elif [ -x "$exe" ]; then
         echo "== bench_$bench"
         "$exe" --benchmark_counters_tabular=true 2>/dev/null | grep -v '^-\|^Run on\|^CPU Caches\|^  L[123]\|^Load Average\|^\*\*\*'
     else

@@ -76,8 +76,11 @@ void drawImages(engine::GlRenderDriver& gl, const engine::Texture& image, int co
     gl.beginFrame(VIEWPORT, engine::Color(0, 0, 0, 1));
     engine::Canvas canvas;
     canvas.begin(&gl);
+    // One row short of the full height: an image over the whole frame would
+    // (rightly) hide the ones before it, and the unit is what drawing one
+    // costs.
     for (int i = 0; i < count; ++i) {
-        canvas.drawTexture(image, engine::Rect2(0, 0, VIEWPORT.x, VIEWPORT.y), std::nullopt,
+        canvas.drawTexture(image, engine::Rect2(0, 0, VIEWPORT.x, VIEWPORT.y - 1), std::nullopt,
                            engine::Color(1, 1, 1, 1), engine::Transform2D());
     }
     gl.submit(canvas);
@@ -106,17 +109,23 @@ void runTo(GameFrame& f, engine::HeadlessPlatform& platform) {
     loop.run();
 }
 
-void drawGame(GameFrame& f, engine::GlRenderDriver& gl) {
+// Returns the seconds of the colour pass alone.
+double drawGame(GameFrame& f, engine::GlRenderDriver& gl) {
     f.renderer.renderFrame(*f.tree, gl);
-    gl.resolve();
     gl.finish();
+    return timed([&] {
+        gl.resolve();
+        gl.finish();
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     int rounds = 40;
-    if (argc > 1) {
+    // An optional first argument: the number of rounds (other arguments,
+    // such as Google Benchmark's, are ignored).
+    if (argc > 1 && std::atoi(argv[1]) > 0) {
         rounds = std::max(3, std::atoi(argv[1]));
     }
     engine::Servers& servers = engine::servers();
@@ -167,22 +176,30 @@ int main(int argc, char** argv) {
     std::vector<double> passes;
     std::vector<std::vector<double>> seconds(std::size(frames));
     std::vector<size_t> drawCalls(std::size(frames)), quads(std::size(frames));
+    std::vector<double> overdraw(std::size(frames));
+    std::vector<std::vector<double>> colourPass(std::size(frames));
     for (int r = 0; r < rounds; ++r) {
         double one = timed([&] { drawImages(gl, image, 1); });
         double nine = timed([&] { drawImages(gl, image, 9); });
         passes.push_back((nine - one) / 8);
         for (size_t i = 0; i < std::size(frames); ++i) {
-            seconds[i].push_back(timed([&] { drawGame(frames[i], gl); }));
+            double pass = 0;
+            seconds[i].push_back(timed([&] { pass = drawGame(frames[i], gl); }));
+            colourPass[i].push_back(pass);
             drawCalls[i] = gl.stats().drawCalls;
             quads[i] = gl.stats().quads;
+            overdraw[i] = gl.stats().overdraw();
         }
     }
     const double pass = median(passes);
     std::printf("one full-screen opaque image: %.2f ms (median of %d rounds)\n", pass * 1e3, rounds);
     for (size_t i = 0; i < std::size(frames); ++i) {
         const double frame = median(seconds[i]);
-        std::printf("%s frame: %.1f full-screen passes (%.2f ms, %zu draw calls, %zu quads)\n",
-                    frames[i].name, frame / pass, frame * 1e3, drawCalls[i], quads[i]);
+        std::printf(
+            "%s frame: %.1f full-screen passes (%.2f ms, of it %.2f ms the colour pass; %zu draw calls, "
+            "%zu quads, overdraw %.2f)\n",
+            frames[i].name, frame / pass, frame * 1e3, median(colourPass[i]) * 1e3, drawCalls[i], quads[i],
+            overdraw[i]);
     }
     for (GameFrame& f : frames) {
         f.tree.reset();

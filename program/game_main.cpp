@@ -129,15 +129,10 @@ std::optional<int> bootGame(engine::SceneTree& tree, const Options& options) {
         return std::nullopt;
     }
     if (!options.inputFile.empty()) {
-        std::ifstream file(options.inputFile, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
         std::string why;
         std::optional<std::vector<ScriptedInput>> events;
-        if (!file) {
-            why = "the input script " + options.inputFile + " cannot be read";
-        } else {
-            events = parseInputScript(text.str(), why);
+        if (const std::optional<std::string> text = readInputScript(options.inputFile, why)) {
+            events = parseInputScript(*text, why);
         }
         if (!events) {
             engine::logError("tumblepaw: " + why);

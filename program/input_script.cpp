@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace tumblepaw {
@@ -47,6 +49,37 @@ bool readLine(const std::string& line, ScriptedInput& out) {
 
 } // namespace
 
+std::optional<std::string> readInputScript(const std::string& path, std::string& error, size_t maxBytes) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "the input script " + path + " cannot be read: there is no such file";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "the input script " + path + " is not a regular file";
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "the input script " + path + " cannot be read";
+        return std::nullopt;
+    }
+    // One byte past the bound tells a file that is too large.
+    std::string text(maxBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) {
+        error = "the input script " + path + " cannot be read";
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(file.gcount()));
+    if (text.size() > maxBytes) {
+        error = "the input script " + path + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    return text;
+}
+
 std::optional<std::vector<ScriptedInput>> parseInputScript(std::string_view text, std::string& error) {
     std::vector<ScriptedInput> events;
     std::istringstream lines{std::string(text)};
@@ -79,29 +112,44 @@ std::optional<std::vector<ScriptedInput>> parseInputScript(std::string_view text
 InputScript::InputScript(std::vector<ScriptedInput> events)
     : engine::Node("InputScript"), events_(std::move(events)) {}
 
-void InputScript::physicsProcess(double delta) {
-    (void)delta;
+void InputScript::enterTree() {
+    engine::Node::enterTree();
+    if (engine::SceneTree* tree = getTree()) {
+        (void)tree->physicsStepStarting.connect(
+            this, [this] { deliver(); }, "deliver");
+    }
+}
+
+void InputScript::deliver() {
     engine::SceneTree* tree = getTree();
     if (tree == nullptr) {
         return;
     }
-    // The time of this fixed step, counted in whole steps so no rounding of
-    // a running sum moves an event to another step.
-    const double now = static_cast<double>(tree->physicsTicks()) * engine::SceneTree::PHYSICS_STEP;
+    // A microsecond of slack: a time written with six decimals may lie just
+    // after the end of the step it names.
+    constexpr double SLACK = 1e-6;
+    const double end = tree->physicsStepEnd();
     engine::InputServer& input = engine::servers().input;
-    while (next_ < events_.size() && events_[next_].at <= now + 1e-9) {
+    while (next_ < events_.size() && events_[next_].at <= end + SLACK) {
         const ScriptedInput& e = events_[next_++];
+        // Within the step, so that the input server hands it to this one.
+        const double at = std::min(e.at, end);
         switch (e.kind) {
         case ScriptedInput::Kind::PRESS:
-            input.actionPress(LANE_ACTIONS[e.lane]);
+            input.actionPress(LANE_ACTIONS[e.lane], at);
             break;
         case ScriptedInput::Kind::RELEASE:
-            input.actionRelease(LANE_ACTIONS[e.lane]);
+            input.actionRelease(LANE_ACTIONS[e.lane], at);
             break;
         case ScriptedInput::Kind::TAP:
             // A finger of its own, so a tap never takes over the mouse's press.
-            tree->pushInputEvent(engine::InputEvent::pointerDown(e.point, 9));
-            tree->pushInputEvent(engine::InputEvent::pointerUp(e.point, 9));
+            {
+                engine::InputEvent down = engine::InputEvent::pointerDown(e.point, 9);
+                engine::InputEvent up = engine::InputEvent::pointerUp(e.point, 9);
+                down.time = up.time = e.at;
+                tree->pushInputEvent(down);
+                tree->pushInputEvent(up);
+            }
             break;
         case ScriptedInput::Kind::FOCUS_LOST:
             tree->pushInputEvent(engine::InputEvent::focusLost());

@@ -8,9 +8,11 @@
 //                                   at (x, y) in viewport pixels (buttons)
 //
 // Blank lines and lines starting with '#' are skipped. Seconds are game time
-// since the program started: the event is given to the input server (or,
-// for a tap, to the tree as pointer events) in the first fixed step at or
-// after that time, so the level sees a press in the fixed step after it.
+// since the program started. A press or release acts in the fixed step that
+// covers its time (the step ending at or after it, within a microsecond so
+// that times written to six decimals keep their step), stamped with that
+// time, before any node's update of that step. A tap goes to the tree as
+// pointer events, which reach the buttons at the start of the next frame.
 // Events run in the order of their times; equal times keep the file's order.
 
 #include "engine/core/math.h"
@@ -35,6 +37,16 @@ struct ScriptedInput {
     engine::Vector2 point;
 };
 
+// The largest script read (a generous bound: a minute of presses at every
+// step is 60 kB).
+constexpr size_t MAX_INPUT_SCRIPT_BYTES = 4 * 1024 * 1024;
+
+// The text of the script at `path`; nothing and a sentence in `error` when
+// it is not a regular file (a folder, a device, a pipe), cannot be read, or
+// is larger than `maxBytes`. An endless stream is never read to its end.
+std::optional<std::string> readInputScript(const std::string& path, std::string& error,
+                                           size_t maxBytes = MAX_INPUT_SCRIPT_BYTES);
+
 // The events of a script's text, sorted by time; nothing and a sentence
 // naming the first bad line in `error` when a line does not read.
 std::optional<std::vector<ScriptedInput>> parseInputScript(std::string_view text, std::string& error);
@@ -45,7 +57,10 @@ public:
 
     size_t pendingCount() const { return events_.size() - next_; }
 
-    void physicsProcess(double delta) override;
+    void enterTree() override;
+
+    // Hands over the events of the fixed step about to run.
+    void deliver();
 
 private:
     std::vector<ScriptedInput> events_;

@@ -69,6 +69,9 @@ std::unique_ptr<engine::Platform> makeDesktop(const Options& options, engine::Se
     // SDL sound (the headless driver without a device), web addresses,
     // rumble, the pref path.
     platform->installServers(servers);
+    // Pictures are read after the frame is shown, so frames stay in the
+    // off-screen target when some are to be taken.
+    platform->glDriver().setDrawStraightToWindow(options.screenshots.empty());
     return platform;
 }
 

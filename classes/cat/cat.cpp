@@ -105,12 +105,20 @@ void Cat::strafeToPlatform(PlatformBase* platform) {
     setStatus(CLIMBING);
 }
 
-void Cat::unstickFromPlatform(int noteline) {
+void Cat::unstickFromPlatform(int noteline, std::optional<LevelMoment> at) {
     const PlatformBase* target = targetPlatform.get();
-    if (status != CLIMBING || target == nullptr || target->noteline != noteline) {
+    PlatformBase* held = currentPlatform.get();
+    if (status == CLIMBING && target != nullptr && target->noteline == noteline) {
+        setStatus(IDLE);
+    } else if (held == nullptr || !held->isLong() || !held->controlled || held->noteline != noteline) {
+        // Nothing of that lane is held. (A climb whose time ran out while the
+        // level stood paused leaves the cat idle on a long platform whose
+        // hold goes on: letting go of its lane still ends that hold.)
         return;
     }
-    setStatus(IDLE);
+    if (held != nullptr) {
+        held->letGo(at ? *at : levelNow(getParent()));
+    }
     currentPlatform.reset();
 }
 

@@ -11,6 +11,7 @@
 
 #include "classes/cat/jump_curve.h"
 #include "classes/cat/strafe_curve.h"
+#include "classes/platform/level_link.h"
 #include "engine/core/animation_player.h"
 #include "engine/core/curve.h"
 #include "engine/core/node_ref.h"
@@ -71,8 +72,10 @@ public:
     void jumpToPlatform(PlatformBase* platform, int overheadTicks);
     // Climbs onto a long platform and rides it for its hold time.
     void strafeToPlatform(PlatformBase* platform);
-    // Lets go of the long platform being climbed, if it is in lane `noteline`.
-    void unstickFromPlatform(int noteline);
+    // Lets go of the long platform being climbed, or still held after the
+    // climb's time, if it is in lane `noteline`.
+    // `at`: when, on the level's clock (now when not given).
+    void unstickFromPlatform(int noteline, std::optional<LevelMoment> at = std::nullopt);
     // The stagger effect (red flash, stars, shake) without a status change.
     void getStaggered();
     // One second of authored animation lasts `multiplier` seconds.

@@ -129,6 +129,8 @@ void ResourceLoader::createLevel(const std::string& contentPack, int mapNumber, 
     lvlController = level.get();
 
     level->scrollSpeed = SettingTable::number(saves(), SettingTable::get(SettingTable::SCROLL_SPEED));
+    level->timingOffset =
+        SettingTable::number(saves(), SettingTable::get(SettingTable::TIMING_OFFSET)) / 1000;
     level->beatmapNumber = mapNumber;
     level->beatmapDifficulty = difficulty;
     level->contentName = contentPack;

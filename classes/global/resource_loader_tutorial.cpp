@@ -29,6 +29,8 @@ void ResourceLoader::createTutorial() {
 
     // The tutorial plays at its own scroll speed whatever this says.
     tutorial->scrollSpeed = SettingTable::number(saves(), SettingTable::get(SettingTable::SCROLL_SPEED));
+    tutorial->timingOffset =
+        SettingTable::number(saves(), SettingTable::get(SettingTable::TIMING_OFFSET)) / 1000;
     tutorial->beatmapCollection = &parser->tutorial_beatmaps;
     tutorial->beatmapNumber = 0;
     tutorial->beatmapDifficulty = 0;

@@ -36,6 +36,10 @@ std::vector<StoredSetting> makeTable() {
         // The keys of each lane, their names separated by spaces (see LaneKeys).
         {.key = T::KEYS_LEFT, .defaultValue = "A F Left"},
         {.key = T::KEYS_RIGHT, .defaultValue = "D J Right"},
+        // Milliseconds by which the player's presses come after the music
+        // they hear (a wireless headset's delay, say); a level takes it
+        // when it is made.
+        {.key = T::TIMING_OFFSET, .defaultValue = 0, .min = -300, .max = 300, .takes = Takes::ON_NEXT_LEVEL},
     };
 }
 

@@ -53,6 +53,7 @@ public:
     static constexpr const char* CALM_EFFECTS = "calm_effects";
     static constexpr const char* KEYS_LEFT = "keys_left";
     static constexpr const char* KEYS_RIGHT = "keys_right";
+    static constexpr const char* TIMING_OFFSET = "timing_offset";
 
     // Every stored setting, in the order the save registers them.
     static const std::vector<StoredSetting>& all();

@@ -3,17 +3,20 @@
 #include "apps/pux-font-manager/pux_font_manager.h"
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "classes/global/beatmap_parser.h"
+#include "classes/global/input_bindings.h"
 #include "classes/global/resource_loader.h"
 #include "classes/initializer/initializer_scene.h"
 #include "classes/level_controller/autoplay.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/servers/servers.h"
 
 namespace tumblepaw {
 
 void startGame(engine::SceneTree& tree, const GameStart& start) {
     engine::Node* root = tree.root();
+    registerInputBindings(engine::servers().input);
     if (root->getNodeOrNull("BeatmapParser") == nullptr) {
         root->addChild(std::make_unique<BeatmapParser>());
     }

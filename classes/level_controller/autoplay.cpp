@@ -66,22 +66,35 @@ void Autoplay::playLane(LevelController& lv, int lane) {
     if (next == nullptr) {
         return;
     }
-    // The press is judged in the next fixed step, after one more frame of
-    // fall; press when that is as near the hit line as the platform gets.
-    double step = engine::SceneTree::PHYSICS_STEP;
-    double hitY = lv.hitLineY();
-    double atJudgement = next->position.y + next->speed * step;
-    if (atJudgement < hitY - next->speed * step / 2) {
-        return;
+    const double step = engine::SceneTree::PHYSICS_STEP;
+    const double hitY = lv.hitLineY();
+    if (next->fallClock && next->speed > 0) {
+        // The moment its centre crosses the hit line, on the level's clock:
+        // pressed then, once that lies before the end of the next step (the
+        // step that takes the press, judging it at its moment).
+        const LevelMoment now = lv.stepMoment();
+        LevelMoment crossing = *next->fallClock;
+        crossing.within += (hitY - next->position.y) / next->speed;
+        if (levelSeconds(&lv, now, crossing) > 2 * step) {
+            return;
+        }
+        press(lane, lv.eventTimeOf(crossing));
+    } else {
+        // Judged in the next fixed step, after one more frame of fall: press
+        // when that is as near the hit line as the platform gets.
+        const double atJudgement = next->position.y + next->speed * step;
+        if (atJudgement < hitY - next->speed * step / 2) {
+            return;
+        }
+        press(lane);
     }
-    press(lane);
     if (next->isLong()) {
         state.holding = next;
     }
 }
 
-void Autoplay::press(int lane) {
-    engine::servers().input.actionPress(ACTIONS[lane]);
+void Autoplay::press(int lane, double time) {
+    engine::servers().input.actionPress(ACTIONS[lane], time);
     lanes_[lane].held = true;
     lanes_[lane].stepsHeld = 0;
     ++presses_;

@@ -13,6 +13,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/node_ref.h"
+#include "engine/servers/input_server.h"
 
 #include <array>
 
@@ -44,7 +45,7 @@ private:
 
     LevelController* level() const;
     void playLane(LevelController& level, int lane);
-    void press(int lane);
+    void press(int lane, double time = engine::InputServer::UNTIMED);
     void release(int lane);
 
     std::array<Lane, 2> lanes_;

@@ -7,6 +7,7 @@
 #include "classes/level_controller/game_camera.h"
 #include "classes/level_controller/level_clock_sync.h"
 #include "classes/level_controller/level_effects.h"
+#include "classes/long_platform/long_platform.h"
 #include "classes/platform/platform_base.h"
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
@@ -18,6 +19,7 @@
 #include "engine/servers/servers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tumblepaw {
 
@@ -136,7 +138,9 @@ void LevelController::recalculateSpeedOffset() {
     double base = BASE_NOTE_SPEED * factor;
     noteSpeed = base + base * (scrollSpeed * 0.5);
     spawnOffset = (hitLineY() - NOTE_SOUND_ABOVE_HIT_LINE - SPAWN_Y) / noteSpeed;
-    trackDelay = spawnOffset;
+    // The track's playing position already leaves out what the mixer holds
+    // in its buffer; the player's own offset comes on top.
+    trackDelay = spawnOffset - timingOffset;
 }
 
 // ---- Updates ---------------------------------------------------------------
@@ -207,6 +211,9 @@ void LevelController::physicsProcess(double delta) {
         clockAndSpawnStep(delta);
     }
     missStep();
+    if (!paused) {
+        ++runSteps_;
+    }
     // The developer shortcut is read here, where "just pressed" holds for
     // exactly one step, rather than in a frame that may see none or two.
     if (engine::servers().input.isActionJustPressed("ui_home")) {
@@ -243,7 +250,8 @@ void LevelController::trackStartAndEndStep(double delta) {
             startTrack();
         }
     }
-    if (allSpawned && spawnedNotes.empty()) {
+    // The win screen stops everything, so it waits for the last hold's grade.
+    if (allSpawned && spawnedNotes.empty() && !hasGradesToCome()) {
         if (auto* pauseButton = getNodeOrNull(Paths::BTN_PAUSE)) {
             setButtonDisabled(pauseButton, true);
         }
@@ -252,6 +260,50 @@ void LevelController::trackStartAndEndStep(double delta) {
             winTimer->start(2.0);
         }
     }
+}
+
+namespace {
+
+// The level's clock is counted in exact steps; a remainder that is a
+// rounding error of a sum of frame times counts as none.
+double snapped(double seconds) {
+    return std::abs(seconds) < 1e-9 ? 0.0 : seconds;
+}
+
+} // namespace
+
+LevelMoment LevelController::linkNow() const {
+    const engine::SceneTree* tree = getTree();
+    return {runSteps_, paused || tree == nullptr ? 0.0 : snapped(tree->stepAccumulator())};
+}
+
+std::optional<LevelMoment> LevelController::edgeMoment(const char* action) const {
+    const double when = engine::servers().input.actionEdgeTime(action);
+    const engine::SceneTree* tree = getTree();
+    if (when == engine::InputServer::UNTIMED || tree == nullptr) {
+        return std::nullopt;
+    }
+    if (paused) {
+        return stepMoment();
+    }
+    // The step ends with the level's clock one step on; the edge came the
+    // time between it and the step's end before that.
+    const double ago = std::clamp(tree->physicsStepEnd() - when, 0.0, MAX_EDGE_AGE);
+    return LevelMoment{runSteps_ + 1, snapped(-ago)};
+}
+
+double LevelController::eventTimeOf(LevelMoment at) const {
+    const engine::SceneTree* tree = getTree();
+    const double stepEnd = tree != nullptr ? tree->physicsStepEnd() : 0.0;
+    return stepEnd + levelSeconds(this, {runSteps_ + 1, 0.0}, at);
+}
+
+bool LevelController::hasGradesToCome() {
+    std::erase_if(holdsUnderWay_, [](const engine::NodeRef<PlatformBase>& ref) {
+        const auto* hold = dynamic_cast<const LongPlatform*>(ref.get());
+        return hold == nullptr || hold->scoreSent;
+    });
+    return !holdsUnderWay_.empty();
 }
 
 void LevelController::startTrack() {
@@ -301,6 +353,10 @@ void LevelController::spawnNote(const Note& note) {
     platform->noteline = note.noteline;
     platform->speed = noteSpeed;
     platform->tickLength = isShort ? tickLength : tickLength * (16 / note.length);
+    // It was due at the spawn height when the clock passed its tick; the
+    // step that spawns it ends with the clock one step on, so it starts as
+    // far lower as it is late.
+    platform->fallClock = LevelMoment{runSteps_ + 1, snapped(-(playtime - note.position * tickLength))};
     // Listed first: the platform's own set-up runs as it is added and may
     // already look at the level.
     spawnedNotes.emplace_back(platform);

@@ -19,10 +19,12 @@
 
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/note_definition.h"
+#include "classes/level_controller/judgement.h"
 #include "classes/platform/level_link.h"
 #include "engine/core/math.h"
 #include "engine/core/node_ref.h"
 #include "engine/scene/node2d.h"
+#include "engine/scene/scene_tree.h"
 
 #include <functional>
 #include <memory>
@@ -74,26 +76,34 @@ public:
         static constexpr const char* ROW_COUNTER = "GUI/RowCounter";
         static constexpr const char* BTN_LEFT = "GUI/BtnLeft";
         static constexpr const char* BTN_RIGHT = "GUI/BtnRight";
+        static constexpr const char* LANE_ZONE_LEFT = "GUI/LaneZoneLeft";
+        static constexpr const char* LANE_ZONE_RIGHT = "GUI/LaneZoneRight";
     };
 
     // ---- Constants -------------------------------------------------------
     static constexpr double BASE_NOTE_SPEED = 900.0;
-    static constexpr double NOTE_VALIDITY_OFFSET = 0.25;
-    static constexpr double NOTE_SCORE_GOOD = 0.15;
-    static constexpr double NOTE_SCORE_PERFECT = 0.075;
+    static constexpr double NOTE_VALIDITY_OFFSET = Judgement::NOTE_VALIDITY_OFFSET;
+    static constexpr double NOTE_SCORE_GOOD = Judgement::NOTE_SCORE_GOOD;
+    static constexpr double NOTE_SCORE_PERFECT = Judgement::NOTE_SCORE_PERFECT;
     // Platforms spawn this far above the top of the screen...
     static constexpr double SPAWN_Y = -100.0;
     // ...and are this far above the hit line when their note sounds.
     static constexpr double NOTE_SOUND_ABOVE_HIT_LINE = 35.0;
     // One life on the HP bar's front, in px (308 / 5 in whole numbers).
     static constexpr int HP_BAR_PX_PER_LIFE = 61;
-    static constexpr int MAX_LIVES = 5;
+    static constexpr int MAX_LIVES = Judgement::MAX_LIVES;
 
     LevelController();
     ~LevelController() override;
 
     // ---- Parameters, set by the director before the level enters the tree --
     double scrollSpeed = 1;
+    // Seconds by which the player's presses come after the music they hear
+    // (the timing setting). The track starts that much earlier against the
+    // level's clock, so the platforms and the judgement move together
+    // against the music; at 0 the track starts when the clock reaches
+    // spawnOffset.
+    double timingOffset = 0;
     // The pack's list, owned by the beatmap library; only read here.
     const std::vector<Beatmap>* beatmapCollection = nullptr;
     int beatmapNumber = 0;
@@ -133,10 +143,13 @@ public:
     bool calmEffects = false;
 
     // ---- Score state ------------------------------------------------------
-    int expiredNotes = 0;
-    double score = 0.0;
-    int lives = MAX_LIVES;
-    int hitStreak = 0;
+    // The rules of hitting, grading and scoring, with the score state; the
+    // fields below are its own, under the names the level has always used.
+    Judgement judgement;
+    int& expiredNotes = judgement.expiredNotes;
+    double& score = judgement.score;
+    int& lives = judgement.lives;
+    int& hitStreak = judgement.hitStreak;
     // A pending press of an on-screen lane button: x is 1 while pending, y
     // its lane.
     engine::Vector2 preHold{0, 0};
@@ -179,7 +192,9 @@ public:
     double trackTime() const { return playtime - spawnOffset; }
 
     // ---- Judgement (level_controller_judgement.cpp) -----------------------
-    void processInput(int where);
+    // `at`: the press's moment on the level's clock; without it the
+    // platforms are judged where they are now.
+    void processInput(int where, std::optional<LevelMoment> at = std::nullopt);
     void markHit(const std::string& type);
     void markStreak();
     void animateHPBar(int newHP);
@@ -190,9 +205,11 @@ public:
     void _BtnRightReleased();
     // Whether a platform lies within `seconds` of fall of the hit line
     // (both bounds included).
-    bool isInWindow(const PlatformBase& platform, double seconds) const;
+    bool isInWindow(const PlatformBase& platform, double seconds);
     // Whether it has reached the miss line, the lower bound of its validity window.
-    bool isPastMissLine(const PlatformBase& platform) const;
+    bool isPastMissLine(const PlatformBase& platform);
+    // The judgement with the windows of the level's hit line and note speed.
+    Judgement& judge();
 
     // ---- Set-up (level_controller_setup.cpp) ------------------------------
     // Paths of the widgets of the set-up, the intro, the pause menu and the
@@ -236,6 +253,11 @@ public:
     // The intro's length, and the lane buttons' half width.
     static constexpr double INTRO_TIME = 2.0;
     static constexpr float BTN_RADIUS = 128;
+    // A touch below this fraction of the screen's height in either half
+    // presses that half's lane: the lower 40 %, round the hit line and the
+    // lane buttons. The HUD, the pause button and the tutorial's dialog
+    // buttons lie above it.
+    static constexpr float LANE_ZONE_TOP = 0.6f;
     // Where the end screen drops in from.
     static constexpr float END_SCREEN_DROP_Y = -2106;
     // The blocker's opacity behind the pause menu and the end screens.
@@ -337,6 +359,23 @@ public:
     bool linkPaused() const override { return paused; }
     double linkTickLength() const override { return tickLength; }
     void linkGrade(double amount, const std::string& grade) override;
+    // The level's own clock: the fixed steps it has run unpaused.
+    // The level's clock in a frame: the steps run, and the part of a step
+    // the tree has accumulated since (none while paused).
+    LevelMoment linkNow() const override;
+    // The level's clock at the start of the fixed step being run.
+    LevelMoment stepMoment() const { return {runSteps_, 0.0}; }
+    // When the lane action's edge seen in this step happened, on the
+    // level's clock (nothing for an edge without a time of its own).
+    std::optional<LevelMoment> edgeMoment(const char* action) const;
+    // The moment `at` of the level's clock on the input events' clock (in
+    // a fixed step): what a press at `at` is stamped with.
+    double eventTimeOf(LevelMoment at) const;
+    // How long ago an edge may have happened and still be judged then.
+    static constexpr double MAX_EDGE_AGE = NOTE_VALIDITY_OFFSET;
+    double linkStepsPerSecond() const override { return 1.0 / engine::SceneTree::PHYSICS_STEP; }
+    // Whether a hit platform has still to give its grade (a hold under way).
+    bool hasGradesToCome();
 
     void ready() override;
     void exitTree() override;
@@ -367,9 +406,9 @@ private:
     // The live accuracy label shows score / expiredNotes.
     void updateAccuracyLabel();
     static void setButtonDisabled(engine::Node* button, bool disabled);
-    void hitPlatform(PlatformBase& platform, size_t index);
-    // What every hit does, short or long: the hit sound, the streak (with its
-    // flash every ten) and the scenery's bounce.
+    void hitPlatform(PlatformBase& platform, size_t index, std::optional<LevelMoment> at);
+    // What every hit does, short or long: the note counted, the hit sound,
+    // the streak (with its flash every ten) and the scenery's bounce.
     void countHit();
     void missPlatform(size_t index);
     void startTrack();
@@ -387,6 +426,10 @@ private:
     bool focusLostInIntro_ = false;
     bool trackStarted_ = false;
     bool spawnedAny_ = false;
+    // Fixed steps run while not paused.
+    int64_t runSteps_ = 0;
+    // Long platforms hit whose hold has not been graded yet.
+    std::vector<engine::NodeRef<PlatformBase>> holdsUnderWay_;
 };
 
 } // namespace tumblepaw

@@ -40,15 +40,18 @@ void dropFreed(std::vector<engine::NodeRef<PlatformBase>>& notes) {
 
 // ---- Windows ----------------------------------------------------------------
 
-bool LevelController::isInWindow(const PlatformBase& platform, double seconds) const {
-    double hitY = hitLineY();
-    double reach = platform.rect.y / 2 + seconds * noteSpeed;
-    double y = platform.position.y;
-    return hitY - reach <= y && y <= hitY + reach;
+Judgement& LevelController::judge() {
+    judgement.hitY = hitLineY();
+    judgement.noteSpeed = noteSpeed;
+    return judgement;
 }
 
-bool LevelController::isPastMissLine(const PlatformBase& platform) const {
-    return platform.position.y >= hitLineY() + (platform.rect.y / 2 + NOTE_VALIDITY_OFFSET * noteSpeed);
+bool LevelController::isInWindow(const PlatformBase& platform, double seconds) {
+    return judge().isInWindow(platform.position.y, platform.rect.y, seconds);
+}
+
+bool LevelController::isPastMissLine(const PlatformBase& platform) {
+    return judge().isPastMissLine(platform.position.y, platform.rect.y);
 }
 
 // ---- Lane input ---------------------------------------------------------------
@@ -56,53 +59,70 @@ bool LevelController::isPastMissLine(const PlatformBase& platform) const {
 void LevelController::laneInputStep() {
     dropFreed(spawnedNotes);
     engine::InputServer& input = engine::servers().input;
-    if ((input.isActionJustPressed("player_left") || (preHold.x == 1 && preHold.y == 0)) && !paused) {
-        processInput(0);
+    // A press is judged at its own moment where it has one; a pending
+    // button press (tried step after step) and an untimed one, now.
+    const char* actions[2] = {"player_left", "player_right"};
+    for (int lane = 0; lane < 2; ++lane) {
+        const bool justPressed = input.isActionJustPressed(actions[lane]);
+        if ((justPressed || (preHold.x == 1 && preHold.y == lane)) && !paused) {
+            processInput(lane, justPressed ? edgeMoment(actions[lane]) : std::nullopt);
+        }
     }
-    if ((input.isActionJustPressed("player_right") || (preHold.x == 1 && preHold.y == 1)) && !paused) {
-        processInput(1);
-    }
+    // Releases count while paused too: a lane let go during a pause ends its
+    // hold where the pause froze it, rather than holding on to the end.
     Cat* theCat = cat();
-    if (input.isActionJustReleased("player_left") && !paused && theCat != nullptr) {
-        theCat->unstickFromPlatform(0);
-    }
-    if (input.isActionJustReleased("player_right") && !paused && theCat != nullptr) {
-        theCat->unstickFromPlatform(1);
+    for (int lane = 0; lane < 2; ++lane) {
+        if (input.isActionJustReleased(actions[lane]) && theCat != nullptr) {
+            theCat->unstickFromPlatform(lane, edgeMoment(actions[lane]).value_or(stepMoment()));
+        }
     }
 }
 
-void LevelController::processInput(int where) {
+void LevelController::processInput(int where, std::optional<LevelMoment> at) {
     dropFreed(spawnedNotes);
-    for (size_t i = 0; i < 2 && i < spawnedNotes.size(); ++i) {
-        PlatformBase* candidate = spawnedNotes[i].get();
-        if (candidate != nullptr && candidate->noteline == where &&
-            isInWindow(*candidate, NOTE_VALIDITY_OFFSET)) {
-            hitPlatform(*candidate, i);
-            return;
-        }
+    Judgement::Candidate candidates[Judgement::CANDIDATES];
+    size_t count = 0;
+    for (; count < Judgement::CANDIDATES && count < spawnedNotes.size(); ++count) {
+        const PlatformBase& p = *spawnedNotes[count].get();
+        candidates[count] = {p.noteline, at ? p.yAt(*at) : p.position.y, p.rect.y};
+    }
+    if (std::optional<size_t> hit = judge().pick(where, std::span(candidates, count))) {
+        hitPlatform(*spawnedNotes[*hit].get(), *hit, at);
     }
     // A press that hits nothing costs nothing.
 }
 
 void LevelController::countHit() {
     playSound(*this, Paths::HIT_SOUND);
-    ++hitStreak;
+    const bool flash = judgement.countHit();
     markStreak();
-    if (hitStreak % 10 == 0) {
+    if (flash) {
         effects_->flashStreak(*this);
     }
     effects_->bounceScenery(*this);
 }
 
-void LevelController::hitPlatform(PlatformBase& c, size_t index) {
+void LevelController::hitPlatform(PlatformBase& c, size_t index, std::optional<LevelMoment> at) {
     preHold.x = 0;
     Cat* theCat = cat();
     GameCamera* theCamera = camera();
-    bool isShort = c.tickLength == tickLength;
+    // The platform's own kind, not its hold time: a note of length 9 to 15
+    // is held for one tick, the length of a short platform's tick, and was
+    // graded both here and at the end of its hold.
+    const bool isShort = !c.isLong();
+    const LevelMoment moment = at ? *at : stepMoment();
+    // Where it was at the press: a platform falls at a constant speed.
+    const float yAtPress = at ? c.yAt(*at) : c.position.y;
+    c.hitAt = moment;
+    // A hold under way ends here, at the moment of this hit.
+    if (theCat != nullptr) {
+        if (PlatformBase* before = theCat->currentPlatform.get(); before != nullptr && before != &c) {
+            before->letGo(moment);
+        }
+    }
     if (isShort) {
         // Graded where it is at the press, before anything else moves.
-        bool perfect = isInWindow(c, NOTE_SCORE_PERFECT);
-        bool good = isInWindow(c, NOTE_SCORE_GOOD);
+        const Judgement::Grade grade = judge().gradeShort(yAtPress, c.rect.y);
         if (theCat != nullptr) {
             theCat->currentPlatform = &c;
             c.catRef = theCat;
@@ -121,16 +141,8 @@ void LevelController::hitPlatform(PlatformBase& c, size_t index) {
             theCamera->shortZoom();
         }
         countHit();
-        if (perfect) {
-            score += 1.0;
-            markHit("perfect");
-        } else if (good) {
-            score += 0.75;
-            markHit("good");
-        } else {
-            score += 0.5;
-            markHit("ok");
-        }
+        judgement.addGrade(grade);
+        markHit(grade.name);
     } else {
         if (theCat != nullptr) {
             theCat->currentPlatform = &c;
@@ -146,8 +158,8 @@ void LevelController::hitPlatform(PlatformBase& c, size_t index) {
         }
         countHit();
         // The grade comes from the platform when its hold ends.
+        holdsUnderWay_.emplace_back(&c);
     }
-    ++expiredNotes;
     spawnedNotes.erase(spawnedNotes.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -169,16 +181,12 @@ void LevelController::missStep() {
 
 void LevelController::missPlatform(size_t index) {
     playSound(*this, Paths::FAIL_SOUND);
-    ++expiredNotes;
     spawnedNotes.erase(spawnedNotes.begin() + static_cast<std::ptrdiff_t>(index));
-    if (missesCostLives()) {
-        --lives;
-    }
+    judgement.countMiss(missesCostLives() ? Judgement::MissCost::LIFE : Judgement::MissCost::NOTHING);
     engine::servers().os.vibrate(150);
     if (missesCostLives()) {
         animateHPBar(lives);
     }
-    hitStreak = 0;
     effects_->greyMiss(*this);
     effects_->shakeMiss(*this);
     if (lives <= 0) {
@@ -235,13 +243,7 @@ void LevelController::animateHPBar(int newHP) {
 }
 
 int LevelController::calculateRating() const {
-    if (lives == 5) {
-        return 3;
-    }
-    if (lives == 4 || lives == 3) {
-        return 2;
-    }
-    return 1;
+    return judgement.calculateRating();
 }
 
 void LevelController::linkGrade(double amount, const std::string& grade) {

@@ -7,6 +7,7 @@
 #include "classes/control_props/screen_layout.h"
 #include "classes/global/setting_table.h"
 #include "classes/level_controller/game_camera.h"
+#include "classes/level_controller/lane_touch_zone.h"
 #include "classes/save_notice/save_notice.h"
 #include "engine/core/animation_player.h"
 #include "engine/core/timer.h"
@@ -170,8 +171,17 @@ void addLaneButtons(LevelController* level, engine::Node* gui) {
     // actual width); btnRadius 128.
     const Lane lanes[2] = {{"BtnLeft", "player_left", W / 4 - 128},
                            {"BtnRight", "player_right", W * 3 / 4 - 128}};
+    // The zones first, so that the buttons, the HUD and the menus added
+    // after them lie on top and keep their own presses.
+    LaneTouchZone* zones[2] = {add<LaneTouchZone>(gui, "LaneZoneLeft"),
+                               add<LaneTouchZone>(gui, "LaneZoneRight")};
+    for (int i = 0; i < 2; ++i) {
+        zones[i]->setPosition({W / 2 * static_cast<float>(i), H * LevelController::LANE_ZONE_TOP});
+        zones[i]->setSize({W / 2, H * (1 - LevelController::LANE_ZONE_TOP)});
+    }
     for (int i = 0; i < 2; ++i) {
         auto* button = add<engine::TouchButton>(gui, lanes[i].name);
+        zones[i]->button = button;
         button->textureNormal = engine::TextureCache::instance().load("sprites/gui/in_game/jump_button.png");
         button->texturePressed =
             engine::TextureCache::instance().load("sprites/gui/in_game/jump_button_pressed.png");

@@ -193,7 +193,7 @@ void LevelController::_PauseMenu_SettingSlider(const StoredSetting& setting, dou
 
 double LevelController::accuracy() const {
     // No judged note gives no fraction (0 / 0), and it is never shown as one.
-    return expiredNotes > 0 ? score / expiredNotes : 0.0;
+    return judgement.accuracy();
 }
 
 std::string LevelController::recordKey(const std::string& kind) const {

@@ -228,6 +228,15 @@ void LevelController::layOutForViewport() {
     if (auto* right = getNodeOrNull<engine::Control>(Paths::BTN_RIGHT)) {
         right->setPosition({w / 2 + (w / 2) * 0.5f - BTN_RADIUS, laneY});
     }
+    const engine::Vector2 viewport =
+        getTree() != nullptr ? getTree()->viewportSize() : engine::SceneTree::DEFAULT_VIEWPORT;
+    const char* zones[2] = {Paths::LANE_ZONE_LEFT, Paths::LANE_ZONE_RIGHT};
+    for (int i = 0; i < 2; ++i) {
+        if (auto* zone = getNodeOrNull<engine::Control>(zones[i])) {
+            zone->setPosition({w / 2 * static_cast<float>(i), viewport.y * LANE_ZONE_TOP});
+            zone->setSize({w / 2, viewport.y * (1 - LANE_ZONE_TOP)});
+        }
+    }
     for (const char* mark : {Paths::HIT_OK, Paths::HIT_GOOD, Paths::HIT_PERFECT, Paths::ROW_COUNTER}) {
         if (auto* node = getNodeOrNull<engine::Node2D>(mark)) {
             node->position.x = w / 2;

@@ -1,5 +1,6 @@
 #include "classes/long_platform/long_platform.h"
 
+#include "classes/level_controller/judgement.h"
 #include "classes/platform/level_link.h"
 
 #include <cmath>
@@ -11,16 +12,6 @@ namespace {
 constexpr const char* TOP_PIECES[] = {"TopLeft", "TopRight", "TopCircleL", "TopCircleC", "TopCircleR"};
 
 } // namespace
-
-LongPlatform::HoldGrade LongPlatform::gradeForHold(double f) {
-    if (f >= 0.5) {
-        return {1.0, "perfect"};
-    }
-    if (f >= 0.25) {
-        return {0.75, "good"};
-    }
-    return {0.5, "ok"};
-}
 
 void LongPlatform::ready() {
     bottomBody_ = getNode<engine::Sprite>("BottomBody");
@@ -77,21 +68,47 @@ void LongPlatform::process(double delta) {
     if (levelIsPaused()) {
         return;
     }
+    const float dy = fallThisFrame(delta);
     if (!controlled) {
-        position.y += static_cast<float>(speed * delta);
+        position.y += dy;
         const float s = 0.2f + std::abs(std::sin(position.y / 300.0f));
         if (engine::Node2D* footprint = footprint_.get()) {
             footprint->scale = {s, s};
         }
     } else {
-        hold(delta);
+        hold(dy);
     }
     endHoldIfOver();
     freeWhenBelowScreen(FREE_MARGIN);
 }
 
-void LongPlatform::hold(double delta) {
-    controlledForTime += delta;
+void LongPlatform::letGo(LevelMoment at) {
+    if (controlled && !scoreSent && !letGoAt_) {
+        letGoAt_ = at;
+    }
+}
+
+double LongPlatform::holdFraction() const {
+    if (!heldFrom_) {
+        return 0;
+    }
+    return levelFraction(getParent(), *heldFrom_, heldUntil(), tickLength);
+}
+
+LevelMoment LongPlatform::heldUntil() const {
+    return letGoAt_ ? *letGoAt_ : levelNow(getParent());
+}
+
+void LongPlatform::hold(float dy) {
+    // The hold is measured on the level's clock from the moment of the hit:
+    // a sum of frame times would drift from it and miss exact fractions.
+    if (!heldFrom_) {
+        // Without the moment of the hit, it came in this frame's steps: one
+        // step ago at the latest.
+        const LevelMoment now = levelNow(getParent());
+        heldFrom_ = hitAt ? *hitAt : LevelMoment{now.steps - 1, now.within};
+    }
+    controlledForTime = levelSeconds(getParent(), *heldFrom_, heldUntil());
     if (!particlesSpawned) {
         if (engine::Particles2D* burst = particlesOneshot_.get()) {
             burst->restart();
@@ -106,14 +123,14 @@ void LongPlatform::hold(double delta) {
     }
     // The lower plate stays on the hit line while the upper one comes down.
     position.y = targetPos.y;
-    topBody_->position.y += static_cast<float>(speed * delta);
+    topBody_->position.y += dy;
     placeTopPieces();
     stretchPillar();
 }
 
 void LongPlatform::endHoldIfOver() {
     const bool letGo = hasCatRef() && !catIsOnThis();
-    const bool timeUp = controlledForTime >= tickLength;
+    const bool timeUp = heldFrom_ && holdFraction() >= 1.0;
     if (!letGo && !timeUp) {
         return;
     }
@@ -124,9 +141,12 @@ void LongPlatform::endHoldIfOver() {
     // Only a hit platform has a hold to grade: one never hit keeps no cat.
     if (!scoreSent && hasCatRef()) {
         scoreSent = true;
-        const double f = tickLength > 0 ? controlledForTime / tickLength : 1.0;
-        const HoldGrade g = gradeForHold(f);
-        levelGrade(getParent(), g.score, g.grade);
+        if (heldFrom_) {
+            controlledForTime = levelSeconds(getParent(), *heldFrom_, heldUntil());
+        }
+        const double f = heldFrom_ ? holdFraction() : 0.0;
+        const Judgement::Grade g = Judgement::gradeHold(f);
+        levelGrade(getParent(), g.amount, g.name);
     }
 }
 

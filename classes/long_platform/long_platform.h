@@ -8,10 +8,12 @@
 // by the fraction held. After that it falls again and frees itself 600 px
 // below the screen. While the level is paused it stands still.
 
+#include "classes/platform/level_link.h"
 #include "classes/platform/platform_base.h"
 #include "engine/scene/particles2d.h"
 #include "engine/scene/sprite.h"
 
+#include <optional>
 #include <string>
 
 namespace tumblepaw {
@@ -23,31 +25,32 @@ public:
     static constexpr float TOP_PLATE_INSET = 70.0f;
     static constexpr float FREE_MARGIN = 600.0f;
 
-    // One grade of a hold: what it adds to the score and the mark it shows.
-    struct HoldGrade {
-        double score = 0;
-        std::string grade;
-    };
-    // f = held time / hold time: 0.5 and more "perfect" (1), from 0.25
-    // "good" (0.75), below "ok" (0.5).
-    static HoldGrade gradeForHold(double f);
-
     LongPlatform() : PlatformBase("LongPlatform") {}
 
-    // Seconds held so far.
+    // Seconds held so far, on the level's clock (which stands while paused).
     double controlledForTime = 0;
     // The hold has been graded.
     bool scoreSent = false;
 
     bool isLong() const override { return true; }
+    void letGo(LevelMoment at) override;
+    // The fraction of the hold time held so far.
+    double holdFraction() const;
 
     void ready() override;
     void process(double delta) override;
 
 private:
     void layout();
-    void hold(double delta);
+    // Keeps the lower plate on the hit line while the upper one comes down
+    // by this frame's fall `dy`.
+    void hold(float dy);
     void endHoldIfOver();
+    // The moment the cat let go, or now while it holds on.
+    LevelMoment heldUntil() const;
+    // The level's clock when the hold began, and when the cat let go.
+    std::optional<LevelMoment> heldFrom_;
+    std::optional<LevelMoment> letGoAt_;
     void placeTopPieces();
     void stretchPillar();
 

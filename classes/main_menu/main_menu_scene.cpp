@@ -46,6 +46,21 @@ template <class T> T* onCard(T* control, float y, float width, float height) {
     return ScreenLayout::acrossPanel(control, CARD_WIDTH, y, width, height);
 }
 
+// A row's part on a card that keeps `left` and `right` free at the card's
+// sides, so it narrows with the card.
+template <class T> T* onCardBetween(T* control, float y, float left, float right, float height) {
+    control->setAnchors(0, 0, 1, 0);
+    control->setOffsets(left, y, -right, y + height);
+    return control;
+}
+
+// A row's part `width` wide at the right of a card, `right` in from its side.
+template <class T> T* onCardRight(T* control, float y, float width, float right, float height) {
+    control->setAnchors(1, 0, 1, 0);
+    control->setOffsets(-right - width, y, -right, y + height);
+    return control;
+}
+
 template <class T, class... Args> T* add(engine::Node* parent, Args&&... args) {
     return parent->addChild(std::make_unique<T>(std::forward<Args>(args)...));
 }
@@ -186,16 +201,11 @@ void buildSettings(MainMenu* menu) {
                                      [menu, &setting](double v) { menu->_Settings_Slider(setting, v); });
         y += 200;
     }
-    // The calm effects switch: its caption, and a tick box at the row's end
-    // (both held at the card's margin as the card narrows).
-    constexpr float ROW_MARGIN = (CARD_WIDTH - 740) / 2;
-    auto* calmCaption =
-        addText(card, "CalmEffectsCaption", "SET_CALM_EFFECTS", "UI_MD", engine::HAlign::LEFT);
-    calmCaption->setAnchors(0, 0, 1, 0);
-    calmCaption->setOffsets(ROW_MARGIN, y + 20, -(ROW_MARGIN + 110 + 20), y + 110);
-    auto* calm = add<engine::CheckBox>(card, "CalmEffects");
-    calm->setAnchors(1, 0, 1, 0);
-    calm->setOffsets(-(ROW_MARGIN + 110), y + 20, -ROW_MARGIN, y + 110);
+    // The calm effects switch: its caption, and a tick box at the row's end, each kept that far from its
+    // side of the card.
+    onCardBetween(addText(card, "CalmEffectsCaption", "SET_CALM_EFFECTS", "UI_MD", engine::HAlign::LEFT),
+                  y + 20, 70, 210, 90);
+    auto* calm = onCardRight(add<engine::CheckBox>(card, "CalmEffects"), y + 20, 110, 70, 90);
     calm->toggled.connect(menu, [menu](bool on) { menu->_Settings_CalmEffects(on); });
     onCard(addButton(card, "BtnControls", "SET_CONTROLS", "UI_MD", menu, &MainMenu::_Settings_BtnControls),
            y + 150, 520, 140);
@@ -221,21 +231,14 @@ void buildControls(MainMenu* menu) {
         {"Left", "CONTROLS_LEFT_LANE", &MainMenu::_Controls_BtnBindLeft},
         {"Right", "CONTROLS_RIGHT_LANE", &MainMenu::_Controls_BtnBindRight},
     };
-    // The keys at the row's start and their button at its end, both held at
-    // the card's margin as the card narrows.
-    constexpr float ROW_MARGIN = (CARD_WIDTH - 740) / 2;
-    constexpr float BUTTON_WIDTH = 280;
     float y = 50;
     for (const LaneRow& row : rows) {
         const std::string name = row.name;
         onCard(addText(card, name + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT), y, 740, 70);
         // The key names are the platform's own, the same in every language.
-        auto* keys = addText(card, name + "Keys", "", "UI_MD", engine::HAlign::LEFT);
-        keys->setAnchors(0, 0, 1, 0);
-        keys->setOffsets(ROW_MARGIN, y + 80, -(ROW_MARGIN + BUTTON_WIDTH + 20), y + 200);
-        auto* bind = addButton(card, "BtnBind" + name, "CONTROLS_CHANGE", "UI_MD", menu, row.handler);
-        bind->setAnchors(1, 0, 1, 0);
-        bind->setOffsets(-(ROW_MARGIN + BUTTON_WIDTH), y + 80, -ROW_MARGIN, y + 200);
+        onCardBetween(addText(card, name + "Keys", "", "UI_MD", engine::HAlign::LEFT), y + 80, 70, 400, 120);
+        onCardRight(addButton(card, "BtnBind" + name, "CONTROLS_CHANGE", "UI_MD", menu, row.handler), y + 80,
+                    310, 70, 120);
         y += 280;
     }
     auto* ask = onCard(addText(card, "Ask", "CONTROLS_PRESS_KEYS", "UI_SM"), y, 740, 160);

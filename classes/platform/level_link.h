@@ -10,9 +10,19 @@
 
 #include "engine/core/node.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tumblepaw {
+
+// A moment of a level's own clock, which stands still while the level is
+// paused: whole steps of the clock, and seconds past the last of them. Kept
+// apart so that the time between two moments on whole steps is exact (a
+// running sum of 1/60 s is not: thirty such steps add up to less than 0.5).
+struct LevelMoment {
+    int64_t steps = 0;
+    double within = 0;
+};
 
 class LevelLink {
 public:
@@ -21,6 +31,9 @@ public:
     virtual double linkTickLength() const = 0;
     // Adds `amount` to the score and shows the grade ("perfect", "good", "ok").
     virtual void linkGrade(double amount, const std::string& grade) = 0;
+    // The level's clock now, and how many of its steps make a second.
+    virtual LevelMoment linkNow() const = 0;
+    virtual double linkStepsPerSecond() const = 0;
 };
 
 // Whether `level` (a platform's or the cat's parent) is paused.
@@ -29,5 +42,16 @@ bool levelPaused(const engine::Node* level);
 double levelTickLength(const engine::Node* level);
 // Adds `amount` to the level's score, then calls its markHit with `grade`.
 void levelGrade(engine::Node* level, double amount, const std::string& grade);
+// The level's clock now; under a parent that is no level, the fixed steps
+// of the tree.
+LevelMoment levelNow(const engine::Node* level);
+// The time from `from` to `to` on the level's clock as a fraction of
+// `seconds` (exact where both moments lie on whole steps and `seconds` is a
+// whole number of steps).
+double levelFraction(const engine::Node* level, LevelMoment from, LevelMoment to, double seconds);
+// Seconds from `from` to `to` on the level's clock.
+double levelSeconds(const engine::Node* level, LevelMoment from, LevelMoment to);
+// Whether `level` is a level, with a clock of its own.
+bool levelHasClock(const engine::Node* level);
 
 } // namespace tumblepaw

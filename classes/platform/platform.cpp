@@ -38,7 +38,7 @@ void Platform::process(double delta) {
     if (levelIsPaused()) {
         return;
     }
-    const auto dy = static_cast<float>(speed * delta);
+    const float dy = fallThisFrame(delta);
     if (!controlled) {
         position.y += dy;
         oldPos = position;

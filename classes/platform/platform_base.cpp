@@ -11,6 +11,23 @@ bool PlatformBase::levelIsPaused() const {
     return levelPaused(getParent());
 }
 
+float PlatformBase::yAt(LevelMoment at) const {
+    if (!fallClock) {
+        return position.y;
+    }
+    return position.y + static_cast<float>(speed * levelSeconds(getParent(), *fallClock, at));
+}
+
+float PlatformBase::fallThisFrame(double delta) {
+    if (!levelHasClock(getParent())) {
+        return static_cast<float>(speed * delta);
+    }
+    const LevelMoment now = levelNow(getParent());
+    const double seconds = fallClock ? levelSeconds(getParent(), *fallClock, now) : delta;
+    fallClock = now;
+    return static_cast<float>(speed * seconds);
+}
+
 bool PlatformBase::catIsOnThis() const {
     const Cat* cat = catRef.get();
     return cat != nullptr && cat->currentPlatform.get() == this;

@@ -5,10 +5,13 @@
 // `controlled` and `targetPos`; each kind then moves in its own per-frame
 // update and frees itself once it has fallen below the screen.
 
+#include "classes/platform/level_link.h"
 #include "engine/core/math.h"
 #include "engine/core/node_ref.h"
 #include "engine/core/random.h"
 #include "engine/scene/node2d.h"
+
+#include <optional>
 
 namespace tumblepaw {
 
@@ -40,15 +43,33 @@ public:
     engine::Vector2 rect;
     // The hit effect has been started.
     bool particlesSpawned = false;
+    // When the hit came, on the level's clock (set by the level with a hit).
+    std::optional<LevelMoment> hitAt;
+    // The moment of the level's clock at which `position` is right: set by
+    // the level at the spawn to the moment the note was due at the spawn
+    // height (a platform spawned late starts lower by the time it is late),
+    // and moved on by every frame's fall.
+    std::optional<LevelMoment> fallClock;
+    // Where an unhit platform is at moment `at` of the level's clock: it
+    // falls at `speed` from where it last was.
+    float yAt(LevelMoment at) const;
 
     // Where the lava-crack coin flips come from; the OS generator when null.
     engine::Random* random = nullptr;
 
     virtual bool isLong() const = 0;
+    // The cat lets go of this platform at moment `at` of the level's clock
+    // (a release of its lane, or a hit on another platform); a held long
+    // platform ends its hold there.
+    virtual void letGo(LevelMoment at) { (void)at; }
 
 protected:
     // The parent level's pause flag: while it is set nothing moves.
     bool levelIsPaused() const;
+    // How far the platform falls in this frame: by the level's clock since
+    // the last frame (so the fall follows the clock, not a sum of frame
+    // times), or by `delta` under a parent that is no level.
+    float fallThisFrame(double delta);
     // Whether the hitting cat still stands on or holds this platform.
     bool catIsOnThis() const;
     // True once catRef has been given a cat, even a cat freed since.

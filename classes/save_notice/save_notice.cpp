@@ -33,7 +33,7 @@ SaveNotice::SaveNotice(float width, const char* fontPreset) : engine::Panel(NODE
 
 void SaveNotice::process(double delta) {
     (void)delta;
-    const auto* director = getNodeOrNull<ResourceLoader>(std::string("/root/") + ResourceLoader::NODE_NAME);
+    const ResourceLoader* director = findDirector(this);
     visible = director != nullptr && director->saveFailing();
 }
 

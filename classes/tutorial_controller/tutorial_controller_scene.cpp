@@ -68,6 +68,10 @@ std::unique_ptr<TutorialController> buildTutorialControllerScene() {
     elevator->setName(TutorialController::ELEVATOR);
     elevator->setBus("MUS");
     elevator->setStream(engine::AudioStream::fromFile("sounds/elevator.mp3", elevator->name()));
+    // The waiting music is written to loop: its end leads into its start, so
+    // a long stop hears it again from the top rather than silence.
+    elevator->finished.connect(
+        elevator, [elevator] { elevator->play(0); }, "_Elevator_Finished");
 
     // Over the play, under nothing else that can be open at a stop.
     auto* gui = tutorial->getNode(LevelController::Paths::GUI);

@@ -3,6 +3,11 @@
 // finger), the wheel, or a request from the system (close the window, go
 // back). Keys are named as the input actions bind them ("A", "Left",
 // "Home", "F11", "Escape", "Space", "Return").
+//
+// Every event carries the moment it happened on the platform's clock, in
+// seconds (the clock the platform hands the tree each frame, see
+// SceneTree::setFrameClock): the level judges a press at that moment, not
+// at the fixed step that happens to see it.
 
 #include "engine/core/math.h"
 
@@ -29,6 +34,9 @@ struct InputEvent {
     };
 
     Type type = Type::KEY_DOWN;
+    // When it happened, platform clock seconds (0: as early as can be, so
+    // events made up without a time are seen at once).
+    double time = 0;
     // KEY_DOWN / KEY_UP: the key's name; `echo` for auto-repeat.
     std::string key;
     bool echo = false;

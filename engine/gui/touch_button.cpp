@@ -11,23 +11,23 @@ Vector2 TouchButton::getMinimumSize() const {
     return textureNormal.size();
 }
 
-void TouchButton::press(int finger) {
+void TouchButton::press(int finger, double time) {
     bool first = fingers_.empty();
     if (!fingers_.insert(finger).second || !first) {
         return;
     }
     if (!action.empty()) {
-        servers().input.actionPress(action);
+        servers().input.actionPress(action, time);
     }
     pressed.emit();
 }
 
-void TouchButton::release(int finger) {
+void TouchButton::release(int finger, double time) {
     if (fingers_.erase(finger) == 0 || !fingers_.empty()) {
         return;
     }
     if (!action.empty()) {
-        servers().input.actionRelease(action);
+        servers().input.actionRelease(action, time);
     }
     released.emit();
 }
@@ -46,10 +46,12 @@ void TouchButton::releaseAll() {
 bool TouchButton::guiInput(const InputEvent& event) {
     switch (event.type) {
     case InputEvent::Type::POINTER_DOWN:
-        press(event.finger);
+        // The finger's own moment, so the level judges the press where it
+        // happened (0, the time of a made-up event, reads as "now").
+        press(event.finger, event.time > 0 ? event.time : InputServer::UNTIMED);
         return true;
     case InputEvent::Type::POINTER_UP:
-        release(event.finger);
+        release(event.finger, event.time > 0 ? event.time : InputServer::UNTIMED);
         return true;
     case InputEvent::Type::POINTER_MOTION:
         return fingers_.contains(event.finger);

@@ -8,6 +8,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/gui/control.h"
+#include "engine/servers/input_server.h"
 
 #include <set>
 #include <string>
@@ -43,8 +44,8 @@ public:
     void drawControl(Canvas& canvas) override;
 
 private:
-    void press(int finger);
-    void release(int finger);
+    void press(int finger, double time);
+    void release(int finger, double time = InputServer::UNTIMED);
 
     std::set<int> fingers_;
 };

@@ -25,6 +25,7 @@ bool MainLoop::frame(double elapsedSeconds) {
     }
     platform_.pollEvents(tree_);
     tree_.setViewportSize(platform_.viewportSize());
+    tree_.setFrameClock(platform_.eventClock());
     tree_.iterate(elapsedSeconds);
     platform_.present();
     if (afterFrame) {

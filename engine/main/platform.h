@@ -41,6 +41,10 @@ public:
     // Real seconds since the platform started (for diagnostics only; game
     // code reads time from the tree).
     virtual double realTime() const = 0;
+    // Where the frame about to run ends on the clock that stamps the input
+    // events (InputEvent::time): the real clock, unless the platform keeps
+    // a clock of its own.
+    virtual double eventClock() const { return realTime(); }
 };
 
 } // namespace engine

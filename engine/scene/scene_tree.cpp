@@ -137,14 +137,16 @@ const std::vector<NodeRef<Node>>& SceneTree::orderedNodes() {
 
 void SceneTree::dispatchInput(const InputEvent& event) {
     InputServer& input = servers().input;
+    // An event made up without a moment (time 0) counts as happening now.
+    const double when = event.time > 0 ? event.time : InputServer::UNTIMED;
     switch (event.type) {
     case InputEvent::Type::KEY_DOWN:
         if (!event.echo) {
-            input.keyDown(event.key);
+            input.keyDown(event.key, when);
         }
         break;
     case InputEvent::Type::KEY_UP:
-        input.keyUp(event.key);
+        input.keyUp(event.key, when);
         break;
     case InputEvent::Type::CLOSE_REQUEST:
         closeRequested.emit();
@@ -198,7 +200,8 @@ template <class Call> void SceneTree::runPass(bool Node::*flag, Call call) {
 }
 
 void SceneTree::runPhysicsStep() {
-    servers().input.beginPhysicsStep();
+    physicsStepStarting.emit();
+    servers().input.beginPhysicsStep(physicsStepEnd_);
     runPass(&Node::physicsProcessing_, [](Node* n) { n->physicsProcess(PHYSICS_STEP); });
     ++physicsTicks_;
 }
@@ -248,20 +251,30 @@ void SceneTree::iterate(double realDelta) {
     // A step is due once the accumulator is within a hair of a full step, so
     // frame times that add up to 1/60 s in floating point still count.
     constexpr double EPSILON = 1e-9;
-    int steps = 0;
-    auto capReached = [&] { return maxStepsPerFrame_ && steps >= *maxStepsPerFrame_; };
-    while (accumulator_ + EPSILON >= PHYSICS_STEP && !capReached()) {
+    int due = 0;
+    double left = accumulator_;
+    while (left + EPSILON >= PHYSICS_STEP && !(maxStepsPerFrame_ && due >= *maxStepsPerFrame_)) {
+        left -= PHYSICS_STEP;
+        ++due;
+    }
+    if (left + EPSILON >= PHYSICS_STEP) {
+        // A stall longer than the cap: drop the rest instead of spiralling.
+        left = std::fmod(left, PHYSICS_STEP);
+    }
+    left = std::max(left, 0.0);
+    // The frame's steps end one step apart, the last where the remainder
+    // begins; none before the frame began.
+    const double frameLength = realDelta * timeScale;
+    const double frameEnd = frameClock_ ? *frameClock_ : time_ + frameLength;
+    const double frameStart = frameEnd - frameLength;
+    for (int k = 0; k < due; ++k) {
         accumulator_ -= PHYSICS_STEP;
-        ++steps;
+        const double end = frameEnd - left - static_cast<double>(due - 1 - k) * PHYSICS_STEP;
+        physicsStepEnd_ = std::clamp(end, frameStart, frameEnd);
         runPhysicsStep();
     }
-    if (capReached() && accumulator_ + EPSILON >= PHYSICS_STEP) {
-        // A stall longer than the cap: drop the rest instead of spiralling.
-        accumulator_ = std::fmod(accumulator_, PHYSICS_STEP);
-    }
-    if (accumulator_ < 0) {
-        accumulator_ = 0;
-    }
+    accumulator_ = left;
+    frameClock_.reset();
 
     double delta = realDelta * timeScale;
     time_ += delta;

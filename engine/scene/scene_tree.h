@@ -83,6 +83,19 @@ public:
     // Seconds accumulated towards the next fixed step.
     double stepAccumulator() const { return accumulator_; }
 
+    // Where the coming frame ends on the clock that stamps the input events
+    // (InputEvent::time), set by the main loop before each frame; without
+    // it the tree's own clock, time(), stands in. Each fixed step of the
+    // frame is placed on that clock, the last one ending where the
+    // accumulated remainder begins.
+    void setFrameClock(double eventClockNow) { frameClock_ = eventClockNow; }
+    // Where the fixed step being run ends on the events' clock: the events
+    // stamped up to that moment are this step's.
+    double physicsStepEnd() const { return physicsStepEnd_; }
+    // Emitted at the start of every fixed step, before the input server
+    // takes the step's edges (scripted input feeds them here).
+    Signal<> physicsStepStarting;
+
     // Ends the main loop after the current frame.
     void quit(int exitCode = 0);
     bool isQuitting() const { return quitting_; }
@@ -153,6 +166,8 @@ private:
     std::vector<InputEvent> pendingInput_;
     std::function<double(double)> stepClock_;
     double accumulator_ = 0;
+    std::optional<double> frameClock_;
+    double physicsStepEnd_ = 0;
     std::optional<int> maxStepsPerFrame_ = MAX_STEPS_PER_FRAME;
     double time_ = 0;
     uint64_t physicsTicks_ = 0;

@@ -9,14 +9,6 @@ namespace {
 const std::string kInjected;
 } // namespace
 
-InputServer::InputServer() {
-    for (const char* key : {"A", "F", "Left"})
-        bindKey("player_left", key);
-    for (const char* key : {"D", "J", "Right"})
-        bindKey("player_right", key);
-    bindKey("ui_home", "Home");
-}
-
 void InputServer::addAction(std::string_view action) {
     if (actions_.find(action) == actions_.end())
         actions_.emplace(std::string(action), Action{});
@@ -49,7 +41,7 @@ void InputServer::setActionKeys(std::string_view action, const std::vector<std::
         }
     }
     for (const std::string& key : unbound) {
-        hold(a, key, false);
+        hold(a, key, false, UNTIMED);
     }
 }
 
@@ -78,7 +70,12 @@ bool InputServer::isActionJustReleased(std::string_view action) const {
     return a && a->justReleased;
 }
 
-void InputServer::hold(Action& action, const std::string& holder, bool down) {
+double InputServer::actionEdgeTime(std::string_view action) const {
+    const Action* a = find(action);
+    return a && (a->justPressed || a->justReleased) ? a->edgeTime : UNTIMED;
+}
+
+void InputServer::hold(Action& action, const std::string& holder, bool down, double time) {
     bool wasHeld = !action.holders.empty();
     if (down)
         action.holders.insert(holder);
@@ -90,38 +87,38 @@ void InputServer::hold(Action& action, const std::string& holder, bool down) {
     // The queue alternates by construction: `held` flips on every edge. An
     // edge that undoes the last queued one is still kept, so a tap between
     // two steps is seen as a press and then a release.
-    action.pendingEdges.push_back(held);
+    action.pendingEdges.push_back(Edge{held, time});
 }
 
-void InputServer::actionPress(std::string_view action) {
+void InputServer::actionPress(std::string_view action, double time) {
     addAction(action);
-    hold(actions_.find(action)->second, kInjected, true);
+    hold(actions_.find(action)->second, kInjected, true, time);
 }
 
-void InputServer::actionRelease(std::string_view action) {
+void InputServer::actionRelease(std::string_view action, double time) {
     auto it = actions_.find(action);
     if (it != actions_.end())
-        hold(it->second, kInjected, false);
+        hold(it->second, kInjected, false, time);
 }
 
-bool InputServer::keyDown(std::string_view keyName) {
+bool InputServer::keyDown(std::string_view keyName, double time) {
     bool bound = false;
     for (auto& [name, action] : actions_) {
         if (std::find(action.keys.begin(), action.keys.end(), keyName) == action.keys.end())
             continue;
         bound = true;
-        hold(action, std::string(keyName), true);
+        hold(action, std::string(keyName), true, time);
     }
     return bound;
 }
 
-bool InputServer::keyUp(std::string_view keyName) {
+bool InputServer::keyUp(std::string_view keyName, double time) {
     bool bound = false;
     for (auto& [name, action] : actions_) {
         if (std::find(action.keys.begin(), action.keys.end(), keyName) == action.keys.end())
             continue;
         bound = true;
-        hold(action, std::string(keyName), false);
+        hold(action, std::string(keyName), false, time);
     }
     return bound;
 }
@@ -130,22 +127,26 @@ void InputServer::releaseAll() {
     for (auto& [name, action] : actions_) {
         if (!action.holders.empty()) {
             action.holders.clear();
-            action.pendingEdges.push_back(false);
+            action.pendingEdges.push_back(Edge{false, UNTIMED});
         }
     }
 }
 
-void InputServer::beginPhysicsStep() {
+void InputServer::beginPhysicsStep(double stepEnd) {
+    // A step covers the moments after its start up to and including its
+    // end (within a hair, so sums of frame times that land on it count).
+    constexpr double EPSILON = 1e-9;
     for (auto& [name, action] : actions_) {
         action.justPressed = false;
         action.justReleased = false;
-        if (action.pendingEdges.empty())
+        if (action.pendingEdges.empty() || !(action.pendingEdges.front().time <= stepEnd + EPSILON))
             continue;
-        bool press = action.pendingEdges.front();
+        const Edge edge = action.pendingEdges.front();
         action.pendingEdges.pop_front();
-        action.pressed = press;
-        action.justPressed = press;
-        action.justReleased = !press;
+        action.pressed = edge.press;
+        action.justPressed = edge.press;
+        action.justReleased = !edge.press;
+        action.edgeTime = edge.time;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Named input actions ("player_left", "player_right", "ui_home") bound to keys
-// and pressed by injection (touch buttons, autoplay), read by the game inside
-// its fixed steps.
+// Named input actions bound to keys and pressed by injection (touch buttons,
+// autoplay), read by the game inside its fixed steps. The engine registers
+// no action of its own: the game registers its actions and keys at its boot.
 //
 // Presses and releases arrive between fixed steps (from the tree's input
 // events or from actionPress/actionRelease) and are queued per action. The
@@ -13,9 +13,16 @@
 // pressed and just pressed in the next step, and just released in the step
 // after it. Nothing is lost and isActionPressed() always agrees with the
 // edges the game saw.
+//
+// Every edge keeps the moment it happened (platform clock seconds, see
+// InputEvent::time), and the step that sees it can read that moment
+// (actionEdgeTime), so a press can be judged where it happened in time.
+// beginPhysicsStep can be told where the step ends: an edge stamped later
+// waits for the step that covers its moment.
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -26,9 +33,9 @@ namespace engine {
 
 class InputServer {
 public:
-    // Registers the game's default actions and keys:
-    // "player_left" = A, F, Left; "player_right" = D, J, Right; "ui_home" = Home.
-    InputServer();
+    // The time of an edge made with no moment of its own (seen by the next
+    // step, whenever that ends).
+    static constexpr double UNTIMED = -std::numeric_limits<double>::infinity();
 
     // Adds an action with no bindings; adding an existing one changes nothing.
     void addAction(std::string_view action);
@@ -46,21 +53,27 @@ public:
     bool isActionPressed(std::string_view action) const;
     bool isActionJustPressed(std::string_view action) const;
     bool isActionJustReleased(std::string_view action) const;
+    // When the edge seen in the current step (just pressed or just
+    // released) happened; UNTIMED when it had no time, or no edge was seen.
+    double actionEdgeTime(std::string_view action) const;
 
     // Injected presses (touch buttons, autoplay). The action is held while any
     // of its keys or the injection holds it.
-    void actionPress(std::string_view action);
-    void actionRelease(std::string_view action);
+    // `time`: when the press happened (platform clock seconds).
+    void actionPress(std::string_view action, double time = UNTIMED);
+    void actionRelease(std::string_view action, double time = UNTIMED);
 
     // Key events, fed by the tree as it dispatches its input events. Returns
     // true when the key is bound to at least one action.
-    bool keyDown(std::string_view keyName);
-    bool keyUp(std::string_view keyName);
+    bool keyDown(std::string_view keyName, double time = UNTIMED);
+    bool keyUp(std::string_view keyName, double time = UNTIMED);
     // Releases everything (window lost focus): queued as ordinary releases.
     void releaseAll();
 
-    // Called by the tree before each fixed step.
-    void beginPhysicsStep();
+    // Called by the tree before each fixed step. Takes at most one queued
+    // edge per action, and only one that happened by `stepEnd` (platform
+    // clock seconds): a later one waits for the step that covers it.
+    void beginPhysicsStep(double stepEnd = std::numeric_limits<double>::infinity());
 
     // When off, the backends deliver every pointer motion on its own instead
     // of merging the motions of one frame. Key presses are never merged.
@@ -68,17 +81,22 @@ public:
     bool isUsingAccumulatedInput() const { return useAccumulatedInput_; }
 
 private:
+    struct Edge {
+        bool press = false; // press or release, alternating in the queue
+        double time = UNTIMED;
+    };
     struct Action {
         std::vector<std::string> keys;
         std::set<std::string> holders; // bound keys held down, "" for an injection
-        std::deque<bool> pendingEdges; // true = press, false = release, alternating
-        bool pressed = false;          // as of the current step
+        std::deque<Edge> pendingEdges;
+        bool pressed = false; // as of the current step
         bool justPressed = false;
         bool justReleased = false;
+        double edgeTime = UNTIMED; // of the edge seen in the current step
     };
 
     const Action* find(std::string_view action) const;
-    void hold(Action& action, const std::string& holder, bool down);
+    void hold(Action& action, const std::string& holder, bool down, double time);
 
     std::map<std::string, Action, std::less<>> actions_;
     bool useAccumulatedInput_ = true;

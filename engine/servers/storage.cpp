@@ -69,9 +69,10 @@ void Storage::setUserDir(std::filesystem::path dir, Override mode) {
 std::filesystem::path Storage::userDir() const {
     std::filesystem::path dir = userDir_;
     if (dir.empty()) {
-        // The folder SDL's pref path gives the windowed game (organisation
-        // and application both "tumblepaw"), so that a run without a window,
-        // --dump-save among them, reads and writes the player's own save.
+        // The folder SDL's pref path gives the windowed game (the
+        // application's name under the data home), so that a run without a
+        // window, --dump-save among them, reads and writes the player's own
+        // save.
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
         if (xdg && *xdg == '/')

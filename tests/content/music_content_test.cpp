@@ -1,7 +1,11 @@
 // Checks the packaged tracks, beatmap resources and sounds: every track of the
 // three packs (and the test pack) with its three resources, each resource
 // through the beatmap lint, every MP3 decoded to its length and heard (not
-// silent), and the first note of each track sounding at its tick time.
+// silent), and the first note of each track sounding at its tick time. Each
+// track played on one phone speaker (mono, nothing under 300 Hz) keeps its
+// level, every chart's notes sit on onsets that aubio finds in the decoded
+// audio, choruses are fuller than verses, and each world's list gets harder
+// from its first track to its last.
 //
 // The decode goes through tools/trackgen/decode_mp3.py (libmpg123, which
 // honours the LAME tag) until the SDL backend's decoder is in the engine; the
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +28,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +120,98 @@ Pcm decode(const fs::path& mp3) {
         pcm.samples.clear();
     }
     return pcm;
+}
+
+// dB that the mono sum loses against the stereo signal, both high-passed at
+// 300 Hz (a second-order Butterworth) as a phone speaker would.
+double monoLossDb(const Pcm& pcm) {
+    const double pi = 3.14159265358979323846;
+    const double w0 = 2 * pi * 300.0 / pcm.rate;
+    const double alpha = std::sin(w0) / (2 * std::sqrt(0.5));
+    const double c = std::cos(w0);
+    const double a0 = 1 + alpha;
+    const double b[3] = {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0};
+    const double a[2] = {-2 * c / a0, (1 - alpha) / a0};
+    struct State {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double step(const double* b, const double* a, double x) {
+            const double y = b[0] * x + b[1] * x1 + b[2] * x2 - a[0] * y1 - a[1] * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    } left, right;
+    double stereo = 0, mono = 0;
+    for (size_t i = 0; i + 1 < pcm.samples.size(); i += 2) {
+        const double l = left.step(b, a, pcm.samples[i]);
+        const double r = right.step(b, a, pcm.samples[i + 1]);
+        stereo += (l * l + r * r) / 2;
+        mono += (l + r) * (l + r) / 4;
+    }
+    return 10 * std::log10(std::max(stereo, 1e-20) / std::max(mono, 1e-20));
+}
+
+// Onset times (seconds) that aubio's spectral-flux detector finds in the
+// mono sum of the samples, or empty when aubioonset cannot run.
+std::vector<double> onsets(const Pcm& pcm, const fs::path& scratch) {
+    std::vector<int16_t> mono(pcm.frames());
+    for (size_t i = 0; i < mono.size(); ++i) {
+        const double x = (pcm.samples[2 * i] + pcm.samples[2 * i + 1]) * 16383.5;
+        mono[i] = int16_t(std::clamp(x, -32767.0, 32767.0));
+    }
+    {
+        std::ofstream out(scratch, std::ios::binary);
+        auto put = [&out](uint32_t v, int bytes) {
+            for (int k = 0; k < bytes; ++k) {
+                out.put(char((v >> (8 * k)) & 0xff));
+            }
+        };
+        const uint32_t data = uint32_t(mono.size() * 2);
+        out << "RIFF";
+        put(36 + data, 4);
+        out << "WAVEfmt ";
+        put(16, 4);
+        put(1, 2);
+        put(1, 2);
+        put(uint32_t(pcm.rate), 4);
+        put(uint32_t(pcm.rate * 2), 4);
+        put(2, 2);
+        put(16, 2);
+        out << "data";
+        put(data, 4);
+        out.write(reinterpret_cast<const char*>(mono.data()), std::streamsize(data));
+    }
+    std::vector<double> times;
+    FILE* pipe = popen(
+        ("aubioonset -O specflux -B 1024 -H 256 -t 0.3 -M 0.012 -i '" + scratch.string() + "' 2>/dev/null")
+            .c_str(),
+        "r");
+    if (!pipe) {
+        return times;
+    }
+    double t;
+    while (fscanf(pipe, "%lf", &t) == 1) {
+        times.push_back(t);
+    }
+    pclose(pipe);
+    fs::remove(scratch);
+    return times;
+}
+
+// Share of the times that have an onset within `tolerance` seconds.
+double shareNear(const std::vector<double>& times, const std::vector<double>& sortedOnsets,
+                 double tolerance) {
+    if (times.empty()) {
+        return 0;
+    }
+    size_t near = 0;
+    for (double t : times) {
+        auto it = std::lower_bound(sortedOnsets.begin(), sortedOnsets.end(), t - tolerance);
+        near += it != sortedOnsets.end() && *it <= t + tolerance;
+    }
+    return double(near) / times.size();
 }
 
 double rmsDb(const Pcm& pcm) {
@@ -268,6 +367,91 @@ TEST_F(MusicContent, TracksDecodeToTheirLengthAreHeardAndStartOnTime) {
     EXPECT_LT(*loud - *quiet, 3.0);
 }
 
+// One decode per track: its mono sum on a phone speaker, and every chart's
+// notes against the onsets heard in it.
+TEST_F(MusicContent, TracksCarryOnOnePhoneSpeakerAndChartsSitOnWhatIsHeard) {
+    const fs::path scratch =
+        fs::temp_directory_path() / ("tumblepaw-onsets-" + std::to_string(::getpid()) + ".wav");
+    for (const auto& t : kTracks) {
+        SCOPED_TRACE(t.path);
+        const Pcm pcm = decode(kData / t.path);
+        ASSERT_EQ(pcm.channels, 2);
+        EXPECT_LE(monoLossDb(pcm), 2.0) << "the melody must survive the mono sum";
+        const auto heard = onsets(pcm, scratch);
+        ASSERT_GT(heard.size(), 50u) << "aubioonset found next to nothing";
+        for (const auto& level : kLevels) {
+            const auto res = resource(t.path, level);
+            std::vector<double> times;
+            for (const auto& n : notes(res)) {
+                times.push_back(n.position * tickSeconds(res));
+            }
+            EXPECT_GE(shareNear(times, heard, 0.030), 0.97) << level << ": notes on no onset";
+        }
+    }
+}
+
+// Notes per beat of a chart inside the sections of one kind, from the
+// sections the track's report lists; -1 when the track has none.
+double perBeatIn(const nlohmann::json& res, const nlohmann::json& report, const std::string& kind) {
+    double beats = 0;
+    int count = 0;
+    const auto all = notes(res);
+    for (const auto& sec : report["sections"]) {
+        if (sec[2] != kind) {
+            continue;
+        }
+        const int a = sec[0].get<int>();
+        const int b = sec[1].get<int>();
+        beats += (b - a) / 4.0;
+        count += int(std::count_if(all.begin(), all.end(),
+                                   [&](const ChartNote& n) { return n.position >= a && n.position < b; }));
+    }
+    return beats > 0 ? count / beats : -1;
+}
+
+nlohmann::json report(const std::string& track) {
+    std::string key = track.substr(0, track.size() - 4);
+    std::replace(key.begin(), key.end(), '/', '_');
+    return nlohmann::json::parse(readFile(kData / ".trackgen" / (key + ".report.json")), nullptr, false);
+}
+
+TEST_F(MusicContent, ChorusesAreFullerThanVerses) {
+    for (const auto& t : kTracks) {
+        if (t.pack != "vanilla" && t.pack != "hell") {
+            continue;
+        }
+        SCOPED_TRACE(t.path);
+        const auto rep = report(t.path);
+        ASSERT_TRUE(rep.is_object()) << "no report beside the track";
+        for (const char* level : {"_md", "_hd"}) {
+            const auto res = resource(t.path, level);
+            const double verse = perBeatIn(res, rep, "verse");
+            const double chorus = perBeatIn(res, rep, "chorus");
+            ASSERT_GT(verse, 0) << level;
+            ASSERT_GT(chorus, 0) << level;
+            EXPECT_GT(chorus, verse) << level;
+        }
+    }
+}
+
+TEST_F(MusicContent, EachWorldGetsHarderInMenuOrderAndHellMostOfAll) {
+    std::map<std::string, std::vector<double>> perBeat; // hard, in menu order
+    for (const auto& t : kTracks) {
+        if (t.pack == "vanilla" || t.pack == "hell") {
+            const auto res = resource(t.path, "_hd");
+            perBeat[t.pack].push_back(notes(res).size() / (res["measures"].get<int>() * 4.0));
+        }
+    }
+    for (const auto& [pack, list] : perBeat) {
+        ASSERT_EQ(list.size(), 8u) << pack;
+        for (size_t i = 1; i < list.size(); ++i) {
+            EXPECT_GE(list[i], list[i - 1]) << pack << " track " << i + 1;
+        }
+    }
+    EXPECT_GT(*std::min_element(perBeat["hell"].begin(), perBeat["hell"].end()),
+              *std::max_element(perBeat["vanilla"].begin(), perBeat["vanilla"].end()));
+}
+
 TEST_F(MusicContent, TempoFitsEachWorld) {
     for (const auto& [pack, lo, hi] : {std::tuple{"vanilla", 100, 130}, {"hell", 130, 180}}) {
         for (const auto& [path, res] : easyByPath(pack)) {
@@ -320,8 +504,12 @@ TEST_F(MusicContent, ChartsFollowTheirDifficulty) {
         const auto hd = resource(t.path, "_hd");
         const double tick = tickSeconds(ez);
         const auto e = notes(ez);
-        const double seconds = e.back().position * tick;
-        EXPECT_NEAR(e.size() / seconds, 1.0, 0.35) << "easy: about one note a second";
+        const double beats = ez["measures"].get<int>() * 4.0;
+        EXPECT_GT(e.size() / beats, 0.35) << "easy: about a note every other beat";
+        EXPECT_LT(e.size() / beats, 0.6) << "easy: about a note every other beat";
+        // The first note is soon followed by the next.
+        ASSERT_GT(e.size(), 2u);
+        EXPECT_LT((e[1].position - e[0].position) * tick, 2.5);
         for (size_t i = 0; i < e.size(); ++i) {
             EXPECT_EQ(e[i].position % 4, 0) << "easy note off the quarter notes at " << e[i].position;
             if (i) {
@@ -335,8 +523,14 @@ TEST_F(MusicContent, ChartsFollowTheirDifficulty) {
         auto longs = [](const std::vector<ChartNote>& v) {
             return std::count_if(v.begin(), v.end(), [](const ChartNote& n) { return n.length != 16; });
         };
-        EXPECT_GT(longs(m), 0);
-        EXPECT_GT(longs(h), 0);
+        // Long platforms on every level, held long enough to feel (at least a
+        // quarter note, 4 ticks: lengths 1, 2 and 4).
+        for (const auto* level : {&e, &m, &h}) {
+            EXPECT_GT(longs(*level), 0);
+            for (const auto& n : *level) {
+                EXPECT_TRUE(n.length == 16 || n.length <= 4) << "a hold of " << 16 / n.length << " ticks";
+            }
+        }
         EXPECT_TRUE(std::all_of(m.begin(), m.end(), [](const ChartNote& n) { return n.position % 2 == 0; }))
             << "medium stays on eighths";
         int sixteenths = 0;

@@ -10,6 +10,12 @@ notes of a lane are in time order, and no note starts while a long note is
 held, since a press on another platform ends the hold. The medium and hard
 resources of a track have the easy one's bpm.
 
+Warnings (printed with "warning:", not failing the run) name what the game
+plays otherwise than the map seems to say: a length of 9 to 15 is a long
+platform held for a single tick (16 // length is 1), not a short one; and
+notes less than one fixed update (1/60 s) apart reach the game in separate
+updates, since at most one platform spawns per update.
+
 Usage:
   beatmap_lint.py FILE.json...      check these resources
   beatmap_lint.py --data-dir DIR    check every resource under DIR/beats, and
@@ -95,6 +101,35 @@ def lint_resource(res):
     return problems
 
 
+# The game's fixed update, in seconds.
+FIXED_STEP = 1 / 60
+
+
+def warnings_of(res):
+    """What the game plays otherwise than a well-formed resource seems to
+    say, as "where: what" texts."""
+    warnings = []
+    if not isinstance(res, dict) or not _is(res.get("bpm"), int) or res["bpm"] <= 0:
+        return warnings
+    tick = 60 / (res["bpm"] * 4)
+    positions = []
+    for li, lane in enumerate(res.get("map", [])[:2] if isinstance(res.get("map"), list) else []):
+        for ni, note in enumerate(lane if isinstance(lane, list) else []):
+            if not isinstance(note, list) or len(note) < 2 or not _is(note[0], int) or not _is(note[1], int):
+                continue
+            pos, length = note[0], note[1]
+            positions.append(pos)
+            if 9 <= length <= 15:
+                warnings.append(f"lane {li} note {ni} (position {pos}): length {length} is a long platform "
+                                f"held for one tick (16 // {length} = 1), not a short one")
+    positions.sort()
+    for a, b in zip(positions, positions[1:]):
+        if (b - a) * tick < FIXED_STEP:
+            warnings.append(f"positions {a} and {b}: {(b - a) * tick * 1000:.1f} ms apart, less than one "
+                            f"fixed update; the second platform spawns an update later")
+    return warnings
+
+
 def lint_set(resources, where=""):
     """Problems of a track's resources {"ez"|"md"|"hd": resource}, each
     prefixed with its level and `where`."""
@@ -154,11 +189,13 @@ def _load(path):
         return None, f"cannot read: {exc}"
 
 
-def lint_files(paths):
+def lint_files(paths, warnings=None):
     problems = []
     for path in paths:
         res, err = _load(path)
         problems += [f"{path}: {err}"] if err else [f"{path}: {p}" for p in lint_resource(res)]
+        if warnings is not None and not err:
+            warnings += [f"{path}: warning: {w}" for w in warnings_of(res)]
     return problems
 
 
@@ -188,14 +225,15 @@ def lint_data_dir(data_dir):
 
 
 def main(argv):
+    warnings = []
     if len(argv) >= 2 and argv[0] == "--data-dir":
         problems = lint_data_dir(argv[1])
     elif argv and not argv[0].startswith("-"):
-        problems = lint_files(argv)
+        problems = lint_files(argv, warnings)
     else:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    for p in problems:
+    for p in problems + warnings:
         print(p)
     return 1 if problems else 0
 

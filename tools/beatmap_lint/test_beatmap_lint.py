@@ -64,6 +64,37 @@ class LintResource(unittest.TestCase):
         self.assertIn("beats/x/trk_hd: field bpm: 121 differs", problems[0])
 
 
+class LintWarnings(unittest.TestCase):
+    def test_what_the_game_plays_otherwise_is_warned_of(self):
+        # (what, bpm, notes of lane 0, notes of lane 1, pieces of the warnings)
+        cases = [
+            ("a clean map", 120, [[0, 16], [8, 2]], [[4, 16]], []),
+            ("lengths 9 and 15", 120, [[0, 9], [8, 15]], [[4, 16], [12, 8]],
+             ["note 0 (position 0): length 9 is a long platform held for one tick",
+              "note 1 (position 8): length 15 is a long platform"]),
+            ("one position in both lanes", 120, [[0, 16]], [[0, 16]], ["positions 0 and 0: 0.0 ms apart"]),
+            ("a tick shorter than an update", 1000, [[0, 16]], [[1, 16]], ["positions 0 and 1: 15.0 ms apart"]),
+            ("a tick of exactly an update", 900, [[0, 16]], [[1, 16]], []),
+        ]
+        for what, bpm, left, right, expected in cases:
+            with self.subTest(what):
+                res = dict(GOOD, bpm=bpm, map=[left, right])
+                self.assertEqual(beatmap_lint.lint_resource(res), [])
+                warnings = beatmap_lint.warnings_of(res)
+                self.assertEqual(len(warnings), len(expected), warnings)
+                for piece in expected:
+                    self.assertTrue(any(piece in w for w in warnings), warnings)
+
+    def test_warnings_do_not_fail_the_run(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "1_ez.json")
+            with open(path, "w") as f:
+                json.dump(dict(GOOD, map=[[[0, 12]], [[4, 16]]]), f)
+            run = subprocess.run([sys.executable, beatmap_lint.__file__, path], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0)
+            self.assertIn(f"{path}: warning: lane 0 note 0 (position 0): length 12", run.stdout)
+
+
 class LintDataDir(unittest.TestCase):
     def test_a_track_without_its_resources_fails_the_run(self):
         with tempfile.TemporaryDirectory() as data:

@@ -22,13 +22,18 @@ sys.path.insert(0, HERE)
 ROOT = os.path.dirname(os.path.dirname(HERE))
 DATA_SRC = os.path.join(ROOT, "data-src", "music")
 
+# Scripts here that read the generated data but take no part in making it.
+NOT_GENERATORS = ("report.py",)
+
 LEVEL_SUFFIX = {"ez": "_ez", "md": "_md", "hd": "_hd"}
 
 
 def source_hash():
     h = hashlib.sha256()
-    # The tool's own tests make nothing: editing them rebuilds no track.
-    files = sorted(f for f in os.listdir(HERE) if f.endswith(".py") and not f.startswith("test_"))
+    # The tool's own tests and its report make nothing: editing them rebuilds no track.
+    files = sorted(
+        f for f in os.listdir(HERE) if f.endswith(".py") and not f.startswith("test_") and f not in NOT_GENERATORS
+    )
     for f in files:
         h.update(f.encode())
         with open(os.path.join(HERE, f), "rb") as fh:
@@ -60,10 +65,17 @@ def jobs():
     return out
 
 
+def report_path(key):
+    """Where a track's report (its form, loudness, mono loss and chart
+    figures) goes, under the data folder; the content tests read it."""
+    return os.path.join(".trackgen", key.replace("/", "_") + ".report.json")
+
+
 def outputs(kind, key):
     if kind == "sound":
         return [f"sounds/{key}.mp3"]
-    return [key + ".mp3"] + [key + suffix + ".json" for suffix in LEVEL_SUFFIX.values()]
+    return ([key + ".mp3"] + [key + suffix + ".json" for suffix in LEVEL_SUFFIX.values()]
+            + [report_path(key)])
 
 
 def job_stamp(kind, key, base):
@@ -95,7 +107,7 @@ def run_job(args):
         if kind == "sound":
             info = make.make_sound(key, out_dir, work)
         else:
-            info = make.make_track(key, out_dir, work)
+            info = make.make_track(key, out_dir, work, os.path.join(out_dir, report_path(key)))
     info["seconds_to_build"] = round(time.time() - t, 1)
     return kind, key, info
 

@@ -2,25 +2,54 @@
 
 A chart note is [position in ticks, length as a note value]: 16 is a short
 platform, 8/4/2/1 a long one held for 16 / length ticks. Every note sits on a
-cue, that is on a sound of the track.
+cue, that is on a sound of the track the player hears start; how many notes
+a section gets follows how full the music is there.
 """
 import math
 import random
 
 LONG_LENGTH = {2: 8, 4: 4, 8: 2, 16: 1}  # hold ticks -> note value
 
-# Per difficulty: grid in ticks, smallest gap, notes per second, hold choices,
-# share of eligible cues made long, longest run at the smallest gap, longest
-# run in one lane, and how far above the average a two-second stretch may go.
+# Per difficulty: grid in ticks, smallest gap, hold lengths in ticks (longest
+# first) and the share of notes that are holds, the least ticks between two
+# holds, longest run at the smallest gap, longest run in one lane, how far
+# above its section's density a two-second stretch may go, and how much a
+# cue between the eighths is preferred.
 LEVELS = {
-    "ez": dict(grid=4, gap=4, nps=1.0, holds=(), long_share=0.0, run=99, same=3, spread=1.25),
-    "md": dict(grid=2, gap=2, nps=2.0, holds=(8, 4), long_share=0.35, run=4, same=4, spread=1.3),
-    "hd": dict(grid=1, gap=1, nps=3.6, holds=(16, 8, 4, 2), long_share=0.4, run=8, same=5,
-               spread=1.7),
-    # The tutorial's chart: easy, with a few long notes since the tutorial teaches them.
-    "tut": dict(grid=4, gap=4, nps=0.9, holds=(8,), long_share=0.12, run=99, same=3,
-                spread=1.25),
+    "ez": dict(grid=4, gap=4, holds=(8,), hold_share=0.06, hold_spacing=48, run=99, same=3,
+               spread=1.3),
+    "md": dict(grid=2, gap=2, holds=(8, 4), hold_share=0.12, hold_spacing=24, run=4, same=4,
+               spread=1.35),
+    "hd": dict(grid=1, gap=1, holds=(16, 8, 4), hold_share=0.1, hold_spacing=16, run=8, same=5,
+               spread=1.7, sixteenths=0.8),
+    # The tutorial's chart: easy, with a few more long notes since the tutorial teaches them.
+    "tut": dict(grid=4, gap=4, holds=(8,), hold_share=0.12, hold_spacing=48, run=99, same=3,
+                spread=1.3),
 }
+
+# Notes per beat of each world's first and eighth track (in menu order), the
+# tracks between on a straight line: each list gets harder as it goes, and
+# hell is harder than vanilla at every step, beat for beat.
+RAMP = {
+    "vanilla": {"ez": (0.42, 0.52), "md": (0.62, 0.74), "hd": (0.8, 0.9)},
+    "hell": {"ez": (0.42, 0.48), "md": (0.7, 0.78), "hd": (0.92, 0.98)},
+    "tutorial": {"tut": (0.44, 0.44), "md": (0.8, 0.8), "hd": (1.1, 1.1)},
+}
+
+# How full a section is against the track's average: quiet verses, full
+# choruses.
+SECTION_WEIGHT = {"intro": 0.6, "verse": 0.8, "pre": 0.95, "chorus": 1.3, "drop": 1.3,
+                  "break": 0.55, "bridge": 0.85, "solo": 1.25, "breakdown": 0.9, "outro": 0.7,
+                  "end": 0.5}
+
+# Sounds that go on after their start, so a hold on them is heard.
+SUSTAINED = ("lead", "pad", "riff", "bass", "crash")
+LOUD_SECTIONS = ("chorus", "drop", "solo")
+
+
+def per_beat(world, index, level, count=8):
+    lo, hi = RAMP[world][level]
+    return lo + (hi - lo) * index / max(1, count - 1)
 
 
 def hold_ticks(length):
@@ -28,14 +57,9 @@ def hold_ticks(length):
 
 
 class Chart:
-    def __init__(self, level, bpm):
+    def __init__(self, level):
         self.level = level
         self.cfg = dict(LEVELS[level])
-        if bpm > 150 and level == "hd":
-            self.cfg["run"] = 4
-            self.cfg["nps"] = 4.2
-        elif level == "hd" and bpm >= 135:
-            self.cfg["nps"] = 4.0
         self.notes = []  # [tick, length, cue]
 
     def span(self, tick, length):
@@ -54,7 +78,7 @@ class Chart:
 
     def dense_ok(self, tick, window, cap):
         """No stretch of `window` ticks holds more than `cap` notes, so the
-        notes spread over the track instead of crowding into the choruses."""
+        notes of a section spread over it instead of crowding together."""
         ticks = sorted([t for t, _, _ in self.notes] + [tick])
         i = ticks.index(tick)
         for start in range(max(0, i - cap), i + 1):
@@ -75,41 +99,104 @@ class Chart:
         return True
 
 
-def make_chart(cues, level, bpm, seconds, seed, forced=()):
-    chart = Chart(level, bpm)
+class _Span:
+    def __init__(self, start, end, kind):
+        self.start, self.end, self.kind = start, end, kind
+        self.weight = SECTION_WEIGHT.get(kind, 1.0)
+        self.target = 0
+        self.count = 0
+
+
+def make_chart(cues, level, bpm, density, sections, seed, forced=()):
+    """The chart of one level. cues: the sounds a note may sit on (already
+    only those heard as onsets); density: notes per beat over the whole
+    track; sections: [(start tick, end tick, kind)] covering the charted
+    ticks. Returns [lane0, lane1] and the chart's notes."""
+    chart = Chart(level)
     cfg = chart.cfg
     rng = random.Random(f"{seed}-{level}")
-    target = int(cfg["nps"] * seconds)
+    spans = [_Span(a, b, k) for a, b, k in sections]
+    total_beats = sum(sp.end - sp.start for sp in spans) / 4.0
+    total = int(round(density * total_beats))
+    weighted = sum(sp.weight * (sp.end - sp.start) for sp in spans)
+    for sp in spans:
+        sp.target = total * sp.weight * (sp.end - sp.start) / weighted
+
+    def span_of(tick):
+        for sp in spans:
+            if sp.start <= tick < sp.end:
+                return sp
+        return spans[-1]
+
     window = int(round(2.0 * bpm * 4 / 60.0))  # two seconds in ticks
-    cap = max(2, math.ceil(cfg["nps"] * 2 * cfg["spread"]))
+
+    def cap(sp, loose=1.0):
+        return max(2, math.ceil(density * sp.weight * window / 4.0 * cfg["spread"] * loose))
+
+    def add(tick, length, cue):
+        chart.notes.append([tick, length, cue])
+        span_of(tick).count += 1
+
     for tick, length in forced:
-        chart.notes.append([tick, length, None])
+        add(tick, length, None)
+    taken = set(t for t, _, _ in chart.notes)
     pool = [c for c in cues if c.tick % cfg["grid"] == 0]
-    # Strongest cues first; equal ones in a seeded order.
-    pool.sort(key=lambda c: (-(c.strength + rng.random() * 0.6), c.tick))
-    seen = set(t for t, _, _ in chart.notes)
-    for c in pool:
-        if len(chart.notes) >= target:
-            break
-        if c.tick in seen:
-            continue
-        length = 16
-        if cfg["holds"] and c.dur >= 3 and c.kind in ("lead", "riff", "bass", "crash") \
-                and rng.random() < cfg["long_share"] * (1.6 if c.dur >= 8 else 1.0):
-            for h in cfg["holds"]:
-                if h <= c.dur - 1 and chart.fits(c.tick, LONG_LENGTH[h]):
-                    length = LONG_LENGTH[h]
-                    break
+    # Hard likes the heard sounds between the eighths: they make its runs.
+    offbeat = cfg.get("sixteenths", 0.0)
+    jitter = {id(c): rng.random() * 0.6 + (offbeat if c.tick % 2 else 0.0) for c in pool}
+
+    def ok(c, length, sp, limit, loose=1.0):
+        if c.tick in taken or sp.count >= limit:
+            return False
         if not chart.fits(c.tick, length):
-            continue
+            return False
         if cfg["run"] < 99 and not chart.runs_ok(c.tick):
+            return False
+        return chart.dense_ok(c.tick, window, cap(sp, loose))
+
+    # Holds first, on the longest sounds of the loudest sections, spaced out.
+    holds = []
+    wanted = int(round(cfg["hold_share"] * total))
+    shortest = min(cfg["holds"])
+    candidates = [c for c in pool if c.kind in SUSTAINED and c.dur > shortest]
+    candidates.sort(key=lambda c: (-(c.strength + jitter[id(c)] + min(c.dur, 16) / 8.0
+                                     + (1.5 if c.section in LOUD_SECTIONS else 0.0)), c.tick))
+    for c in candidates:
+        if len(holds) >= wanted:
+            break
+        if any(abs(c.tick - h) < cfg["hold_spacing"] for h in holds):
             continue
-        if not chart.dense_ok(c.tick, window, cap):
-            continue
-        chart.notes.append([c.tick, length, c])
-        seen.add(c.tick)
+        sp = span_of(c.tick)
+        for h in cfg["holds"]:
+            if h < c.dur and ok(c, LONG_LENGTH[h], sp, sp.target):
+                add(c.tick, LONG_LENGTH[h], c)
+                taken.add(c.tick)
+                holds.append(c.tick)
+                break
+    # Then each section's taps up to its share, strongest sounds first; then
+    # whatever is still missing wherever it fits, a little over the share,
+    # and last further over it in the full sections only, so that a quiet
+    # section never ends up fuller than a loud one.
+    pool.sort(key=lambda c: (-(c.strength + jitter[id(c)]), c.tick))
+    for stretch, loose in ((1.0, 1.0), (1.25, 1.0), (1.6, 1.5)):
+        for c in pool:
+            if len(chart.notes) >= total:
+                break
+            sp = span_of(c.tick)
+            limit = sp.target * (stretch if sp.weight >= 1.0 or stretch < 1.5 else 1.25)
+            if ok(c, 16, sp, limit, loose):
+                add(c.tick, 16, c)
+                taken.add(c.tick)
+    # The first note is soon followed by the next one.
+    first = min(t for t, _, _ in chart.notes)
+    if not any(first < t <= first + window for t, _, _ in chart.notes):
+        for c in pool:
+            if first < c.tick <= first + window and ok(c, 16, span_of(c.tick), math.inf):
+                add(c.tick, 16, c)
+                taken.add(c.tick)
+                break
     chart.notes.sort(key=lambda n: n[0])
-    return assign_lanes(chart, bpm)
+    return assign_lanes(chart, bpm), chart
 
 
 def assign_lanes(chart, bpm):

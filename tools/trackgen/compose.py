@@ -19,7 +19,7 @@ TOMS = [50, 48, 47, 45, 43, 41]
 
 # How much each kind of sound invites a press, before position bonuses.
 CUE_STRENGTH = {"lead": 3.0, "crash": 4.0, "kick": 2.0, "snare": 2.4, "stab": 1.4,
-                "riff": 1.6, "hat": 0.4, "tom": 1.8, "bass": 1.0}
+                "riff": 1.6, "hat": 0.4, "tom": 1.8, "bass": 1.0, "pad": 0.6}
 
 
 class Part:
@@ -136,7 +136,10 @@ class Song:
     def _setup_parts(self, style):
         inst = self.sheet["instruments"]
         P = self.parts
-        P["drums"] = Part("drums", 9, inst.get("kit", 0), volume=112, reverb=30)
+        # Hell's drums and guitars are dry: in a dense mix a reverb tail
+        # smears the next hit, and the player must hear each one start.
+        dry = style == "hell"
+        P["drums"] = Part("drums", 9, inst.get("kit", 0), volume=112, reverb=8 if dry else 30)
         P["bass"] = Part("bass", 0, inst["bass"], volume=inst.get("bass_vol", 104), reverb=10)
         P["lead"] = Part("lead", 1, inst["lead"], volume=inst.get("lead_vol", 104), pan=64,
                          reverb=55, chorus=20)
@@ -146,8 +149,8 @@ class Song:
         P["sparkle"] = Part("sparkle", 4, inst.get("sparkle", 9), volume=inst.get("sparkle_vol", 70),
                             pan=44, reverb=70)
         if style == "hell":
-            P["gtr_l"] = Part("gtr_l", 5, inst.get("rhythm", 30), volume=100, pan=20, reverb=20)
-            P["gtr_r"] = Part("gtr_r", 6, inst.get("rhythm2", 30), volume=96, pan=108, reverb=20)
+            P["gtr_l"] = Part("gtr_l", 5, inst.get("rhythm", 30), volume=92, pan=20, reverb=4)
+            P["gtr_r"] = Part("gtr_r", 6, inst.get("rhythm2", 30), volume=88, pan=108, reverb=4)
 
     # -- melody ----------------------------------------------------------------
 
@@ -294,6 +297,7 @@ class Song:
                 prev_voicing = v
                 for p in v:
                     self.parts["pad"].add(t0, 16, p, 70 if e >= 2 else 60)
+                self.cue(t0, 16, "pad", v[-1], section=sec.kind)
             # Comp.
             v = chord.voicing(60, 81, None, 3)
             if sec.kind in ("intro", "break", "outro") or e == 1:
@@ -373,36 +377,31 @@ class Song:
             t0 = sec.start + b * BAR
             chord = sec.chords[b]
             last_bar = b == sec.bars - 1
-            fill = last_bar and nxt is not None and nxt.kind != sec.kind
+            fill = last_bar and nxt is not None and nxt.kind != sec.kind and e >= 2
             if b % 2 == 0 and (e >= 2 or b == 0):
-                self.drum(t0, CRASH, 112, "crash", 8, sec.kind)
+                self.drum(t0, CRASH, 112 if e >= 2 else 84, "crash", 8, sec.kind)
             self._hell_drums(t0, e, fill, sec.kind, b)
             root = low + (chord.root - low) % 12
             power = [root, root + 7, root + 12]
             bass = root - 12
             if e <= 1:
+                # Quiet: one soft chord a bar left to ring, the bass under it.
                 for g in ("gtr_l", "gtr_r"):
                     for p in power:
-                        self.parts[g].add(t0, 15, p, self.vel(96, t0))
-                self.parts["bass"].add(t0, 15, bass, 100)
+                        self.parts[g].add(t0, 15, p, self.vel(64, t0))
+                self.parts["bass"].add(t0, 15, bass, 76)
                 self.cue(t0, 15, "riff", root, section=sec.kind)
-            elif sec.kind in ("chorus", "solo"):
-                # Open power chords on the beats, driving eighths under them.
-                for k in range(0, 16, 2):
-                    dur = 2 if k % 4 else 3
-                    for g in ("gtr_l", "gtr_r"):
-                        for p in (power if k % 4 == 0 else power[:2]):
-                            self.parts[g].add(t0 + k, dur, p, self.vel(100, t0 + k))
-                    self.parts["bass"].add(t0 + k, 2, bass, self.vel(100, t0 + k))
-                    if k % 4 == 0:
-                        self.cue(t0 + k, 2, "riff", root, section=sec.kind)
             else:
-                # The song's palm-muted riff: x = chug, X = accent chord, o = rest.
+                # The song's palm-muted riff: X an open accented chord, x a
+                # chug, . a rest. Verses keep only its accents, so that the
+                # choruses come in fuller; each stroke stops before the next.
                 pattern = riff[b % len(riff)]
+                if sec.kind == "verse":
+                    pattern = "".join(c if c == "X" or k == 0 else "." for k, c in enumerate(pattern))
                 for k, c in enumerate(pattern):
                     if c == ".":
                         continue
-                    accent = c == "X"
+                    accent = c == "X" or k == 0
                     notes = power if accent else [root, root + 7]
                     dur = 2 if accent else 1
                     for g in ("gtr_l", "gtr_r"):
@@ -411,39 +410,60 @@ class Song:
                     self.parts["bass"].add(t0 + k, dur, bass, self.vel(104 if accent else 90, t0 + k))
                     self.cue(t0 + k, dur, "riff", root + (12 if accent else 0),
                              bonus=0.8 if accent else 0.0, section=sec.kind)
-            if sec.kind in ("chorus", "bridge", "solo", "intro"):
+            if sec.kind in ("chorus", "bridge", "solo", "intro", "break", "outro"):
                 v = chord.voicing(52, 74, None, 3)
                 for p in v:
-                    self.parts["pad"].add(t0, 16, p, 64)
-        lead_on = sec.kind in ("chorus", "solo", "bridge", "verse")
+                    self.parts["pad"].add(t0, 16, p, 64 if e >= 2 else 72)
+                self.cue(t0, 16, "pad", v[-1], section=sec.kind)
+        lead_on = sec.kind in ("chorus", "solo", "bridge", "verse", "break", "pre")
         if lead_on:
-            dense = {"verse": 2, "bridge": 1}.get(sec.kind, 3)
-            base = {"verse": 0, "chorus": 4, "solo": 5, "bridge": 2}[sec.kind]
-            part = "lead" if sec.kind != "verse" else "sparkle"
-            self._melody(sec, base, dense, part=part, vel=96 if part == "lead" else 84,
-                         octave=self.sheet.get("lead_octave", 0))
+            dense = {"verse": 1, "bridge": 1, "break": 1, "pre": 2}.get(sec.kind, 3)
+            base = {"verse": 0, "chorus": 4, "solo": 5, "bridge": 2, "break": 2, "pre": 3}[sec.kind]
+            # Verses and quiet stretches carry a sparse bell line; the lead
+            # synth takes the choruses and solos, bells doubling it an octave
+            # up so that each of its notes starts with a strike.
+            loud = sec.kind in ("chorus", "solo", "bridge")
+            part = "lead" if loud else "sparkle"
+            self._melody(sec, base, dense, part=part, vel=100 if part == "lead" else 92,
+                         octave=self.sheet.get("lead_octave", 0) + (0 if loud else 1),
+                         double="sparkle" if loud else None)
 
     def _hell_drums(self, t0, e, fill, kind, bar):
         d = self.drum
+        feel = self.sheet.get("drums", "double")
         end = 12 if fill else 16
         if e <= 1:
-            for k in (0, 8):
-                d(t0 + k, KICK, self.vel(104, t0 + k), "kick", section=kind)
-            d(t0 + 8, SNARE, self.vel(100, t0 + 8), "snare", section=kind)
+            d(t0, KICK, self.vel(80, t0), "kick", section=kind)
             for k in range(0, end, 4):
-                d(t0 + k, RIDE, self.vel(70, t0 + k))
+                d(t0 + k, RIDE, self.vel(58, t0 + k))
+            return
+        if feel == "halftime" and kind != "solo":
+            kicks, snares = [0, 3, 6, 10, 11], [8]
+        elif feel == "gallop":
+            kicks, snares = [k for k in range(16) if k % 4 in (0, 2, 3)], [4, 12]
+        elif feel == "blast" and kind == "solo":
+            kicks, snares = [k for k in range(0, 16, 2)], [k for k in range(1, 16, 2)]
         else:
-            step = 1 if e >= 3 else 2
-            for k in range(0, end, step):
+            # Sixteenth rolls only under the solo: in a chorus they would bury
+            # the guitars' strokes.
+            kicks, snares = list(range(0, 16, 1 if kind == "solo" else 2)), [4, 12]
+        if kind == "breakdown":
+            kicks, snares = [0, 3, 6, 8, 11, 14], [8]
+        # Kicks on the beats are cues; under a roll the others are a wash.
+        roll = len(kicks) > 8
+        for k in kicks:
+            if k < end:
                 d(t0 + k, KICK, self.vel(96 if k % 4 else 108, t0 + k, 4),
-                  "kick" if k % 4 == 0 else None, section=kind)
-            snares = [4, 12] if kind != "breakdown" else [8]
-            for k in snares:
-                if k < end:
-                    d(t0 + k, SNARE, self.vel(110, t0 + k), "snare", section=kind)
-            cym = CHINA if e >= 3 else HAT
-            for k in range(0, end, 4 if e >= 3 else 2):
-                d(t0 + k, cym, self.vel(70, t0 + k))
+                  "kick" if (k % 4 == 0 or not roll) else None, section=kind)
+        for k in snares:
+            if k < end:
+                d(t0 + k, SNARE, self.vel(110 if k % 4 == 0 else 92, t0 + k),
+                  "snare" if k % 2 == 0 else None, section=kind)
+        # A ride rather than a china in the loud sections: a china's wash
+        # on every beat would hide the strokes under it.
+        cym = RIDE if e >= 3 else HAT
+        for k in range(0, end, 4 if e >= 3 else 2):
+            d(t0 + k, cym, self.vel(70, t0 + k))
         if fill:
             for j, k in enumerate(range(12, 16)):
                 d(t0 + k, TOMS[j % len(TOMS)], 96 + j * 6, "tom", section=kind)
@@ -471,6 +491,17 @@ class Song:
                 self.parts["comp"].add(t0, 12, p, 90)
         tonic = self.key.pitch(7 if style != "hell" else 0)
         self.parts["lead"].add(t0, 14, tonic, 100)
+
+    def spans(self, start=0):
+        """(start tick, end tick, kind) of the sections from `start` on, the
+        final chord bar as "end"."""
+        out = []
+        for sec in self.sections:
+            a, b = sec.start, sec.start + sec.bars * BAR
+            if b > start:
+                out.append((max(a, start), b, sec.kind))
+        out.append(((self.total_bars - 1) * BAR, self.total_bars * BAR, "end"))
+        return out
 
     @property
     def total_ticks(self):

@@ -14,6 +14,7 @@ void HeadlessPlatform::setFramesPerSecond(double fps) {
 }
 
 void HeadlessPlatform::scheduleEvent(double at, InputEvent event) {
+    event.time = at;
     // Kept in time order; equal times keep the order they were given in.
     auto it = script_.begin();
     while (it != script_.end() && it->at <= at) {

@@ -35,7 +35,8 @@ public:
     // unless one is set, so a test's own setting of the tree stays).
     void setSafeArea(SafeArea area) { safeArea_ = area; }
 
-    // Delivers `event` at the first frame whose virtual time has reached `at`.
+    // Delivers `event` at the first frame whose virtual time has reached `at`,
+    // stamped with `at` as the moment it happened.
     void scheduleEvent(double at, InputEvent event);
     size_t pendingEvents() const { return script_.size(); }
 
@@ -47,6 +48,8 @@ public:
     NullRenderDriver& nullDriver() { return driver_; }
     Vector2 viewportSize() const override { return viewport_; }
     double realTime() const override;
+    // Scripted events are stamped on the virtual clock.
+    double eventClock() const override { return virtualTime_; }
     // Every fixed step the virtual time asks for, however long a frame is.
     std::optional<int> maxStepsPerFrame() const override { return std::nullopt; }
     uint64_t framesPresented() const { return presented_; }

@@ -318,16 +318,27 @@ void GlRenderDriver::beginFrame(Vector2 viewportSize, Color clearColor) {
     resizeTargets(std::max(1, w), std::max(1, h));
     viewScale_ = Vector2(float(targetWidth_) / viewport_.x, float(targetHeight_) / viewport_.y);
 
-    LeakCheckPause driverCaches;
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
-    gl_.Viewport(0, 0, targetWidth_, targetHeight_);
-    gl_.Disable(GL_SCISSOR_TEST);
-    float a = std::clamp(clearColor.a, 0.0f, 1.0f);
-    gl_.ClearColor(clearColor.r * a, clearColor.g * a, clearColor.b * a, a);
-    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    clearColor_ = clearColor;
+    clearNeeded_ = true;
     clipStack_.clear();
     stats_ = Stats{0, 0, targetWidth_, targetHeight_, double(targetWidth_) * double(targetHeight_)};
     inFrame_ = true;
+}
+
+bool GlRenderDriver::coversTarget(const Vector2 corners[4]) const {
+    // An axis-aligned rectangle (either winding) reaching past every edge.
+    const bool aligned = (corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
+                          corners[2].y == corners[3].y && corners[3].x == corners[0].x) ||
+                         (corners[0].x == corners[1].x && corners[1].y == corners[2].y &&
+                          corners[2].x == corners[3].x && corners[3].y == corners[0].y);
+    if (!aligned) {
+        return false;
+    }
+    const float x0 = std::min(corners[0].x, corners[2].x) * viewScale_.x;
+    const float x1 = std::max(corners[0].x, corners[2].x) * viewScale_.x;
+    const float y0 = std::min(corners[0].y, corners[2].y) * viewScale_.y;
+    const float y1 = std::max(corners[0].y, corners[2].y) * viewScale_.y;
+    return x0 <= 0 && y0 <= 0 && x1 >= float(targetWidth_) && y1 >= float(targetHeight_);
 }
 
 double GlRenderDriver::coveredPixels(const Vector2 corners[4], const int* clip) const {
@@ -367,13 +378,26 @@ double GlRenderDriver::coveredPixels(const Vector2 corners[4], const int* clip) 
 
 void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv,
                              const Color& c) {
+    if (c.a <= 0) {
+        // Premultiplied, a fully transparent quad adds nothing to any pixel.
+        return;
+    }
     bool clipped = !clipStack_.empty();
+    const bool blended = c.a < 1.0f || !textures_->isOpaque(texture);
+    if (!blended && !clipped && coversTarget(corners)) {
+        // Nothing drawn so far this frame can show: drop it, and the clear.
+        vertices_.clear();
+        batches_.clear();
+        clearNeeded_ = false;
+        stats_.pixelsTouched = 0;
+    }
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().sampler != sampler ||
-        batches_.back().clipped != clipped ||
+        batches_.back().blended != blended || batches_.back().clipped != clipped ||
         (clipped && std::memcmp(batches_.back().clip, clipStack_.back().data(), sizeof(int) * 4) != 0)) {
         Batch b;
         b.texture = texture;
         b.sampler = sampler;
+        b.blended = blended;
         b.firstQuad = vertices_.size() / 4;
         b.clipped = clipped;
         if (clipped) {
@@ -478,10 +502,18 @@ void GlRenderDriver::submit(const Canvas& canvas) {
             break;
         }
     }
-    flush();
 }
 
-void GlRenderDriver::flush() {
+void GlRenderDriver::flush(GLuint framebuffer) {
+    LeakCheckPause clearing;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl_.Viewport(0, 0, targetWidth_, targetHeight_);
+    gl_.Disable(GL_SCISSOR_TEST);
+    if (clearNeeded_) {
+        float alpha = std::clamp(clearColor_.a, 0.0f, 1.0f);
+        gl_.ClearColor(clearColor_.r * alpha, clearColor_.g * alpha, clearColor_.b * alpha, alpha);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
     if (vertices_.empty()) {
         batches_.clear();
         return;
@@ -510,14 +542,22 @@ void GlRenderDriver::flush() {
     gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacityBytes_), nullptr, GL_STREAM_DRAW);
     gl_.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
 
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.Viewport(0, 0, targetWidth_, targetHeight_);
     gl_.UseProgram(quadProgram_);
     gl_.Uniform2f(quadScale_, 2.0f / float(targetWidth_), -2.0f / float(targetHeight_));
-    gl_.Enable(GL_BLEND);
     gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.ActiveTexture(GL_TEXTURE0);
+    std::optional<bool> blending;
     for (const Batch& b : batches_) {
+        if (blending != b.blended) {
+            if (b.blended) {
+                gl_.Enable(GL_BLEND);
+            } else {
+                gl_.Disable(GL_BLEND);
+            }
+            blending = b.blended;
+        }
         if (b.clipped) {
             if (b.clip[2] <= 0 || b.clip[3] <= 0) {
                 continue;
@@ -579,14 +619,25 @@ void GlRenderDriver::endFrame(const ScreenAdjustmentState& adjustment) {
     if (!inFrame_) {
         return;
     }
-    flush();
-    // The adjustment pass runs where the picture goes: into the window on
+    adjustment_ = adjustment;
+    // An identity adjustment changes no pixel, so the frame needs no pass:
+    // in the window it is drawn straight into the window's own buffer, and
+    // pixels read are read from the off-screen target it was drawn into.
+    // Otherwise the pass runs where the picture goes: into the window on
     // present(), into the kept target when pixels are read. A frame nobody
     // shows or reads costs no pass.
-    adjustment_ = adjustment;
+    const bool identity = isIdentity(adjustment_) && !splitX_;
+    frameInWindow_ = false;
+    if (identity && mode_ == TargetSize::WINDOW_DRAWABLE && straightToWindow_) {
+        int w = 0, h = 0;
+        window_.drawableSize(w, h);
+        frameInWindow_ = w == targetWidth_ && h == targetHeight_;
+    }
+    flush(frameInWindow_ ? 0 : scene_.framebuffer);
+    shownInWindow_ = false;
     inFrame_ = false;
     haveFrame_ = true;
-    resolved_ = false;
+    resolved_ = identity && !frameInWindow_;
 }
 
 namespace {
@@ -634,7 +685,7 @@ void GlRenderDriver::runAdjustment(GLuint framebuffer, int width, int height) {
 }
 
 void GlRenderDriver::resolve() {
-    if (!haveFrame_ || resolved_) {
+    if (!haveFrame_ || resolved_ || frameInWindow_) {
         return;
     }
     window_.makeCurrent();
@@ -643,15 +694,20 @@ void GlRenderDriver::resolve() {
 }
 
 std::optional<Image> GlRenderDriver::readPixels() {
-    if (!haveFrame_) {
+    // A frame drawn into the window is there until it is shown.
+    if (!haveFrame_ || (frameInWindow_ && shownInWindow_)) {
         return std::nullopt;
     }
+    window_.makeCurrent();
     resolve();
+    // Without a pass the picture is where it was drawn.
+    const bool passed = !(isIdentity(adjustment_) && !splitX_);
+    const GLuint source = frameInWindow_ ? 0 : passed ? final_.framebuffer : scene_.framebuffer;
     Image image;
     image.width = targetWidth_;
     image.height = targetHeight_;
     image.rgba.resize(size_t(targetWidth_) * size_t(targetHeight_) * 4);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, source);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
     gl_.ReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     // GL's first row is the bottom one.
@@ -664,6 +720,13 @@ std::optional<Image> GlRenderDriver::readPixels() {
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
+    if (!passed) {
+        // The pass writes opaque pixels; a clear colour with some
+        // transparency leaves the scene target's own alpha below one.
+        for (size_t i = 3; i < image.rgba.size(); i += 4) {
+            image.rgba[i] = 255;
+        }
+    }
     return image;
 }
 
@@ -673,7 +736,7 @@ Vector2 GlRenderDriver::measureText(const Font& font, std::string_view utf8) {
 }
 
 void GlRenderDriver::present() {
-    if (haveFrame_) {
+    if (haveFrame_ && !frameInWindow_) {
         int w = 0, h = 0;
         window_.drawableSize(w, h);
         if (w == targetWidth_ && h == targetHeight_) {
@@ -682,7 +745,8 @@ void GlRenderDriver::present() {
         } else {
             // The window changed size since the frame began: scale the picture.
             resolve();
-            gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
+            const bool passed = !(isIdentity(adjustment_) && !splitX_);
+            gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, passed ? final_.framebuffer : scene_.framebuffer);
             gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             gl_.BlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
                                 GL_LINEAR);
@@ -690,6 +754,7 @@ void GlRenderDriver::present() {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     window_.swap();
+    shownInWindow_ = frameInWindow_;
     lastFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count();
 }
 

@@ -7,12 +7,21 @@
 // premultiplied by their opacity, textures too, so tint and opacity are a
 // single multiply and filtered edges stay clean.
 //
-// The frame is drawn into an off-screen target; endFrame then runs one
-// full-screen pass that applies the screen adjustment (brightness,
-// saturation, then the colour-correction gradient looked up by luminance,
-// added as an offset from neutral grey so that a neutral gradient leaves the
-// picture exactly as it is) into a second target, which screenshots read and
-// present() copies to the window.
+// A quad of a fully opaque image (or a rectangle) at full opacity is drawn
+// without blending, which gives the same pixels for less work; one that
+// covers the whole target, unclipped, hides everything before it, so what
+// was queued before it (and the clear) is dropped.
+//
+// The frame's quads are collected and drawn at endFrame, once the frame's
+// screen adjustment is known. An adjustment that changes nothing (menus and
+// most of play) costs nothing: the window's frame is drawn straight into the
+// window, and a frame read back is read from the off-screen target it was
+// drawn into. Otherwise the frame goes into the off-screen target and one
+// full-screen pass applies the adjustment (brightness, saturation, then the
+// colour-correction gradient looked up by luminance, added as an offset from
+// neutral grey so that a neutral gradient leaves the picture exactly as it
+// is) into the window on present(), or into a second target that
+// screenshots read.
 
 #include "engine/backend/sdl/gl_functions.h"
 #include "engine/backend/sdl/gl_texture_store.h"
@@ -69,6 +78,13 @@ public:
     // Runs the adjustment pass into the kept target, as readPixels does
     // first (benchmarks and screenshots).
     void resolve();
+    // Whether frames with an identity adjustment may be drawn straight into
+    // the window (on by default). Such a frame can be read back only until
+    // it is shown, so a window whose frames are read after present()
+    // (screenshots) turns it off.
+    void setDrawStraightToWindow(bool on) { straightToWindow_ = on; }
+    // Whether the last frame went straight into the window.
+    bool lastFrameInWindow() const { return frameInWindow_; }
     // Applies the adjustment only left of this viewport x (none: everywhere),
     // so a demonstration can show the adjusted and the plain picture side by side.
     void setAdjustmentSplit(std::optional<float> viewportX) { splitX_ = viewportX; }
@@ -92,6 +108,9 @@ private:
     struct Batch {
         GLuint texture = 0;
         GLuint sampler = 0;
+        // Opaque quads overwrite what is under them: no blending, which
+        // spares reading the target.
+        bool blended = true;
         size_t firstQuad = 0;
         size_t quadCount = 0;
         bool clipped = false;
@@ -109,8 +128,11 @@ private:
     // The target pixels a quad (corners in viewport units) writes, inside
     // `clip` (x, y, width, height in target pixels; nullptr: none).
     double coveredPixels(const Vector2 corners[4], const int* clip) const;
+    // Whether a quad (corners in viewport units) covers every target pixel.
+    bool coversTarget(const Vector2 corners[4]) const;
     void addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv, const Color& color);
-    void flush();
+    // Clears `framebuffer` and draws the frame's quads into it.
+    void flush(GLuint framebuffer);
     void uploadGradient(const std::vector<GradientPoint>& gradient);
     void runAdjustment(GLuint framebuffer, int width, int height);
 
@@ -154,6 +176,13 @@ private:
     Vector2 viewScale_{1, 1};
     bool inFrame_ = false;
     bool haveFrame_ = false;
+    Color clearColor_;
+    // False once an opaque quad has covered the whole target.
+    bool clearNeeded_ = true;
+    bool straightToWindow_ = true;
+    bool frameInWindow_ = false;
+    // Its pixels are gone once the window has shown it.
+    bool shownInWindow_ = false;
 
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;

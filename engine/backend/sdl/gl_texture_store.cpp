@@ -65,6 +65,16 @@ GLuint GlTextureStore::create(int width, int height, const uint8_t* premultiplie
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (premultipliedRgba != nullptr) {
+        bool opaque = true;
+        const size_t bytes = size_t(width) * size_t(height) * 4;
+        for (size_t i = 3; i < bytes && opaque; i += 4) {
+            opaque = premultipliedRgba[i] == 255;
+        }
+        if (opaque) {
+            opaque_.insert(name);
+        }
+    }
     std::lock_guard lock(shared_->mutex);
     shared_->owned.push_back(name);
     return name;
@@ -121,6 +131,7 @@ void GlTextureStore::collect() {
     gl_.DeleteTextures(GLsizei(shared_->released.size()), shared_->released.data());
     for (GLuint n : shared_->released) {
         std::erase(shared_->owned, n);
+        opaque_.erase(n);
     }
     shared_->released.clear();
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/texture.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,10 @@ public:
     GLuint get(const Texture& texture);
     // Makes a texture from premultiplied RGBA pixels (may be empty to fill later).
     GLuint create(int width, int height, const uint8_t* premultipliedRgba);
+    // Whether every pixel of a texture this store made is fully opaque, so
+    // that it can be drawn without blending (a texture filled later, such
+    // as the glyph atlas, is not).
+    bool isOpaque(GLuint name) const { return opaque_.count(name) != 0; }
     // Textures released since the last call are deleted (the context is current).
     void collect();
     size_t uploadedCount() const { return uploaded_; }
@@ -39,6 +44,7 @@ private:
     unsigned contextId_ = 0;
     std::shared_ptr<Shared> shared_;
     size_t uploaded_ = 0;
+    std::unordered_set<GLuint> opaque_;
 };
 
 // Multiplies each pixel's colour by its alpha, in place.

@@ -69,6 +69,18 @@ void SdlInput::setGeometry(Vector2 windowSize, Vector2 viewportSize) {
     viewport_ = viewportSize;
 }
 
+void SdlInput::setClock(double platformNow, uint32_t ticksNow) {
+    clockNow_ = platformNow;
+    ticksNow_ = ticksNow;
+}
+
+double SdlInput::eventTime(uint32_t timestamp) const {
+    // Unsigned difference: right across the ticks' wrap-around too. An event
+    // stamped after the ticks were read is taken as happening at that moment.
+    const uint32_t ago = ticksNow_ - timestamp;
+    return ago > 0x7fffffffu ? clockNow_ : clockNow_ - double(ago) / 1000.0;
+}
+
 int SdlInput::fingerId(SDL_FingerID finger, bool create) {
     if (auto it = fingers_.find(finger); it != fingers_.end()) {
         return it->second;
@@ -94,6 +106,7 @@ void SdlInput::queueMotion(InputEvent motion, std::vector<InputEvent>& out) {
         if (pending.finger == motion.finger) {
             pending.position = motion.position;
             pending.relative += motion.relative;
+            pending.time = motion.time;
             return;
         }
     }
@@ -123,9 +136,11 @@ void SdlInput::flush(std::vector<InputEvent>& out) {
 void SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     auto toViewport = [this](float x, float y) { return windowToViewport({x, y}, window_, viewport_); };
     auto fromTouch = [this](float nx, float ny) { return Vector2(nx * viewport_.x, ny * viewport_.y); };
+    const double when = eventTime(e.common.timestamp);
     // Anything but a motion keeps its place after the motions before it.
     auto ordered = [&](InputEvent ev) {
         flush(out);
+        ev.time = when;
         out.push_back(std::move(ev));
     };
     switch (e.type) {
@@ -184,9 +199,13 @@ void SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) {
             break;
         }
-        queueMotion(InputEvent::pointerMotion(toViewport(float(e.motion.x), float(e.motion.y)),
-                                              toViewport(float(e.motion.xrel), float(e.motion.yrel))),
-                    out);
+        {
+            InputEvent motion =
+                InputEvent::pointerMotion(toViewport(float(e.motion.x), float(e.motion.y)),
+                                          toViewport(float(e.motion.xrel), float(e.motion.yrel)));
+            motion.time = when;
+            queueMotion(motion, out);
+        }
         break;
     case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) {
@@ -217,9 +236,10 @@ void SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         if (id < 0) {
             break;
         }
-        queueMotion(InputEvent::pointerMotion(fromTouch(e.tfinger.x, e.tfinger.y),
-                                              fromTouch(e.tfinger.dx, e.tfinger.dy), id),
-                    out);
+        InputEvent motion = InputEvent::pointerMotion(fromTouch(e.tfinger.x, e.tfinger.y),
+                                                      fromTouch(e.tfinger.dx, e.tfinger.dy), id);
+        motion.time = when;
+        queueMotion(motion, out);
         break;
     }
     case SDL_QUIT:

@@ -7,7 +7,8 @@
 // 1 on for as long as it touches, so several fingers press several buttons.
 // The mouse events SDL makes up from touches are dropped (the touch itself
 // is delivered). Motions of one frame are merged per pointer when the input
-// server accumulates input.
+// server accumulates input. Each event is stamped with the moment SDL
+// took it in (its millisecond timestamp), moved onto the platform's clock.
 //
 // Game controller buttons are keys too, named "Pad" and the button's place
 // on the standard pad ("PadA", "PadB", "PadX", "PadY", "PadLeftShoulder",
@@ -44,6 +45,12 @@ public:
     // The window's size in window coordinates and the viewport it shows.
     void setGeometry(Vector2 windowSize, Vector2 viewportSize);
     void setAccumulateMotion(bool on) { accumulate_ = on; }
+    // The platform's clock (seconds) and SDL's millisecond ticks read at the
+    // same moment: event timestamps are moved onto the platform's clock by
+    // their distance from those ticks.
+    void setClock(double platformNow, uint32_t ticksNow);
+    // An SDL timestamp on the platform's clock.
+    double eventTime(uint32_t timestamp) const;
 
     // Translates one SDL event, appending what it gives to `out`.
     void translate(const SDL_Event& event, std::vector<InputEvent>& out);
@@ -61,6 +68,8 @@ private:
     Vector2 window_{540, 960};
     Vector2 viewport_{1080, 1920};
     bool accumulate_ = true;
+    double clockNow_ = 0;
+    uint32_t ticksNow_ = 0;
     std::map<SDL_FingerID, int> fingers_;
     // Triggers held down, by controller and axis.
     std::map<std::pair<SDL_JoystickID, int>, bool> triggers_;

@@ -172,6 +172,7 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
     windowSize(w, h);
     input_->setGeometry(Vector2(float(w), float(h)), viewportForWindow(w, h));
     input_->setAccumulateMotion(servers().input.isUsingAccumulatedInput());
+    input_->setClock(realTime(), SDL_GetTicks());
     std::vector<InputEvent> events;
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {

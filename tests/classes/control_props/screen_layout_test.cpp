@@ -14,6 +14,7 @@
 // Text is measured in the real fonts where offscreen drawing is available.
 
 #include "apps/pux-font-manager/pux_font_manager.h"
+#include "classes/level_controller/lane_touch_zone.h"
 #include "classes/level_controller/level_test_fixture.h"
 #include "classes/main_menu/main_menu.h"
 #include "classes/support/booted_game_fixture.h"
@@ -193,7 +194,9 @@ protected:
             }
             ++controls;
             const Rect2 r = control->getGlobalRect();
-            const bool backdrop = contains(r, viewport);
+            // A lane's touch zone draws nothing and may reach the screen's
+            // edges, where a finger can still press.
+            const bool backdrop = contains(r, viewport) || dynamic_cast<LaneTouchZone*>(control) != nullptr;
             if (const engine::ScrollContainer* scroll = scrolledBy(*control)) {
                 // Scrolled content is cut at its container's edges; across,
                 // it stays within them.
@@ -277,6 +280,7 @@ TEST_P(ScreenLayoutTest, TheConsentCardAndTheMenusFitTheScreen) {
 
     checkScreen(menu()->getNodeOrNull("Main"), "the main screen");
     menuScreen("settings", "Settings");
+    menuScreen("controls", "Controls");
     menuScreen("credits", "Credits");
     menuScreen("choose_content", "ChooseContent");
     for (const char* world : {"vanilla", "hell"}) {

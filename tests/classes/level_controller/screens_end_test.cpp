@@ -213,6 +213,38 @@ TEST_F(EndScreenTest, AutoplayedLevelIsWonByTheWinTimerWithThreeStars) {
     EXPECT_DOUBLE_EQ(stored("vanillatrack1_accuracy_md"), 1);
 }
 
+// Every note is graded exactly once, and before the win screen stops the
+// level: notes of length 9 to 15 are long platforms held for one tick, and
+// a last hold of 2 s outlasts the win timer's 2 s.
+struct AutoplayCase {
+    const char* name;
+    std::vector<Note> notes;
+};
+
+class AutoplayWinTest : public EndScreenTest, public ::testing::WithParamInterface<AutoplayCase> {};
+
+TEST_P(AutoplayWinTest, GradesEveryNoteOnceBeforeTheWin) {
+    const std::vector<Note>& notes = GetParam().notes;
+    boot({}, notes);
+    LevelController* level = play("vanilla", 0, 0);
+    auto* player = root->addChild(std::make_unique<Autoplay>());
+    player->target = level;
+    engine::LogCapture log;
+    seconds(16);
+    EXPECT_TRUE(log.contains("LevelController: level ended with win, 100% accuracy and 3 star rating"))
+        << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(level->expiredNotes, static_cast<int>(notes.size()));
+    EXPECT_DOUBLE_EQ(level->score, static_cast<double>(notes.size()));
+    EXPECT_DOUBLE_EQ(stored("vanillatrack0_accuracy_ez"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, AutoplayWinTest,
+    ::testing::Values(AutoplayCase{"holds_of_one_tick", {{0, 9, 0}, {8, 12, 1}, {16, 15, 0}, {24, 16, 1}}},
+                      AutoplayCase{"a_last_hold_of_two_seconds",
+                                   {{0, 16, 0}, {8, 16, 1}, {16, 16, 0}, {24, 16, 1}, {32, 1, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A difficulty with no notes cannot be played: after the intro the player
 // is back on the track's details, in its world, with the notice in Play's
 // place, and no record is written.

@@ -15,6 +15,7 @@
 #include "engine/gui/texture_rect.h"
 #include "engine/gui/theme.h"
 #include "engine/gui/touch_button.h"
+#include "engine/servers/servers.h"
 
 namespace tumblepaw::testing {
 namespace {
@@ -34,6 +35,46 @@ TEST_F(ScreensTest, LaneButtonsSitOnTheirLanesAndMarksOnTheCentreLine) {
     EXPECT_FLOAT_EQ(level->getNode<engine::Control>(Paths::BTN_RIGHT)->getPosition().x, 622);
     for (const char* mark : {Paths::HIT_OK, Paths::HIT_GOOD, Paths::HIT_PERFECT, Paths::ROW_COUNTER}) {
         EXPECT_FLOAT_EQ(level->getNode<engine::Node2D>(mark)->position.x, 500) << mark;
+    }
+}
+
+// A finger anywhere in the lower part of a half presses that half's lane,
+// and its button shows it; the upper part, the pause button and the HUD
+// keep their own presses.
+TEST_F(ScreensTest, ATouchInTheLowerPartOfAHalfPressesThatLane) {
+    struct Case {
+        const char* where;
+        engine::Vector2 at;
+        int lane; // -1: no lane
+    };
+    const Case cases[] = {
+        {"left half, low", {60, 1900}, 0},      {"left half, at the zone's top", {499, 1152}, 0},
+        {"right half, low", {940, 1300}, 1},    {"right half, by the middle", {502, 1500}, 1},
+        {"on the left button", {250, 1780}, 0}, {"above the zone", {200, 1150}, -1},
+        {"the pause button", {500, 96}, -1},
+    };
+    boot();
+    tree->setViewportSize({1000, 1920});
+    LevelController* level = play("vanilla");
+    seconds(LevelController::INTRO_TIME + 0.1);
+    engine::InputServer& input = engine::servers().input;
+    const char* actions[2] = {"player_left", "player_right"};
+    const char* buttons[2] = {Paths::BTN_LEFT, Paths::BTN_RIGHT};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        tree->pushInputEvent(engine::InputEvent::pointerDown(c.at, 3));
+        steps(1);
+        for (int lane = 0; lane < 2; ++lane) {
+            EXPECT_EQ(input.isActionPressed(actions[lane]), lane == c.lane) << actions[lane];
+            EXPECT_EQ(level->getNode<engine::TouchButton>(buttons[lane])->isPressed(), lane == c.lane);
+        }
+        tree->pushInputEvent(engine::InputEvent::pointerUp(c.at, 3));
+        steps(1);
+        EXPECT_FALSE(input.isActionPressed("player_left"));
+        EXPECT_FALSE(input.isActionPressed("player_right"));
+        if (level->paused) {
+            level->unpause();
+        }
     }
 }
 

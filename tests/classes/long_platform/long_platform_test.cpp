@@ -86,7 +86,7 @@ TEST_F(LongPlatformTest, FootprintPulsesWithTheFallAndHidesOnceHeld) {
 
 // The hold fraction decides the one grade. The hold time is 1 s or a hair
 // over, so the frames held land exactly on, or just below, 0.25 and 0.5.
-// The release is seen in the frame after it, which still counts as held.
+// The hold runs from the hit to the moment the cat lets go.
 TEST_F(LongPlatformTest, GradesTheHoldByTheFractionHeld) {
     struct Case {
         int framesHeld;
@@ -105,7 +105,7 @@ TEST_F(LongPlatformTest, GradesTheHoldByTheFractionHeld) {
         Cat* cat = addCat();
         LongPlatform* p = spawnVanilla(c.hold, 1590);
         hit(p, cat);
-        frames(c.framesHeld - 1);
+        frames(c.framesHeld);
         cat->unstickFromPlatform(p->noteline);
         ASSERT_FALSE(cat->currentPlatform);
         frames(1);

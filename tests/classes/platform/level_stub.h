@@ -2,7 +2,8 @@
 // A stand-in level for the platform and cat tests: a Node2D that answers
 // the LevelLink questions and records the grades it is given, inside a real
 // scene tree stepped in frames of exactly 1/64 s (a binary fraction, so
-// sums of frame times are exact and thresholds land on known frames).
+// sums of frame times are exact and thresholds land on known frames). Its
+// clock counts the frames it runs unpaused, as the level counts its steps.
 
 #include "classes/cat/cat.h"
 #include "classes/cat/cat_scene.h"
@@ -24,6 +25,16 @@ public:
     double tickLength = 0.125;
     double score = 0;
     std::vector<std::string> grades;
+
+    // Frames run while not paused: the stub's clock, 64 steps a second.
+    int64_t framesRun = 0;
+    void process(double) override {
+        if (!paused) {
+            ++framesRun;
+        }
+    }
+    LevelMoment linkNow() const override { return {framesRun, 0.0}; }
+    double linkStepsPerSecond() const override { return 64; }
 
     bool linkPaused() const override { return paused; }
     double linkTickLength() const override { return tickLength; }

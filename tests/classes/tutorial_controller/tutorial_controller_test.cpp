@@ -118,6 +118,30 @@ TEST_F(TutorialTest, ElevatorStartsOnceAndResumesWhereItPausedAtTheNextStop) {
     EXPECT_TRUE(tutorial->trackPlayer()->isStreamPaused());
 }
 
+TEST_F(TutorialTest, ElevatorLoopsThroughALongStopAndStillResumesWhereItPaused) {
+    startTutorial();
+    ASSERT_EQ(waitForDialog(), 1);
+    engine::AudioStreamPlayer* music = tutorial->elevator();
+    const double length = music->stream()->length();
+    ASSERT_GT(length, 10.0);
+    // Past the end of the waiting music, still at the first dialog.
+    run(length + 2.0);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(music->isStreamPaused());
+    EXPECT_GT(music->getPlaybackPosition(), 1.0);
+    EXPECT_LT(music->getPlaybackPosition(), 3.0);
+    confirm(1);
+    confirm(2);
+    confirm(3);
+    run(0.2);
+    const double pausedAt = music->getPlaybackPosition();
+    EXPECT_TRUE(music->isStreamPaused());
+    ASSERT_EQ(waitForDialog(), 4);
+    run(0.2);
+    EXPECT_GT(music->getPlaybackPosition(), pausedAt);
+    EXPECT_LT(music->getPlaybackPosition(), pausedAt + 0.5);
+}
+
 TEST_F(TutorialTest, ConfirmedDialogFadesOutOverHalfASecondAndIsFreed) {
     startTutorial();
     ASSERT_EQ(waitForDialog(), 1);

@@ -325,18 +325,147 @@ TEST(GlRenderDriver, OverdrawCountsThePixelsAFrameWrites) {
         if (c.rotation != 0) {
             at = Transform2D::fromTRS(Vector2(32, 32), c.rotation, Vector2(1, 1));
         }
-        canvas.drawRect(c.rect, Color(1, 1, 1), at);
+        // Translucent, so that a rectangle over the whole target does not hide the clear.
+        canvas.drawRect(c.rect, Color(1, 1, 1, 0.5f), at);
         if (c.clip) {
             canvas.popClip();
         }
-        d->beginFrame({64, 64}, Color(0, 0, 0, 1));
+        // An identity adjustment needs no pass; another one writes every
+        // pixel once more when the picture is read.
+        for (bool graded : {false, true}) {
+            d->beginFrame({64, 64}, Color(0, 0, 0, 1));
+            d->submit(canvas);
+            d->endFrame(graded ? adjusted(0.5, 1, ScreenAdjustment::NEUTRAL) : ScreenAdjustmentState{});
+            EXPECT_NEAR(d->stats().overdraw(), 1 + c.quadPixels / 4096, 0.01) << c.what;
+            ASSERT_TRUE(d->readPixels());
+            EXPECT_NEAR(d->stats().overdraw(), (graded ? 2 : 1) + c.quadPixels / 4096, 0.01)
+                << c.what << (graded ? ", with the colour pass" : ", read without a pass");
+        }
+    }
+    // A fully transparent quad changes no pixel and is not drawn at all.
+    Canvas invisible(d);
+    invisible.drawRect(Rect2(0, 0, 64, 64), Color(1, 1, 1, 0), Transform2D());
+    d->beginFrame({64, 64}, Color(0, 0, 0, 1));
+    d->submit(invisible);
+    d->endFrame({});
+    EXPECT_NEAR(d->stats().overdraw(), 1, 0.01);
+    EXPECT_EQ(d->stats().drawCalls, 0u);
+}
+
+// A frame whose adjustment changes nothing is read from the target it was
+// drawn into, without the copy pass: the picture is the one the pass gives
+// (forced here by a split beyond the frame), within 1/255, translucent
+// clear colour and blended layers included.
+TEST(GlRenderDriver, IdentityFramesSkipThePassWithTheSamePicture) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    Canvas canvas(d);
+    for (int i = 0; i < 4; ++i) {
+        canvas.drawRect(Rect2(float(i * 10), float(i * 6), 30, 30),
+                        Color(STRIPES[i].r, STRIPES[i].g, STRIPES[i].b, 0.6f), Transform2D());
+    }
+    for (Color clear : {Color(0.1f, 0.2f, 0.3f, 1), Color(0.8f, 0.4f, 0.2f, 0.5f)}) {
+        Image pictures[2];
+        for (int passed = 0; passed < 2; ++passed) {
+            d->setAdjustmentSplit(passed ? std::optional<float>(1000) : std::nullopt);
+            d->beginFrame({64, 64}, clear);
+            d->submit(canvas);
+            d->endFrame({});
+            pictures[passed] = *d->readPixels();
+        }
+        d->setAdjustmentSplit(std::nullopt);
+        ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
+        int worst = 0;
+        for (size_t i = 0; i < pictures[0].rgba.size(); ++i) {
+            worst = std::max(worst, std::abs(int(pictures[0].rgba[i]) - int(pictures[1].rgba[i])));
+        }
+        EXPECT_LE(worst, 1) << "clear alpha " << clear.a;
+    }
+}
+
+// Opaque images and rectangles at full opacity are drawn without blending
+// and one covering the whole frame hides what came before it; the pixels are
+// those blending gives. An image with a transparent pixel stays blended, so
+// the transparent pixel shows what is under it (not the image's hidden
+// colour), as do translucent tints.
+TEST(GlRenderDriver, OpaqueDrawingGivesTheBlendedPicture) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    auto image = [](uint8_t holeAlpha) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 16; ++i) {
+            const bool hole = i == 5;
+            rgba.insert(rgba.end(), {uint8_t(i * 16), 200, 255, hole ? holeAlpha : uint8_t(255)});
+        }
+        return Texture::fromPixels("test/4x4", 4, 4, rgba);
+    };
+    const Texture opaque = image(255), holed = image(0);
+    const Texture cover = Texture::fromPixels("test/cover", 1, 1, {10, 20, 30, 255});
+    struct Case {
+        const char* what;
+        const Texture* texture;
+        float alpha;
+        bool covered; // a full-frame opaque image drawn first, then the under rect
+        Rgba hole;    // at the image's pixel (1, 1)
+        Rgba corner;  // at the image's pixel (0, 0)
+        double overdraw;
+    };
+    const Case cases[] = {
+        {"opaque image",
+         &opaque,
+         1,
+         false,
+         {80, 200, 255, 255},
+         {0, 200, 255, 255},
+         1 + 64.0 / 1024 + 16.0 / 1024},
+        {"image with a hole",
+         &holed,
+         1,
+         false,
+         {0, 255, 0, 255},
+         {0, 200, 255, 255},
+         1 + 64.0 / 1024 + 16.0 / 1024},
+        {"translucent tint",
+         &opaque,
+         0.5f,
+         false,
+         {40, 228, 128, 255},
+         {0, 228, 128, 255},
+         1 + 64.0 / 1024 + 16.0 / 1024},
+        {"over a full-frame cover",
+         &opaque,
+         1,
+         true,
+         {80, 200, 255, 255},
+         {0, 200, 255, 255},
+         1 + 64.0 / 1024 + 16.0 / 1024},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(d);
+        if (c.covered) {
+            canvas.drawRect(Rect2(0, 0, 8, 8), Color(1, 0, 0), Transform2D()); // hidden by the cover
+            canvas.drawTexture(cover, Rect2(-4, -4, 40, 40), std::nullopt, Color(1, 1, 1), Transform2D());
+        }
+        canvas.drawRect(Rect2(8, 8, 8, 8), Color(0, 1, 0), Transform2D());
+        canvas.drawTexture(*c.texture, Rect2(8, 8, 4, 4), std::nullopt, Color(1, 1, 1, c.alpha),
+                           Transform2D());
+        d->beginFrame({32, 32}, Color(0, 0, 0, 1));
         d->submit(canvas);
         d->endFrame({});
-        const double beforePass = d->stats().overdraw();
-        ASSERT_TRUE(d->readPixels());
-        EXPECT_NEAR(beforePass, 1 + c.quadPixels / 4096, 0.01) << c.what;
-        EXPECT_NEAR(d->stats().overdraw(), 2 + c.quadPixels / 4096, 0.01)
-            << c.what << ", with the colour pass";
+        Image img = *d->readPixels();
+        auto near = [](Rgba a, Rgba b) {
+            return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
+                   a.a == b.a;
+        };
+        Rgba hole = pixelAt(img, 9, 9), corner = pixelAt(img, 8, 8);
+        EXPECT_TRUE(near(hole, c.hole))
+            << c.what << ": " << int(hole.r) << " " << int(hole.g) << " " << int(hole.b);
+        EXPECT_TRUE(near(corner, c.corner))
+            << c.what << ": " << int(corner.r) << " " << int(corner.g) << " " << int(corner.b);
+        Rgba outside = pixelAt(img, 2, 2);
+        EXPECT_EQ(outside.r, c.covered ? 10 : 0) << c.what;
+        EXPECT_EQ(outside.b, c.covered ? 30 : 0) << c.what;
+        EXPECT_NEAR(d->stats().overdraw(), c.overdraw, 0.01) << c.what;
     }
 }
 

@@ -156,5 +156,37 @@ TEST(SdlInput, MotionsMergeWithinAFrameUnlessAccumulationIsOff) {
     }
 }
 
+// Events are stamped on the platform's clock: the platform reads its clock
+// and SDL's ticks together, and an event is as old as its timestamp is
+// behind those ticks (the ticks wrap around after 49 days).
+TEST(SdlInput, EventsCarryTheirMomentOnThePlatformClock) {
+    struct Case {
+        const char* what;
+        Uint32 ticksNow;
+        Uint32 stamp;
+        double expected;
+    };
+    const Case cases[] = {
+        {"40 ms ago", 5000, 4960, 99.96},
+        {"now", 5000, 5000, 100.0},
+        {"across the wrap-around", 10, 0xFFFFFFF6u, 99.98},
+        {"stamped after the ticks were read", 5000, 5003, 100.0},
+    };
+    for (const Case& c : cases) {
+        SdlInput input;
+        input.setClock(100.0, c.ticksNow);
+        std::vector<InputEvent> out;
+        SDL_Event down = key(SDL_KEYDOWN, SDL_SCANCODE_A);
+        down.key.timestamp = c.stamp;
+        input.translate(down, out);
+        SDL_Event touch = finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+        touch.tfinger.timestamp = c.stamp;
+        input.translate(touch, out);
+        ASSERT_EQ(out.size(), 2u) << c.what;
+        EXPECT_NEAR(out[0].time, c.expected, 1e-9) << c.what;
+        EXPECT_NEAR(out[1].time, c.expected, 1e-9) << c.what;
+    }
+}
+
 } // namespace
 } // namespace engine::test

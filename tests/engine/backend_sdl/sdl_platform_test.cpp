@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace engine::test {
 namespace {
@@ -65,6 +66,7 @@ void pushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
 
 TEST_F(SdlPlatformWindow, SdlEventsBecomeActionsAndPointerEvents) {
     EXPECT_EQ(platform->viewportSize(), Vector2(1080, 1920));
+    servers().input.bindKey("player_right", "J");
     SceneTree tree;
     Recorder* rec = tree.root()->addChild(std::make_unique<Recorder>());
     // Let the window's own start-up events pass first.
@@ -186,23 +188,38 @@ TEST_F(SdlPlatformWindow, ClosingTheWindowEndsTheLoopEvenWhenCloseRequestsDoNotQ
     EXPECT_LT(tree.time(), 1.0);
 }
 
+// A frame goes into the window's pixels, scaled to its drawable size. With
+// an identity adjustment it is drawn straight into the window (no colour
+// pass) and can be read until it is shown; a window whose frames are read
+// after they are shown keeps them in the off-screen target. Both give the
+// same picture.
 TEST_F(SdlPlatformWindow, FramesAreDrawnIntoTheWindowsPixels) {
-    SceneTree tree;
-    auto box = std::make_unique<Box>();
-    tree.root()->addChild(std::move(box));
-    MainLoop loop(tree, *platform);
-    loop.maxSeconds = 2.0 / 60;
-    loop.run();
-    auto image = platform->renderDriver().readPixels();
-    ASSERT_TRUE(image);
-    // The window's drawable pixels: 540x960, the viewport scaled by a half.
-    EXPECT_EQ(image->width, 540);
-    EXPECT_EQ(image->height, 960);
-    auto at = [&](int x, int y) {
-        return image->rgba[(size_t(y) * size_t(image->width) + size_t(x)) * 4 + 1];
-    };
-    EXPECT_EQ(at(100, 100), 255); // inside the box (viewport 540x960 = top-left quarter)
-    EXPECT_EQ(at(400, 700), 0);
+    GlRenderDriver& gl = platform->glDriver();
+    std::optional<Image> pictures[2];
+    for (bool straight : {true, false}) {
+        gl.setDrawStraightToWindow(straight);
+        SceneTree tree;
+        tree.root()->addChild(std::make_unique<Box>());
+        tree.setRenderDriver(&gl);
+        tree.setViewportSize(platform->viewportSize());
+        tree.iterate(1.0 / 60);
+        EXPECT_EQ(gl.lastFrameInWindow(), straight);
+        std::optional<Image> image = gl.readPixels();
+        platform->present();
+        ASSERT_TRUE(image) << straight;
+        // The window's drawable pixels: 540x960, the viewport scaled by a half.
+        EXPECT_EQ(image->width, 540);
+        EXPECT_EQ(image->height, 960);
+        auto at = [&](int x, int y) {
+            return image->rgba[(size_t(y) * size_t(image->width) + size_t(x)) * 4 + 1];
+        };
+        EXPECT_EQ(at(100, 100), 255) << straight; // inside the box (viewport 540x960 = top-left quarter)
+        EXPECT_EQ(at(400, 700), 0) << straight;
+        EXPECT_EQ(gl.readPixels().has_value(), !straight) << "a frame shown in the window is gone";
+        pictures[straight ? 0 : 1] = std::move(image);
+    }
+    gl.setDrawStraightToWindow(true);
+    EXPECT_EQ(pictures[0]->rgba, pictures[1]->rgba);
 }
 
 } // namespace

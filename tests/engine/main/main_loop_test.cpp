@@ -50,6 +50,8 @@ TEST_F(MainLoopTest, ScriptedEventsArriveAtTheirTimes) {
     SceneTree tree;
     HeadlessPlatform platform(60);
     auto* log = tree.root()->addChild(std::make_unique<PressLog>());
+    engine::servers().input.bindKey("player_left", "A");
+    engine::servers().input.bindKey("player_left", "Left");
     // Presses at 0.5 s and 1.0 s, each released a little later.
     platform.scheduleEvent(1.0, InputEvent::keyDown("Left"));
     platform.scheduleEvent(0.5, InputEvent::keyDown("A"));

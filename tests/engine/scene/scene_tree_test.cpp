@@ -187,6 +187,7 @@ TEST_F(SceneTreeTest, APressIsJustPressedInExactlyOneFixedStep) {
     };
     for (const PressCase& c : cases) {
         engine::resetServers();
+        engine::servers().input.bindKey("player_left", "A");
         SceneTree tree;
         auto* counter = tree.root()->addChild(std::make_unique<Counter>());
         int justPressed = 0;

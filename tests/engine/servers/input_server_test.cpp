@@ -45,10 +45,20 @@ auto nothing() {
     return [](InputServer&) {};
 }
 
+// The engine binds nothing itself: these tests bind lanes of their own.
+InputServer laneInput() {
+    InputServer input;
+    for (const char* key : {"A", "F", "Left"})
+        input.bindKey("player_left", key);
+    for (const char* key : {"D", "Right"})
+        input.bindKey("player_right", key);
+    return input;
+}
+
 class InputEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(InputEdges, EachEdgeIsSeenInExactlyOneStep) {
-    InputServer input;
+    InputServer input = laneInput();
     const EdgeCase& c = GetParam();
     ASSERT_EQ(c.beforeStep.size(), c.views.size());
     for (std::size_t i = 0; i < c.views.size(); ++i) {
@@ -89,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(InputServer, InjectedPressesMixWithKeys) {
-    InputServer input;
+    InputServer input = laneInput();
     input.actionPress("player_right");
     EXPECT_EQ(stepView(input, "player_right"), "PJ-");
     input.keyDown("D");
@@ -99,16 +109,20 @@ TEST(InputServer, InjectedPressesMixWithKeys) {
     EXPECT_EQ(stepView(input, "player_right"), "--R");
 }
 
-TEST(InputServer, DefaultBindings) {
+TEST(InputServer, KnowsNoActionUntilOneIsRegistered) {
     InputServer input;
-    EXPECT_EQ(input.actionKeys("player_left"), (std::vector<std::string>{"A", "F", "Left"}));
-    EXPECT_EQ(input.actionKeys("player_right"), (std::vector<std::string>{"D", "J", "Right"}));
-    EXPECT_EQ(input.actionKeys("ui_home"), (std::vector<std::string>{"Home"}));
-    EXPECT_FALSE(input.isActionPressed("no_such_action"));
+    EXPECT_FALSE(input.hasAction("player_left"));
+    EXPECT_FALSE(input.keyDown("A"));
+    input.beginPhysicsStep();
+    EXPECT_FALSE(input.isActionPressed("player_left"));
+    input.bindKey("player_left", "A");
+    input.bindKey("player_left", "A");
+    EXPECT_EQ(input.actionKeys("player_left"), (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(input.keyDown("A"));
 }
 
 TEST(InputServer, ReleaseAllReleasesHeldActionsInTheNextStep) {
-    InputServer input;
+    InputServer input = laneInput();
     input.keyDown("Left");
     input.keyDown("Right");
     input.beginPhysicsStep();
@@ -121,6 +135,33 @@ TEST(InputServer, ReleaseAllReleasesHeldActionsInTheNextStep) {
     input.beginPhysicsStep();
     EXPECT_FALSE(input.isActionJustReleased("player_left"));
     EXPECT_FALSE(input.isActionPressed("player_left"));
+}
+
+// Each step can tell when the edge it sees happened; an edge stamped after
+// the step's end waits for the step that covers its moment.
+TEST(InputServer, EdgesKeepTheirMomentAndWaitForTheirStep) {
+    InputServer input;
+    input.bindKey("player_left", "A");
+    input.keyDown("A", 1.004);
+    input.keyUp("A", 1.030);
+    input.beginPhysicsStep(1.0);
+    EXPECT_FALSE(input.isActionJustPressed("player_left"));
+    EXPECT_EQ(input.actionEdgeTime("player_left"), InputServer::UNTIMED);
+    input.beginPhysicsStep(1.0 + 1.0 / 60);
+    EXPECT_TRUE(input.isActionJustPressed("player_left"));
+    EXPECT_DOUBLE_EQ(input.actionEdgeTime("player_left"), 1.004);
+    // A step covers the moments after its start up to and including its end.
+    input.beginPhysicsStep(1.030 - 1e-6);
+    EXPECT_FALSE(input.isActionJustReleased("player_left"));
+    EXPECT_TRUE(input.isActionPressed("player_left"));
+    input.beginPhysicsStep(1.030);
+    EXPECT_TRUE(input.isActionJustReleased("player_left"));
+    EXPECT_DOUBLE_EQ(input.actionEdgeTime("player_left"), 1.030);
+    // An injection without a moment is seen by the next step.
+    input.actionPress("player_left");
+    input.beginPhysicsStep(0.0);
+    EXPECT_TRUE(input.isActionJustPressed("player_left"));
+    EXPECT_EQ(input.actionEdgeTime("player_left"), InputServer::UNTIMED);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,13 +92,32 @@ TEST(TranslationServer, LoadsCataloguesFromAFolderAndSkipsBadFiles) {
     std::ofstream(dir / "notes.txt") << "ignored";
 
     TranslationServer t;
+    LogCapture log(LogCapture::Collect::LinesAndDiagnostics);
     EXPECT_EQ(t.loadCatalogues(dir), 2);
     EXPECT_EQ(t.loadedLocales(), (std::vector<std::string>{"en_US", "ru_RU"}));
+    // Each bad file is said once, by name, as it is loaded.
+    EXPECT_EQ(
+        log.diagnostics(),
+        (std::vector<std::string>{
+            "translation: " + (dir / "broken.json").string() + " is not valid JSON, its texts are left out",
+            "translation: " + (dir / "en_US.json").string() +
+                " has 1 value(s) that are not texts, left out (the first for \"COUNT\")",
+            "translation: " + (dir / "list.json").string() +
+                " is not a JSON object of texts, its texts are left out"}));
     t.setLocale("ru_RU");
     EXPECT_EQ(t.tr("BTN_BACK"), "Назад");
     t.setLocale("en_US");
     EXPECT_EQ(t.tr("COUNT"), "COUNT"); // not a text
     EXPECT_EQ(t.loadCatalogues(dir / "missing"), 0);
+    // Without the English catalogue every missing text would show its code.
+    fs::remove(dir / "en_US.json");
+    log.clear();
+    TranslationServer withoutEnglish;
+    EXPECT_EQ(withoutEnglish.loadCatalogues(dir), 1);
+    EXPECT_NE(std::find(log.diagnostics().begin(), log.diagnostics().end(),
+                        "translation: " + (dir / "en_US.json").string() +
+                            " is missing, so texts without a translation show their codes"),
+              log.diagnostics().end());
     fs::remove_all(dir);
 }
 

@@ -1,0 +1,140 @@
+// A press is judged where the platform was at the moment of the press,
+// whatever the frame rate: the grade equals that of an ideal judge that
+// knows the exact press time, for presses early and late, on and just
+// beside every window's bound, for notes on and off the 1/60 s grid, at
+// steady frame rates and under stalls.
+
+#include "level_test_fixture.h"
+
+#include <cmath>
+#include <random>
+
+namespace tumblepaw::testing {
+namespace {
+
+enum class Frames { STEADY, STALLS };
+
+struct FrameRate {
+    const char* name;
+    Frames kind;
+    double fps;
+};
+
+class LevelTimingTest : public LevelTest {
+protected:
+    // The next frame's length: steady, or mostly 1/60 s with a stall of
+    // 50 to 500 ms now and then.
+    double nextFrame(const FrameRate& rate) {
+        if (rate.kind == Frames::STEADY) {
+            return 1.0 / rate.fps;
+        }
+        std::uniform_real_distribution<double> unit(0, 1);
+        if (unit(rng) < 0.15) {
+            return 0.05 + 0.45 * unit(rng);
+        }
+        return 1.0 / 60 * (0.5 + unit(rng));
+    }
+    std::mt19937 rng{20261230};
+};
+
+// The grade an ideal judge gives a press `offset` seconds after the centre
+// of a platform of height `height`, falling at `speed`, crosses the line.
+double idealGrade(double offset, double height, double speed) {
+    const double distance = std::abs(offset) * speed - height / 2;
+    if (distance <= Judgement::NOTE_SCORE_PERFECT * speed) {
+        return 1.0;
+    }
+    if (distance <= Judgement::NOTE_SCORE_GOOD * speed) {
+        return 0.75;
+    }
+    return distance <= Judgement::NOTE_VALIDITY_OFFSET * speed ? 0.5 : 0.0;
+}
+
+TEST_F(LevelTimingTest, APressIsGradedWhereThePlatformWasAtItsMoment) {
+    const FrameRate rates[] = {{"30 fps", Frames::STEADY, 30},
+                               {"60 fps", Frames::STEADY, 60},
+                               {"144 fps", Frames::STEADY, 144},
+                               {"240 fps", Frames::STEADY, 240},
+                               {"stalls of 50 to 500 ms", Frames::STALLS, 0}};
+    // 120 BPM: tick 8 is at 1 s, on the step grid; tick 9 at 1.125 s, half
+    // way between two steps.
+    const int ticks[] = {8, 9};
+    std::vector<double> offsets = {-0.110, -0.090, -0.040, 0, 0.040, 0.090, 0.110};
+    // Each window's bound, a tenth of a millisecond inside and outside.
+    const double height = [&] {
+        makeLevel(makeBeatmap(120, {{8, 16, 0}}));
+        level->setAudioClockSync(false);
+        steps(70);
+        const double h = level->spawnedNotes.front()->rect.y;
+        level->queueFree();
+        steps(1);
+        return h;
+    }();
+    for (double window :
+         {Judgement::NOTE_SCORE_PERFECT, Judgement::NOTE_SCORE_GOOD, Judgement::NOTE_VALIDITY_OFFSET}) {
+        ASSERT_GT(level->noteSpeed, 0);
+        const double bound = window + height / 2 / level->noteSpeed;
+        for (double side : {-1.0, 1.0}) {
+            offsets.push_back(side * (bound - 1e-4));
+            offsets.push_back(side * (bound + 1e-4));
+        }
+    }
+    for (const FrameRate& rate : rates) {
+        for (int tick : ticks) {
+            for (double offset : offsets) {
+                SCOPED_TRACE(::testing::Message()
+                             << rate.name << ", tick " << tick << ", press at " << offset * 1000 << " ms");
+                // A fresh tree, whose clock and the level's start together.
+                tree = std::make_unique<engine::SceneTree>();
+                tree->root()->addChild(std::make_unique<pux::PUXVCSaves>());
+                makeLevel(makeBeatmap(120, {{tick, 16, 0}}));
+                level->setAudioClockSync(false);
+                // Every step the frames ask for: the level's clock is the
+                // tree's clock, so the press's moment is known exactly.
+                tree->setMaxStepsPerFrame(std::nullopt);
+                const double speed = level->noteSpeed;
+                const double crossing =
+                    tick * level->tickLength + (level->hitLineY() - LevelController::SPAWN_Y) / speed;
+                const double pressAt = crossing + offset;
+                const double start = tree->time();
+                bool pressed = false;
+                while (tree->time() - start < pressAt + 0.3) {
+                    const double frame = nextFrame(rate);
+                    if (!pressed && tree->time() + frame >= start + pressAt) {
+                        engine::servers().input.actionPress("player_left", start + pressAt);
+                        engine::servers().input.actionRelease("player_left", start + pressAt + 0.01);
+                        pressed = true;
+                    }
+                    tree->iterate(frame);
+                }
+                EXPECT_DOUBLE_EQ(level->score, idealGrade(offset, height, speed));
+            }
+        }
+    }
+}
+
+// The player's timing offset starts the track that much earlier against the
+// level's clock, so the platforms and the judgement, which follow the clock,
+// come that much later against the music; at 0 the track starts when the
+// clock reaches the spawn offset.
+TEST_F(LevelTimingTest, TheTimingOffsetStartsTheTrackThatMuchEarlierAgainstTheClock) {
+    for (double offset : {0.0, 0.12, -0.3}) {
+        SCOPED_TRACE(offset);
+        tree = std::make_unique<engine::SceneTree>();
+        tree->root()->addChild(std::make_unique<pux::PUXVCSaves>());
+        makeLevel(makeBeatmap(120, {{64, 16, 0}}));
+        level->setAudioClockSync(false);
+        level->timingOffset = offset;
+        level->recalculateSpeedOffset();
+        int stepsRun = 0;
+        while (!track()->isPlaying() && stepsRun < 600) {
+            steps(1);
+            ++stepsRun;
+        }
+        ASSERT_TRUE(track()->isPlaying());
+        EXPECT_NEAR(level->playtime, level->spawnOffset - offset, FRAME);
+    }
+}
+
+} // namespace
+} // namespace tumblepaw::testing
