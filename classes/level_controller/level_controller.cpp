@@ -14,6 +14,7 @@
 #include "engine/core/timer.h"
 #include "engine/core/tween.h"
 #include "engine/gui/base_button.h"
+#include "engine/gui/focus_navigation.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
@@ -221,6 +222,40 @@ void LevelController::physicsProcess(double delta) {
     }
     if (engine::servers().input.isActionJustPressed(LaneKeys::PAUSE_ACTION)) {
         pauseKeyPressed();
+    }
+}
+
+void LevelController::input(const engine::InputEvent& event) {
+    engine::Node2D::input(event);
+    if (event.type != engine::InputEvent::Type::KEY_DOWN || getTree() == nullptr) {
+        return;
+    }
+    engine::Control* menu = nullptr;
+    for (const char* path : {ScreenPaths::PAUSE_MENU, ScreenPaths::END_SCREEN}) {
+        auto* shown = getNodeOrNull<engine::Control>(path);
+        if (shown != nullptr && shown->isVisibleInTree()) {
+            menu = shown;
+        }
+    }
+    if (menu == nullptr) {
+        return;
+    }
+    struct Move {
+        const char* key;
+        engine::Vector2 direction;
+    };
+    static constexpr Move MOVES[] = {
+        {"PadDpadUp", {0, -1}},   {"Up", {0, -1}},   {"PadDpadDown", {0, 1}},  {"Down", {0, 1}},
+        {"PadDpadLeft", {-1, 0}}, {"Left", {-1, 0}}, {"PadDpadRight", {1, 0}}, {"Right", {1, 0}},
+    };
+    for (const Move& move : MOVES) {
+        if (event.key == move.key) {
+            engine::FocusNavigation::move(*getTree(), move.direction, menu);
+            return;
+        }
+    }
+    if (!event.echo && (event.key == "PadA" || event.key == "Return")) {
+        engine::FocusNavigation::activateFocused(*getTree(), menu);
     }
 }
 

@@ -403,6 +403,10 @@ private:
     // The pause key (Escape, a controller's Start) and the system's back
     // button do what the pause button would, while it can be pressed.
     void pauseKeyPressed();
+    // In the pause menu and on the end screens a controller's d-pad or the
+    // arrow keys move the focus between the buttons and A or Return
+    // presses the focused one.
+    void input(const engine::InputEvent& event) override;
     // The live accuracy label shows score / expiredNotes.
     void updateAccuracyLabel();
     static void setButtonDisabled(engine::Node* button, bool disabled);

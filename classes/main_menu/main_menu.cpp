@@ -236,6 +236,12 @@ void MainMenu::input(const engine::InputEvent& event) {
         }
         return;
     }
+    if (isVisibleInTree() && navigate(event)) {
+        if (engine::SceneTree* tree = getTree()) {
+            tree->setInputAsHandled();
+        }
+        return;
+    }
     if (event.type == engine::InputEvent::Type::KEY_DOWN && !event.echo && event.key == TEST_TRACK_KEY &&
         isVisibleInTree() && currentScreen == "main" && !(inputBlocker() && inputBlocker()->visible)) {
         _onTestButtonPressed();

@@ -195,6 +195,10 @@ private:
 
     engine::Node* widget(std::string_view path) const;
 
+    // A controller's d-pad or the arrow keys move the focus between the
+    // buttons of the screen shown, its A or Return presses the focused one,
+    // its B presses the screen's Back; true when the event was used.
+    bool navigate(const engine::InputEvent& event);
     // A key pressed while a lane's keys are being chosen; true when used.
     bool chooseKey(const engine::InputEvent& event);
     void stopChoosingKeys();

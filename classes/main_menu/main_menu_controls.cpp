@@ -8,7 +8,9 @@
 #include "classes/global/setting_table.h"
 #include "classes/main_menu/main_menu.h"
 #include "engine/core/input_event.h"
+#include "engine/gui/base_button.h"
 #include "engine/gui/check_box.h"
+#include "engine/gui/focus_navigation.h"
 #include "engine/gui/label.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
@@ -106,6 +108,55 @@ bool MainMenu::chooseKey(const engine::InputEvent& event) {
     }
     stopChoosingKeys();
     return true;
+}
+
+bool MainMenu::navigate(const engine::InputEvent& event) {
+    if (event.type != engine::InputEvent::Type::KEY_DOWN) {
+        return false;
+    }
+    struct Move {
+        const char* key;
+        engine::Vector2 direction;
+    };
+    static constexpr Move MOVES[] = {
+        {"PadDpadUp", {0, -1}},   {"Up", {0, -1}},   {"PadDpadDown", {0, 1}},  {"Down", {0, 1}},
+        {"PadDpadLeft", {-1, 0}}, {"Left", {-1, 0}}, {"PadDpadRight", {1, 0}}, {"Right", {1, 0}},
+    };
+    engine::SceneTree* tree = getTree();
+    engine::Control* shown = screen(currentScreen);
+    // Nothing is pressed while a slide runs, by a finger or otherwise.
+    const bool blocked = inputBlocker() != nullptr && inputBlocker()->visible;
+    // A level over the menu (the test track) has the keys to itself.
+    const ResourceLoader* loader = findDirector(this);
+    if (tree == nullptr || shown == nullptr ||
+        (loader != nullptr && loader->lvlController.get() != nullptr)) {
+        return false;
+    }
+    for (const Move& move : MOVES) {
+        if (event.key == move.key) {
+            if (!blocked) {
+                engine::FocusNavigation::move(*tree, move.direction, shown);
+            }
+            return true;
+        }
+    }
+    if (event.echo || blocked) {
+        return false;
+    }
+    if (event.key == "PadA" || event.key == "Return") {
+        return engine::FocusNavigation::activateFocused(*tree, shown);
+    }
+    if (event.key == "PadB") {
+        // The screen's own Back (the level list has one per world).
+        for (engine::Node* child : shown->getChildren()) {
+            auto* back = dynamic_cast<engine::BaseButton*>(child);
+            if (back != nullptr && child->name().starts_with("BtnBack") && back->isVisibleInTree()) {
+                back->activate();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void MainMenu::showControls() {

@@ -206,6 +206,10 @@ void buildSettings(MainMenu* menu) {
     onCardBetween(addText(card, "CalmEffectsCaption", "SET_CALM_EFFECTS", "UI_MD", engine::HAlign::LEFT),
                   y + 20, 70, 210, 90);
     auto* calm = onCardRight(add<engine::CheckBox>(card, "CalmEffects"), y + 20, 110, 70, 90);
+    // The box is drawn in the text colour: the world's, to show on the card.
+    for (const char* slot : {"font_color", "font_color_hover", "font_color_pressed", "font_color_focus"}) {
+        calm->addColorOverride(slot, worldColor());
+    }
     calm->toggled.connect(menu, [menu](bool on) { menu->_Settings_CalmEffects(on); });
     onCard(addButton(card, "BtnControls", "SET_CONTROLS", "UI_MD", menu, &MainMenu::_Settings_BtnControls),
            y + 150, 520, 140);

@@ -33,6 +33,12 @@ BaseButton::DrawMode BaseButton::drawMode() const {
     return hovered_ ? DrawMode::HOVER : DrawMode::NORMAL;
 }
 
+void BaseButton::activate() {
+    if (!disabled_) {
+        fire();
+    }
+}
+
 void BaseButton::fire() {
     if (toggleMode) {
         toggled_ = !toggled_;

@@ -33,6 +33,9 @@ public:
     DrawMode drawMode() const;
     // Held down by a finger (or the mouse) right now.
     bool isBeingPressed() const { return holding_ && pointerInside_; }
+    // Fires as a press and release on it would (a controller's or the
+    // keyboard's confirm on the focused button); nothing while disabled.
+    void activate();
 
     Signal<> pressed;
     Signal<> buttonDown;

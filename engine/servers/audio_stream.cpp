@@ -20,6 +20,21 @@ std::shared_ptr<const AudioStream> AudioStream::fromBytes(std::string bytes, std
     return stream;
 }
 
+void AudioStream::arrive() const {
+    auto bytes = servers().storage.readDataFile(path_);
+    if (!bytes || bytes->empty()) {
+        return;
+    }
+    // Only MP3 bytes are taken: anything else would be played as one.
+    if (!parseMp3(*bytes)) {
+        logError("audio: not an MP3 file: " + path_);
+        late_ = false;
+        return;
+    }
+    owned_ = std::move(*bytes);
+    view_ = owned_;
+}
+
 bool AudioStream::describe(std::string* damage) {
     std::string_view bytes = view_;
     if (auto wav = parseWav(bytes)) {
@@ -55,27 +70,36 @@ std::shared_ptr<const AudioStream> AudioStream::fromFile(std::string_view dataPa
     if (auto it = cache.find(key); it != cache.end())
         if (auto alive = it->second.lock())
             return alive;
-    std::shared_ptr<const MappedFile> file = mapWholeFile(full);
-    if (!file) {
-        logError(std::string(reporter) + ": cannot read sound file " + std::string(dataPath));
-        return nullptr;
-    }
     std::shared_ptr<const AudioStream> stream;
     std::string damage;
-    auto mapped = std::shared_ptr<AudioStream>(new AudioStream());
-    mapped->view_ = file->bytes();
-    mapped->path_ = std::string(dataPath);
-    // Measuring a track reads its first and last pages only. Read-ahead
-    // would fetch megabytes around each (the window of a disk can be as
-    // large as a track) from a cold disk inside the splash's frame.
-    file->advise(MappedFile::Access::RANDOM);
-    bool described = mapped->describe(&damage);
-    // Playback reads from start to end: read-ahead again for it. (Asking
-    // for the rest at once, MADV_WILLNEED, waits for the disk here.)
-    file->advise(MappedFile::Access::SEQUENTIAL);
-    mapped->file_ = std::move(file);
-    if (described) {
-        stream = std::move(mapped);
+    if (std::shared_ptr<const MappedFile> file = mapWholeFile(full)) {
+        auto mapped = std::shared_ptr<AudioStream>(new AudioStream());
+        mapped->view_ = file->bytes();
+        mapped->path_ = std::string(dataPath);
+        // Measuring a track reads its first and last pages only. Read-ahead
+        // would fetch megabytes around each (the window of a disk can be as
+        // large as a track) from a cold disk inside the splash's frame.
+        file->advise(MappedFile::Access::RANDOM);
+        bool described = mapped->describe(&damage);
+        // Playback reads from start to end: read-ahead again for it. (Asking
+        // for the rest at once, MADV_WILLNEED, waits for the disk here.)
+        file->advise(MappedFile::Access::SEQUENTIAL);
+        mapped->file_ = std::move(file);
+        if (described) {
+            stream = std::move(mapped);
+        }
+    } else if (const LateTracks::Track* late = servers().storage.lateTracks().find(dataPath)) {
+        auto pending = std::shared_ptr<AudioStream>(new AudioStream());
+        pending->late_ = true;
+        pending->path_ = std::string(dataPath);
+        pending->format_ = Format::MP3;
+        pending->length_ = late->seconds;
+        pending->sampleRate_ = late->sampleRate;
+        pending->channels_ = late->channels;
+        stream = std::move(pending);
+    } else {
+        logError(std::string(reporter) + ": cannot read sound file " + std::string(dataPath));
+        return nullptr;
     }
     if (!stream) {
         logError(std::string(reporter) + ": not an MP3 or WAV file: " + std::string(dataPath));

@@ -38,7 +38,19 @@ public:
     const std::string& path() const { return path_; }
     Format format() const { return format_; }
     // The file's bytes, compressed for MP3; valid as long as the stream.
-    std::string_view bytes() const { return view_; }
+    // Empty for a late track whose file has not arrived yet.
+    std::string_view bytes() const {
+        if (late_ && view_.empty()) {
+            arrive();
+        }
+        return view_;
+    }
+    // False while a late track's file has not arrived: a track of the
+    // storage's late tracks (fetched after the start) is made from its
+    // manifest entry, with the length, rate and channels known and no bytes;
+    // the bytes are read the first time they are asked for after the file is
+    // there.
+    bool ready() const { return !bytes().empty(); }
     // Playable length in seconds (encoder delay and padding excluded).
     double length() const { return length_; }
     int sampleRate() const { return sampleRate_; }
@@ -49,13 +61,18 @@ private:
     // Reads the format and length from view_; false when it is no sound.
     // A damaged MP3 is cut to its readable frames and noted in `damage`.
     bool describe(std::string* damage = nullptr);
+    // A late track: reads its file if it has arrived. The length stays the
+    // manifest's, which everything has been laid out with.
+    void arrive() const;
 
     std::string path_;
     // Owned bytes, or the file's bytes (mapped where the platform maps
-    // files); view_ is whichever it is.
-    std::string owned_;
+    // files); view_ is whichever it is. A late track's bytes are filled in
+    // on arrival, from a const bytes().
+    mutable std::string owned_;
     std::shared_ptr<const MappedFile> file_;
-    std::string_view view_;
+    mutable std::string_view view_;
+    mutable bool late_ = false;
     Format format_ = Format::MP3;
     double length_ = 0;
     int sampleRate_ = 0;

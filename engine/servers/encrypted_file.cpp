@@ -1,5 +1,6 @@
 #include "engine/servers/encrypted_file.h"
 
+#include "engine/servers/servers.h"
 #include "engine/servers/storage.h"
 
 #include <openssl/crypto.h>
@@ -140,6 +141,7 @@ bool EncryptedFile::write(const std::filesystem::path& path, std::string_view te
         ::fsync(dir);
         ::close(dir);
     }
+    servers().storage.afterUserWrite(path);
     return true;
 }
 

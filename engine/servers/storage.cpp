@@ -50,7 +50,11 @@ std::filesystem::path Storage::dataPath(std::string_view rel) const {
 bool Storage::dataFileExists(std::string_view rel) const {
     std::filesystem::path p = dataPath(rel);
     std::error_code ec;
-    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+    if (p.empty()) {
+        return false;
+    }
+    // A late track is part of the data even before its bytes arrive.
+    return std::filesystem::is_regular_file(p, ec) || lateTracks_.find(rel) != nullptr;
 }
 
 std::optional<std::string> Storage::readDataFile(std::string_view rel) const {

@@ -11,9 +11,11 @@
 // from data files.
 
 #include "engine/servers/encrypted_file.h"
+#include "engine/servers/late_tracks.h"
 #include "engine/servers/sha256.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,8 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
     // The full path of a packaged file; empty for a refused path.
     std::filesystem::path dataPath(std::string_view rel) const;
+    // Whether the packaged data has the file: on disk, or a late track
+    // still on its way.
     bool dataFileExists(std::string_view rel) const;
     // The whole file, or nothing when it is missing, unreadable or refused.
     std::optional<std::string> readDataFile(std::string_view rel) const;
@@ -47,9 +51,28 @@ public:
     std::filesystem::path userDir() const;
     std::filesystem::path userPath(std::string_view name) const { return userDir() / std::string(name); }
 
+    // Tracks whose files come after the start (the browser fetches them in
+    // the background); empty elsewhere.
+    LateTracks& lateTracks() { return lateTracks_; }
+    const LateTracks& lateTracks() const { return lateTracks_; }
+
+    // Called with a file's path after it was written and synced. A platform
+    // whose file system is not the disk (the browser's, copied to IndexedDB
+    // on request) makes the write durable here; elsewhere it is unset.
+    void setAfterUserWrite(std::function<void(const std::filesystem::path&)> hook) {
+        afterUserWrite_ = std::move(hook);
+    }
+    void afterUserWrite(const std::filesystem::path& path) const {
+        if (afterUserWrite_) {
+            afterUserWrite_(path);
+        }
+    }
+
 private:
     std::filesystem::path dataDir_;
     std::filesystem::path userDir_;
+    std::function<void(const std::filesystem::path&)> afterUserWrite_;
+    LateTracks lateTracks_;
     std::string applicationName_ = "engine-app";
     // Whether the fallback to a folder of the current one has been told of.
     mutable bool fallbackToldOf_ = false;

@@ -54,6 +54,9 @@ std::unique_ptr<GlWindow> GlWindow::create(const Options& options, std::string& 
     }
     // Desktop core first; OpenGL ES 3 where the driver has no core profile.
     for (Api api : {Api::GL_CORE_33, Api::GLES_30}) {
+        if (api == Api::GL_CORE_33 && options.apis == Options::Apis::ES_ONLY) {
+            continue;
+        }
         requestContext(api);
         w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       options.width, options.height, flags);

@@ -28,6 +28,10 @@ public:
         // Use SDL's offscreen video driver (no display; Mesa draws through
         // EGL) when the video subsystem is not started yet.
         bool forceOffscreenDriver = false;
+        // Which contexts to try: a browser has only OpenGL ES (WebGL 2), and
+        // asking it for a desktop profile first only costs a failed attempt.
+        enum class Apis { CORE_THEN_ES, ES_ONLY };
+        Apis apis = Apis::CORE_THEN_ES;
     };
 
     // nullptr and a sentence in `error` when no window or context can be made.

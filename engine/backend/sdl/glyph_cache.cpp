@@ -135,16 +135,16 @@ GlyphCache::Face* GlyphCache::face(const std::shared_ptr<const FontData>& data, 
 }
 
 bool GlyphCache::pack(int w, int h, GLuint& page, int& x, int& y) {
-    if (w > PAGE_SIZE || h > PAGE_SIZE) {
+    if (w > ATLAS_PAGE_SIZE || h > ATLAS_PAGE_SIZE) {
         return false;
     }
     auto fits = [&](Page& p) {
-        if (p.shelfX + w > PAGE_SIZE) {
+        if (p.shelfX + w > ATLAS_PAGE_SIZE) {
             p.shelfY += p.shelfHeight;
             p.shelfX = 0;
             p.shelfHeight = 0;
         }
-        if (p.shelfY + h > PAGE_SIZE) {
+        if (p.shelfY + h > ATLAS_PAGE_SIZE) {
             return false;
         }
         x = p.shelfX;
@@ -157,8 +157,8 @@ bool GlyphCache::pack(int w, int h, GLuint& page, int& x, int& y) {
     if (!pages_.empty() && fits(pages_.back())) {
         return true;
     }
-    std::vector<uint8_t> clear(size_t(PAGE_SIZE) * PAGE_SIZE * 4, 0);
-    pages_.push_back({textures_.create(PAGE_SIZE, PAGE_SIZE, clear.data())});
+    std::vector<uint8_t> clear(size_t(ATLAS_PAGE_SIZE) * ATLAS_PAGE_SIZE * 4, 0);
+    pages_.push_back({textures_.create(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, clear.data())});
     return fits(pages_.back());
 }
 
@@ -235,7 +235,7 @@ GlyphCache::Glyph GlyphCache::render(Face& main, int size, int outline, char32_t
             gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
             gl_.TexSubImage2D(GL_TEXTURE_2D, 0, ax + 1, ay + 1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
             g.page = page;
-            float inv = 1.0f / float(PAGE_SIZE);
+            float inv = 1.0f / float(ATLAS_PAGE_SIZE);
             g.uv = Rect2(float(ax + 1) * inv, float(ay + 1) * inv, float(w) * inv, float(h) * inv);
             g.size = Vector2(float(w), float(h));
             // SDL_ttf puts the pen at the surface's left unless the glyph

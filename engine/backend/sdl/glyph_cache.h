@@ -29,7 +29,7 @@ class GlTextureStore;
 
 class GlyphCache {
 public:
-    static constexpr int PAGE_SIZE = 1024;
+    static constexpr int ATLAS_PAGE_SIZE = 1024;
 
     // One glyph quad: where (local coordinates), from which atlas page.
     struct Quad {

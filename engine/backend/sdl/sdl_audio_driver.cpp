@@ -220,6 +220,14 @@ void SdlAudioDriver::takePlayer(VoiceId id, Voice& v) {
         releasePlayer(*other);
     }
     currentMusic_ = id;
+    if (!v.stream->ready()) {
+        // A late track whose bytes are still on their way: it keeps time
+        // silently, as a displaced voice does, and takes the player in
+        // update() once they are here.
+        v.waiting = true;
+        return;
+    }
+    v.waiting = false;
     SDL_RWops* rw = SDL_RWFromConstMem(v.stream->bytes().data(), int(v.stream->bytes().size()));
     v.player = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (v.player == nullptr) {
@@ -450,6 +458,23 @@ void SdlAudioDriver::reportLatency() {
     logError(line);
 }
 
+void SdlAudioDriver::setDeviceRunning(bool running) {
+    if (running == deviceRunning_) {
+        return;
+    }
+    deviceRunning_ = running;
+    if (!running) {
+        return;
+    }
+    // The decoder stood still while the device was suspended: take it to the
+    // time the music has kept meanwhile.
+    if (Voice* v = find(currentMusic_); v != nullptr && v->current && v->player != nullptr) {
+        v->smoothed = musicPosition(*v);
+        Mix_SetMusicPosition(v->smoothed);
+        lastUpdate_ = now();
+    }
+}
+
 void SdlAudioDriver::update(double) {
     double t = now();
     double realDelta = t - lastUpdate_;
@@ -469,7 +494,12 @@ void SdlAudioDriver::update(double) {
             continue;
         }
         if (!v.current) {
-            // Displaced from the player while playing: keep time silently.
+            if (v.waiting && !v.paused && currentMusic_ == id && v.stream->ready()) {
+                takePlayer(id, v);
+                continue;
+            }
+            // Displaced from the player while playing (or waiting for its
+            // bytes): keep time silently.
             if (!v.paused) {
                 v.held += realDelta;
                 if (v.held >= v.length) {
@@ -482,7 +512,12 @@ void SdlAudioDriver::update(double) {
         if (v.paused) {
             continue;
         }
-        if (Mix_PlayingMusic() == 0) {
+        if (!deviceRunning_ && v.smoothed + realDelta < v.length) {
+            // Nothing is decoded while the device is suspended: real time.
+            v.smoothed += realDelta;
+            continue;
+        }
+        if (Mix_PlayingMusic() == 0 || !deviceRunning_) {
             Mix_FreeMusic(v.player);
             v.player = nullptr;
             v.current = false;

@@ -11,6 +11,9 @@
 // format and played on mixer channels; their pitch scale resamples the PCM
 // (one copy per pitch in use). Music ignores the pitch scale.
 //
+// A late track (its bytes still being fetched, see LateTracks) that is to
+// play keeps time silently and joins in at its place once they arrive.
+//
 // The playing position of music is SDL_mixer's decode position less the
 // device buffer, smoothed against the real clock so that it moves evenly
 // between the decoder's steps; effects count real time since their start,
@@ -63,6 +66,14 @@ public:
     // The voices alive now, oldest first.
     std::vector<VoiceId> activeVoices() const;
     bool usingDummyDevice() const { return dummy_; }
+    // Whether the device consumes sound now. A browser keeps its audio
+    // suspended until the player first touches the page, and the page
+    // suspends it while hidden; SDL_mixer then decodes nothing, so its
+    // position stands still. Meanwhile music keeps time by the real clock
+    // (a level's clock is locked to it), and once the device runs again the
+    // music is moved to that time.
+    void setDeviceRunning(bool running);
+    bool deviceRunning() const { return deviceRunning_; }
     int sampleRate() const { return rate_; }
     int channels() const { return channels_; }
 
@@ -82,7 +93,9 @@ private:
         // Music: on the mixer's player now, and the smoothed position.
         bool current = false;
         _Mix_Music* player = nullptr;
-        double held = 0;     // position while not on the player
+        double held = 0; // position while not on the player
+        // A late track that was to play before its bytes arrived.
+        bool waiting = false;
         double smoothed = 0; // position as of lastUpdate
         // Effects: the channel (-1 none) and the chunk playing on it.
         int channel = -1;
@@ -124,6 +137,7 @@ private:
         pcmCache_;
     double lastUpdate_ = 0;
     bool latencyReported_ = false;
+    bool deviceRunning_ = true;
 };
 
 } // namespace engine

@@ -67,6 +67,12 @@ public:
     // platform goes.
     void installServers(Servers& servers);
 
+    // The display's safe area from now on, told to the tree at the next
+    // poll: the browser build hands in the page's safe-area insets
+    // (safeAreaForScreen turns them into viewport units) whenever they
+    // change, as when the phone is turned.
+    void setSafeArea(SafeArea area) { safeArea_ = area; }
+
     void toggleFullscreen();
     bool hasVsync() const { return vsync_; }
     double framePeriod() const { return period_; }

@@ -4,7 +4,9 @@
 
 #include "../level_controller/screens_test_fixture.h"
 
+#include "classes/main_menu/main_menu.h"
 #include "engine/backend/sdl/sdl_input.h"
+#include "engine/gui/gui_input.h"
 #include "engine/servers/input_server.h"
 
 #include <SDL.h>
@@ -132,6 +134,66 @@ TEST_F(GameController, ButtonsAndTriggersPressTheLanesAndStartPauses) {
     button(SDL_CONTROLLER_BUTTON_START, false);
     EXPECT_FALSE(level->paused);
     EXPECT_FALSE(pauseMenu->visible);
+}
+
+} // namespace
+} // namespace tumblepaw::testing
+
+namespace tumblepaw::testing {
+namespace {
+
+TEST_F(GameController, MenusAreWalkedWithTheDpadPressedWithAAndLeftWithB) {
+    boot();
+    if (engine::Node* consent = root->getNodeOrNull("ConsentScreen")) {
+        consent->queueFree();
+    }
+    frame();
+    MainMenu* menu = findMainMenu(root);
+    ASSERT_NE(menu, nullptr);
+    auto focused = [this] { return engine::GuiInput::focused(*tree); };
+
+    // The first move focuses the top button, the next ones walk down.
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    EXPECT_EQ(focused(), menu->getNode("Main/BtnPlay"));
+    EXPECT_TRUE(static_cast<engine::Control*>(focused())->hasFocus());
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    EXPECT_EQ(focused(), menu->getNode("Main/BtnSettings"));
+    button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    EXPECT_EQ(focused(), menu->getNode("Main/BtnPlay"));
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(menu->currentScreen, "settings");
+    seconds(MainMenu::SCREEN_SLIDE_TIME + 0.2);
+    // Only the screen shown is walked.
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_TRUE(menu->getNode("Settings")->isAncestorOf(focused()));
+    button(SDL_CONTROLLER_BUTTON_B, true);
+    button(SDL_CONTROLLER_BUTTON_B, false);
+    EXPECT_EQ(menu->currentScreen, "main");
+    seconds(MainMenu::SCREEN_SLIDE_TIME + 0.2);
+
+    // In a paused level the pause menu is walked the same way.
+    LevelController* level = play("vanilla");
+    seconds(LevelController::INTRO_TIME + 0.5);
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    button(SDL_CONTROLLER_BUTTON_START, false);
+    ASSERT_TRUE(level->paused);
+    const engine::Node* resume = level->getNode(LevelController::ScreenPaths::PAUSE_BTN_CONTINUE);
+    for (int i = 0; i < 8 && focused() != resume; ++i) {
+        button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+        button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    }
+    ASSERT_EQ(focused(), resume) << (focused() ? focused()->getPath() : std::string("none"));
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_FALSE(level->paused);
 }
 
 } // namespace

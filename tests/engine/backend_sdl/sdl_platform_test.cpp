@@ -161,6 +161,10 @@ TEST(SdlPlatformShape, WindowSizeSetsTheViewportAndTheSafeAreaIsReported) {
     phone->pollEvents(tree);
     EXPECT_EQ(tree.viewportSize(), Vector2(887, 1920));
     EXPECT_EQ(tree.safeRect(), Rect2(0, 100, 887, 1760));
+    // A new safe area (the page's insets after a turn) reaches the tree at the next poll.
+    phone->setSafeArea(SafeArea{40, 0, 40, 30});
+    phone->pollEvents(tree);
+    EXPECT_EQ(tree.safeRect(), Rect2(40, 0, 807, 1890));
     phone.reset();
     resetServers();
 }

@@ -1,0 +1,251 @@
+#include "engine/backend/web/web_platform.h"
+
+#include "engine/backend/headless/headless_audio.h"
+#include "engine/backend/sdl/sdl_audio_driver.h"
+#include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/web/drawing_buffer.h"
+#include "engine/core/log.h"
+#include "engine/servers/servers.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* CANVAS = "#canvas";
+// Written with the core data package by the site's build (tools/web).
+constexpr const char* TRACK_MANIFEST = "tracks.json";
+
+// Copies the user folder to IndexedDB. The browser's file system keeps files
+// in memory; only this makes a save outlive the tab.
+void syncUserFolder() {
+    // clang-format off
+    EM_ASM({
+        if (Module.userFolderSyncing) { Module.userFolderSyncAgain = true; return; }
+        Module.userFolderSyncing = true;
+        var run = function() {
+            FS.syncfs(false, function(err) {
+                if (err) { console.warn("storage: cannot copy the save to IndexedDB: " + err); }
+                if (Module.userFolderSyncAgain) { Module.userFolderSyncAgain = false; run(); return; }
+                Module.userFolderSyncing = false;
+                Module.userFolderSynced = (Module.userFolderSynced || 0) + 1;
+            });
+        };
+        run();
+    });
+    // clang-format on
+}
+
+void openInNewTab(const std::string& url) {
+    // clang-format off
+    EM_ASM({
+        var w = window.open(UTF8ToString($0), "_blank", "noopener");
+        if (!w) { console.warn("os: the browser blocked opening " + UTF8ToString($0)); }
+    }, url.c_str());
+    // clang-format on
+}
+
+void vibrateFor(int milliseconds) {
+    // Phones without the vibration API (and desktops) simply do nothing.
+    emscripten_vibrate(std::max(0, milliseconds));
+}
+
+// Suspends or resumes the page's sound. SDL keeps its audio context on
+// Module.SDL2; it may not exist yet (no sound opened).
+void setSoundSuspended(bool suspended) {
+    // clang-format off
+    EM_ASM({
+        var ctx = Module.SDL2 && Module.SDL2.audioContext;
+        if (!ctx) { return; }
+        if ($0) { ctx.suspend(); } else if (ctx.state !== "running") { ctx.resume(); }
+    }, suspended ? 1 : 0);
+    // clang-format on
+}
+
+// Whether the page's sound plays: false until the first touch (browsers
+// keep it suspended until then) and while the page is hidden.
+bool soundRunning() {
+    // clang-format off
+    return EM_ASM_INT({
+        var ctx = Module.SDL2 && Module.SDL2.audioContext;
+        return !ctx || ctx.state === "running" ? 1 : 0;
+    }) != 0;
+    // clang-format on
+}
+
+} // namespace
+
+WebPlatform::WebPlatform() : input_(std::make_unique<SdlInput>()) {}
+
+std::unique_ptr<WebPlatform> WebPlatform::create(std::string& error) {
+    std::unique_ptr<WebPlatform> p(new WebPlatform());
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    emscripten_get_element_css_size(CANVAS, &p->cssWidth_, &p->cssHeight_);
+    GlWindow::Options wo;
+    wo.width = std::max(1, int(p->cssWidth_));
+    wo.height = std::max(1, int(p->cssHeight_));
+    wo.resizable = false;
+    wo.apis = GlWindow::Options::Apis::ES_ONLY;
+    p->window_ = GlWindow::create(wo, error);
+    if (!p->window_) {
+        return nullptr;
+    }
+    p->fitCanvas();
+    p->driver_ = GlRenderDriver::create(*p->window_, GlRenderDriver::TargetSize::WINDOW_DRAWABLE, error);
+    if (!p->driver_) {
+        return nullptr;
+    }
+    emscripten_set_visibilitychange_callback(
+        p.get(), EM_FALSE, [](int type, const EmscriptenVisibilityChangeEvent* e, void* self) -> EM_BOOL {
+            (void)type;
+            auto* platform = static_cast<WebPlatform*>(self);
+            platform->focusEvents_.push_back(e->hidden ? InputEvent::focusLost() : InputEvent::focusGained());
+            if (e->hidden) {
+                setSoundSuspended(true);
+                // A hidden page gets no animation frames; a slow timer still runs
+                // the frame that pauses the level, and keeps the save's sync going.
+                emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 250);
+            } else {
+                setSoundSuspended(false);
+                emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+            }
+            return EM_FALSE;
+        });
+    logError("video: " + p->window_->description());
+    p->start_ = p->lastFrame_ = emscripten_get_now() / 1000.0;
+    return p;
+}
+
+WebPlatform::~WebPlatform() {
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    if (installedInto_ != nullptr) {
+        installedInto_->os.setHooks({});
+        installedInto_->audio.setDriver(nullptr);
+        audio_ = nullptr;
+        installedInto_->storage.setAfterUserWrite(nullptr);
+        installedInto_->storage.lateTracks().clear();
+    }
+    driver_.reset();
+    window_.reset();
+}
+
+void WebPlatform::installServers(Servers& servers) {
+    std::string error;
+    SdlAudioDriver::Options audio;
+    // The page's sound is mixed on the main thread between frames, so the
+    // buffer must cover a frame that runs late; 2048 frames is 46 ms.
+    audio.bufferFrames = 2048;
+    if (auto driver = SdlAudioDriver::open(audio, error)) {
+        audio_ = driver.get();
+        servers.audio.setDriver(std::move(driver));
+    } else {
+        logError("audio: " + error + "; sound is simulated without a device");
+        servers.audio.setDriver(std::make_unique<HeadlessAudioDriver>());
+    }
+    OsHooks hooks;
+    hooks.openUrl = openInNewTab;
+    hooks.vibrate = vibrateFor;
+    servers.os.setHooks(std::move(hooks));
+    servers.storage.setUserDir(USER_DIR, Storage::Override::IfUnset);
+    // The tracks come after the start (the page fetches them in the
+    // background); their lengths come with the core data.
+    if (auto manifest = servers.storage.readDataFile(TRACK_MANIFEST)) {
+        if (!servers.storage.lateTracks().load(*manifest)) {
+            logError(std::string("storage: ") + TRACK_MANIFEST +
+                     " is not a track manifest; tracks are read as they are");
+        }
+    }
+    servers.storage.setAfterUserWrite([](const std::filesystem::path&) { syncUserFolder(); });
+    installedInto_ = &servers;
+}
+
+void WebPlatform::bufferSizeFor(double cssWidth, double cssHeight, double pixelRatio, int& width,
+                                int& height) {
+    DrawingBuffer size = drawingBufferFor(cssWidth, cssHeight, pixelRatio, MAX_BUFFER_WIDTH);
+    width = size.width;
+    height = size.height;
+}
+
+void WebPlatform::fitCanvas() {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(CANVAS, &w, &h);
+    if (w >= 1 && h >= 1) {
+        cssWidth_ = w;
+        cssHeight_ = h;
+    }
+    int bw = 0, bh = 0;
+    bufferSizeFor(cssWidth_, cssHeight_, emscripten_get_device_pixel_ratio(), bw, bh);
+    int cw = 0, ch = 0;
+    emscripten_get_canvas_element_size(CANVAS, &cw, &ch);
+    if (cw != bw || ch != bh) {
+        emscripten_set_canvas_element_size(CANVAS, bw, bh);
+    }
+}
+
+double WebPlatform::elapsedSinceLastFrame() {
+    double now = emscripten_get_now() / 1000.0;
+    double delta = now - lastFrame_;
+    lastFrame_ = now;
+    // A page shown again after a while does not run a quarter hour of game.
+    return std::clamp(delta, 0.0, 0.25);
+}
+
+void WebPlatform::runOneFrame(void* self) {
+    auto* platform = static_cast<WebPlatform*>(self);
+    if (!platform->frame_(platform->elapsedSinceLastFrame())) {
+        emscripten_cancel_main_loop();
+    }
+}
+
+void WebPlatform::runFrames(const std::function<bool(double elapsedSeconds)>& frame) {
+    frame_ = frame;
+    lastFrame_ = emscripten_get_now() / 1000.0;
+    // The browser calls runOneFrame from its animation frames. This call does
+    // not return to its caller: emscripten leaves the calling function by a
+    // JavaScript exception that unwinds no C++ frame, so the tree and the loop
+    // of main() stay alive for the frames to come.
+    emscripten_set_main_loop_arg(&WebPlatform::runOneFrame, this, 0, EM_TRUE);
+}
+
+Vector2 WebPlatform::viewportSize() const {
+    return viewportForWindow(std::max(1, int(cssWidth_ + 0.5)), std::max(1, int(cssHeight_ + 0.5)));
+}
+
+double WebPlatform::realTime() const {
+    return emscripten_get_now() / 1000.0 - start_;
+}
+
+void WebPlatform::pollEvents(SceneTree& tree) {
+    fitCanvas();
+    if (audio_ != nullptr) {
+        audio_->setDeviceRunning(soundRunning());
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_->window(), &w, &h);
+    input_->setGeometry(Vector2(float(w), float(h)), viewportSize());
+    input_->setAccumulateMotion(servers().input.isUsingAccumulatedInput());
+    std::vector<InputEvent> events;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        input_->translate(e, events);
+    }
+    input_->flush(events);
+    // The page hidden or shown again since the last frame.
+    events.insert(events.end(), focusEvents_.begin(), focusEvents_.end());
+    focusEvents_.clear();
+    for (const InputEvent& ev : events) {
+        tree.pushInputEvent(ev);
+    }
+    tree.setViewportSize(viewportSize());
+}
+
+void WebPlatform::present() {
+    driver_->present();
+}
+
+} // namespace engine

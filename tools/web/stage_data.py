@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""Stages the packaged data for the browser build (run by scripts/web-build).
+
+The core package gets everything the first screens need, cut to a phone's
+download:
+  - fonts subset to the characters the game's texts and track names use (the
+    CJK collection holds some 65,000 glyphs in 20 MB; the game shows a few
+    hundred), each file one face, so fonts/fonts.json gets face 0 for them;
+  - the tracks' MP3s left out: they are copied beside the site (--music-out)
+    and fetched in the background, and data/tracks.json gives each track's
+    length, rate and channels so the splash can load the beatmaps without them.
+Everything else (art, texts, beatmaps, sounds) is copied as it is.
+"""
+
+import argparse
+import json
+import shutil
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import track_manifest  # noqa: E402
+
+# Characters every face keeps whatever the texts say: printable ASCII (scores,
+# percentages, names typed in Latin letters) and a few signs the layouts use.
+ALWAYS = "".join(chr(c) for c in range(0x20, 0x7F)) + "\u00a0…–—‘’“”•×%"
+
+
+def used_characters(data: Path) -> str:
+    chars = set(ALWAYS)
+    for catalogue in sorted((data / "translations").glob("*.json")):
+        for text in json.loads(catalogue.read_text(encoding="utf-8")).values():
+            if isinstance(text, str):
+                chars.update(text)
+    for resource in sorted((data / "beats").rglob("*.json")):
+        try:
+            res = json.loads(resource.read_text(encoding="utf-8"))
+        except (UnicodeDecodeError, json.JSONDecodeError):
+            continue
+        for key in ("track_name", "artist"):
+            if isinstance(res.get(key), str):
+                chars.update(res[key])
+    chars.discard("\n")
+    return "".join(sorted(chars))
+
+
+def subset_font(source: Path, face: int, text: str, target: Path) -> None:
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+
+    options = subset.Options()
+    options.layout_features = ["kern", "liga", "calt", "ccmp", "locl", "mark", "mkmk", "vert"]
+    options.name_IDs = ["*"]
+    options.notdef_outline = True
+    options.glyph_names = False
+    options.hinting = True
+    font = TTFont(str(source), fontNumber=face, lazy=False)
+    subsetter = subset.Subsetter(options=options)
+    subsetter.populate(text=text)
+    subsetter.subset(font)
+    font.save(str(target))
+
+
+def stage_fonts(data: Path, stage: Path, text: str) -> None:
+    fonts_in = data / "fonts"
+    fonts_out = stage / "fonts"
+    fonts_out.mkdir(parents=True, exist_ok=True)
+    table_path = fonts_in / "fonts.json"
+    table = json.loads(table_path.read_text(encoding="utf-8")) if table_path.exists() else {}
+    for f in sorted(fonts_in.iterdir()):
+        if f.name == "fonts.json":
+            continue
+        if f.suffix.lower() not in (".ttf", ".otf", ".ttc"):
+            shutil.copy2(f, fonts_out / f.name)
+            continue
+        entry = table.get(f"fonts/{f.name}", {})
+        face = int(entry.get("face_index", 0))
+        subset_font(f, face, text, fonts_out / f.name)
+        if entry:
+            entry["face_index"] = 0
+        before, after = f.stat().st_size, (fonts_out / f.name).stat().st_size
+        print(f"stage: {f.name} face {face}: {before} -> {after} bytes", file=sys.stderr)
+    (fonts_out / "fonts.json").write_text(json.dumps(table, indent=2) + "\n", encoding="utf-8")
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--data", type=Path, required=True, help="the generated data folder")
+    ap.add_argument("--stage", type=Path, required=True, help="where the core package's files go")
+    ap.add_argument("--music-out", type=Path, required=True, help="the site folder; tracks go to data/ in it")
+    args = ap.parse_args()
+    data, stage = args.data, args.stage
+    stage.mkdir(parents=True, exist_ok=True)
+
+    tracks = sorted(p for p in (data / "beats").rglob("*.mp3"))
+    for item in sorted(data.iterdir()):
+        if item.name in ("fonts", "beats"):
+            continue
+        if item.is_dir():
+            shutil.copytree(item, stage / item.name)
+        else:
+            shutil.copy2(item, stage / item.name)
+    for f in sorted((data / "beats").rglob("*")):
+        if f.is_file() and f.suffix.lower() != ".mp3":
+            (stage / f.relative_to(data)).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(f, stage / f.relative_to(data))
+    for t in tracks:
+        out = args.music_out / "data" / t.relative_to(data)
+        out.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy2(t, out)
+
+    manifest = track_manifest.manifest_for(data, tracks)
+    (stage / track_manifest.MANIFEST_NAME).write_text(json.dumps(manifest, indent=1) + "\n", encoding="utf-8")
+    stage_fonts(data, stage, used_characters(data))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
