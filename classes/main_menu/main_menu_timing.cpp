@@ -4,6 +4,7 @@
 // lane's keys or a touch anywhere on the screen but Back, and the median of
 // the taps' differences from the clicks becomes the offset.
 
+#include "classes/control_props/control_props.h"
 #include "classes/global/lane_keys.h"
 #include "classes/global/resource_loader.h"
 #include "classes/global/setting_table.h"
@@ -135,9 +136,13 @@ void MainMenu::showTiming() {
         value->setText(millisecondsText(offset));
     }
     auto* status = getNodeOrNull<engine::Label>("Timing/Card/Status");
-    if (status == nullptr) {
+    auto* props = dynamic_cast<ControlProps*>(status);
+    if (status == nullptr || props == nullptr) {
         return;
     }
+    // The instructions follow the language; a count or an outcome is
+    // written out in the language it was shown in.
+    props->translation_code.clear();
     const engine::TranslationServer& tr = engine::servers().translation;
     if (calibration_.running()) {
         status->setText(
@@ -147,7 +152,8 @@ void MainMenu::showTiming() {
         status->setText(filled(filled(tr.tr("TIMING_RESULT"), "offset", millisecondsText(result->offsetMs)),
                                "spread", std::to_string(std::lround(result->spreadMs))));
     } else {
-        status->setText("TIMING_HOW");
+        props->translation_code = "TIMING_HOW";
+        props->loadLocale();
     }
 }
 

@@ -171,6 +171,7 @@ TEST_F(TimingScreen, TheSliderStoresWholeMillisecondsAndARestartKeepsThem) {
     boot();
     toTiming();
     EXPECT_EQ(at<engine::Label>("Timing/Card/TimingValue")->getText(), "0 ms");
+    EXPECT_EQ(status().rfind("Press Calibrate", 0), 0u) << status();
     struct Move {
         double to;
         double kept;
