@@ -17,6 +17,7 @@
 // freely. main_menu.cpp holds the screens, themes, music and settings;
 // main_menu_levels.cpp the level list and the level details.
 
+#include "classes/global/setting_table.h"
 #include "classes/main_menu/timing_calibration.h"
 #include "engine/core/color.h"
 #include "engine/core/safe_area.h"
@@ -104,6 +105,17 @@ public:
     // Any settings slider: its stored setting takes the value.
     void _Settings_Slider(const StoredSetting& setting, double value);
     void _Settings_CalmEffects(bool on);
+    // A switch of the settings card stored under `key`.
+    void _Settings_Switch(const char* key, bool on);
+    struct SettingsSwitch {
+        const char* name;
+        const char* caption;
+        const char* key;
+    };
+    static constexpr SettingsSwitch TIMING_SWITCHES[] = {
+        {"TimingSummary", "SET_TIMING_SUMMARY", SettingTable::TIMING_SUMMARY},
+        {"EarlyLate", "SET_EARLY_LATE", SettingTable::EARLY_LATE_MARKS},
+    };
     void _Settings_BtnControls();
     void _Settings_BtnTiming();
 
