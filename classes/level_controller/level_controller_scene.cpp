@@ -355,11 +355,12 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
     timing->addToGroup("UI_SM");
     timing->addColorOverride("font_color", CAPTION_COLOR);
     timing->hide();
-    // The decorative cat cheers or is stunned between the score and the buttons.
+    // The decorative cat cheers or is stunned between the score (and the
+    // timing line under it) and the buttons, its ears clear of the line.
     std::unique_ptr<CatDummy> dummy = buildCatDummyScene();
     dummy->setName("CatDummy");
     dummy->mode = CatDummy::WIN_SCREEN;
-    dummy->position = {420, 1010};
+    dummy->position = {420, 1080};
     dummy->scale = {0.8f, 0.8f};
     panel->addChild(std::move(dummy));
     // Two buttons side by side, each half the panel less the margins.
