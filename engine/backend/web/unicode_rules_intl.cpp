@@ -27,7 +27,7 @@ EM_JS(int, web_plural_category, (const char* locale, int length, double count, c
     var category = "other";
     try {
         // "ru_RU" is "ru-RU" to the browser; a tag it cannot read throws.
-        var tag = UTF8ToString(locale, length).replace(/ _ / g, "-");
+        var tag = UTF8ToString(locale, length).split("_").join("-");
         category = new Intl.PluralRules(tag || "und").select(count);
     } catch (e) {
         category = "other";
