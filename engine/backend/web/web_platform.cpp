@@ -13,6 +13,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <sstream>
 
 namespace engine {
 
@@ -223,9 +224,10 @@ void WebPlatform::readPageInsets() {
                     float(pageSafeInset(3))};
     if (insets != pageInsets_) {
         pageInsets_ = insets;
-        logError("video: the page's safe-area insets are " + std::to_string(insets.left) + ", " +
-                 std::to_string(insets.top) + ", " + std::to_string(insets.right) + ", " +
-                 std::to_string(insets.bottom) + " CSS pixels");
+        std::ostringstream line;
+        line << "video: the page's safe-area insets are " << insets.left << ", " << insets.top << ", "
+             << insets.right << ", " << insets.bottom << " CSS pixels";
+        logError(line.str());
     }
 }
 
