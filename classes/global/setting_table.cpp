@@ -40,6 +40,10 @@ std::vector<StoredSetting> makeTable() {
         // they hear (a wireless headset's delay, say); a level takes it
         // when it is made.
         {.key = T::TIMING_OFFSET, .defaultValue = 0, .min = -300, .max = 300, .takes = Takes::ON_NEXT_LEVEL},
+        // The win screen's mean timing and spread, and "early" or "late" by
+        // the good and ok marks; a level takes them when it is made.
+        {.key = T::TIMING_SUMMARY, .defaultValue = true},
+        {.key = T::EARLY_LATE_MARKS, .defaultValue = true},
     };
 }
 

@@ -54,6 +54,8 @@ public:
     static constexpr const char* KEYS_LEFT = "keys_left";
     static constexpr const char* KEYS_RIGHT = "keys_right";
     static constexpr const char* TIMING_OFFSET = "timing_offset";
+    static constexpr const char* TIMING_SUMMARY = "timing_summary";
+    static constexpr const char* EARLY_LATE_MARKS = "early_late_marks";
 
     // Every stored setting, in the order the save registers them.
     static const std::vector<StoredSetting>& all();

@@ -20,6 +20,7 @@
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/note_definition.h"
 #include "classes/level_controller/judgement.h"
+#include "classes/level_controller/timing_stats.h"
 #include "classes/platform/level_link.h"
 #include "engine/core/math.h"
 #include "engine/core/node_ref.h"
@@ -141,6 +142,13 @@ public:
     // streak flash, miss shake or camera pulse, a softer miss grey. The
     // judgement, the sounds and the timing cues stay as they are.
     bool calmEffects = false;
+    // The player's timing feedback switches, read when the level is set up:
+    // the mean timing and spread on the win screen, and "early" or "late"
+    // by the good and ok marks. Neither changes a grade or the score.
+    bool showTimingSummary = true;
+    bool showEarlyLate = true;
+    // The timing of every press graded by it (short platforms) this level.
+    TimingStats timing;
 
     // ---- Score state ------------------------------------------------------
     // The rules of hitting, grading and scoring, with the score state; the
@@ -196,6 +204,9 @@ public:
     // platforms are judged where they are now.
     void processInput(int where, std::optional<LevelMoment> at = std::nullopt);
     void markHit(const std::string& type);
+    // "early" or "late" by a good or ok mark just shown, for a press
+    // `offsetSeconds` from its platform's crossing; nothing by a perfect one.
+    void markEarlyLate(const std::string& type, double offsetSeconds);
     void markStreak();
     void animateHPBar(int newHP);
     int calculateRating() const;
@@ -239,6 +250,7 @@ public:
         static constexpr const char* WIN_CAPTION = "GUI/EndScreen/Panel/WinCaption";
         static constexpr const char* LOSE_CAPTION = "GUI/EndScreen/Panel/LoseCaption";
         static constexpr const char* ACCURACY_SCORE = "GUI/EndScreen/Panel/AccuracyScore";
+        static constexpr const char* TIMING_SCORE = "GUI/EndScreen/Panel/TimingScore";
         static constexpr const char* CAT_DUMMY = "GUI/EndScreen/Panel/CatDummy";
         static constexpr const char* END_BTN_RESTART = "GUI/EndScreen/Panel/BtnRestart";
         static constexpr const char* END_BTN_MENU = "GUI/EndScreen/Panel/BtnMenu";

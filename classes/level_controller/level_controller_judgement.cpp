@@ -142,7 +142,14 @@ void LevelController::hitPlatform(PlatformBase& c, size_t index, std::optional<L
         }
         countHit();
         judgement.addGrade(grade);
+        // How far from the centre of the windows: the platform's centre
+        // passes the hit line at the moment it is there, falling at the
+        // note speed, so a late press finds it below the line.
+        const double offset =
+            judgement.noteSpeed > 0 ? (yAtPress - judgement.hitY) / judgement.noteSpeed : 0.0;
+        timing.add(offset);
         markHit(grade.name);
+        markEarlyLate(grade.name, offset);
     } else {
         if (theCat != nullptr) {
             theCat->currentPlatform = &c;
@@ -212,6 +219,23 @@ void LevelController::markHit(const std::string& type) {
                                           : Paths::HIT_OK;
     if (auto* anim = markAnimation(*this, shown); anim != nullptr && anim->hasAnimation("poof")) {
         anim->queue("poof");
+    }
+    // A mark shows no timing until a press graded by it says so.
+    for (const char* mark : {Paths::HIT_OK, Paths::HIT_GOOD}) {
+        if (auto* text = getNodeOrNull<engine::Label>(std::string(mark) + "/Timing")) {
+            text->hide();
+        }
+    }
+}
+
+void LevelController::markEarlyLate(const std::string& type, double offsetSeconds) {
+    if (!showEarlyLate || type == "perfect") {
+        return;
+    }
+    const char* mark = type == "good" ? Paths::HIT_GOOD : Paths::HIT_OK;
+    if (auto* text = getNodeOrNull<engine::Label>(std::string(mark) + "/Timing")) {
+        text->setText(engine::servers().translation.tr(offsetSeconds < 0 ? "HIT_EARLY" : "HIT_LATE"));
+        text->show();
     }
 }
 

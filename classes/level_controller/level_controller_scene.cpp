@@ -32,6 +32,8 @@
 
 #include "classes/level_controller/accuracy_text.h"
 
+#include <tuple>
+
 namespace tumblepaw {
 
 namespace {
@@ -347,6 +349,12 @@ void addEndScreen(LevelController* level, engine::Node* gui) {
     ScreenLayout::acrossPanel(score, PANEL_WIDTH, 630, 760, 150);
     score->addToGroup("UI_XL");
     score->addColorOverride("font_color", CAPTION_COLOR);
+    // Under the accuracy: the mean timing and its spread (a win only).
+    auto* timing = addLabel(panel, "TimingScore", "", {40, 770}, {760, 70});
+    ScreenLayout::acrossPanel(timing, PANEL_WIDTH, 770, 760, 70);
+    timing->addToGroup("UI_SM");
+    timing->addColorOverride("font_color", CAPTION_COLOR);
+    timing->hide();
     // The decorative cat cheers or is stunned between the score and the buttons.
     std::unique_ptr<CatDummy> dummy = buildCatDummyScene();
     dummy->setName("CatDummy");
@@ -390,8 +398,14 @@ void addGui(LevelController* level) {
     addHPBar(gameGui);
 
     // The grade pops up over the hit line, the streak above it.
-    addMark(gui, "HitOk", "sprites/gui/in_game/hit_ok.png", 1.15, 1400);
-    addMark(gui, "HitGood", "sprites/gui/in_game/hit_good.png", 1.2, 1400);
+    // Under the good and ok marks, "early" or "late"; it fades with its mark.
+    for (auto [name, texture, pop] : {std::tuple{"HitOk", "sprites/gui/in_game/hit_ok.png", 1.15},
+                                      std::tuple{"HitGood", "sprites/gui/in_game/hit_good.png", 1.2}}) {
+        auto* mark = addMark(gui, name, texture, pop, 1400);
+        auto* timing = addLabel(mark, "Timing", "", {-200, 70}, {400, 70});
+        timing->addToGroup("UI_SM");
+        timing->hide();
+    }
     addMark(gui, "HitPerfect", "sprites/gui/in_game/hit_perfect.png", 1.3, 1400);
     auto* counter = addMark(gui, "RowCounter", "sprites/gui/in_game/row_counter.png", 1.1, 1230);
     auto* streak = addLabel(counter, "Label", "0", {-110, -70}, {220, 140});

@@ -305,6 +305,10 @@ void LevelController::showWinScreen(int rating) {
     if (auto* label = getNodeOrNull<engine::Label>(SP::ACCURACY_SCORE)) {
         label->setText(accuracyText(accuracy()));
     }
+    if (auto* label = getNodeOrNull<engine::Label>(SP::TIMING_SCORE)) {
+        label->setText(timing.summary());
+        label->visible = showTimingSummary && timing.count() > 0;
+    }
     setShown(*this, SP::VICTORY_LIGHT, true);
 }
 

@@ -193,6 +193,8 @@ void LevelController::loadSlidersFromSave() {
         return;
     }
     calmEffects = SettingTable::flag(*saves, SettingTable::get(SettingTable::CALM_EFFECTS));
+    showTimingSummary = SettingTable::flag(*saves, SettingTable::get(SettingTable::TIMING_SUMMARY));
+    showEarlyLate = SettingTable::flag(*saves, SettingTable::get(SettingTable::EARLY_LATE_MARKS));
     if (GameCamera* view = camera()) {
         view->calm = calmEffects;
     }

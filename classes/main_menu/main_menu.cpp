@@ -215,6 +215,12 @@ void MainMenu::process(double delta) {
         layoutBackgrounds();
     }
     centreDifficultyButtons();
+    runCalibration();
+}
+
+void MainMenu::physicsProcess(double delta) {
+    engine::Control::physicsProcess(delta);
+    calibrationPresses();
 }
 
 void MainMenu::centreDifficultyButtons() {
@@ -231,6 +237,12 @@ void MainMenu::input(const engine::InputEvent& event) {
     engine::Control::input(event);
     // The keys being chosen for a lane reach nothing else.
     if (isVisibleInTree() && currentScreen == "controls" && chooseKey(event)) {
+        if (engine::SceneTree* tree = getTree()) {
+            tree->setInputAsHandled();
+        }
+        return;
+    }
+    if (isVisibleInTree() && currentScreen == "timing" && calibrationTouch(event)) {
         if (engine::SceneTree* tree = getTree()) {
             tree->setInputAsHandled();
         }

@@ -17,6 +17,8 @@
 // freely. main_menu.cpp holds the screens, themes, music and settings;
 // main_menu_levels.cpp the level list and the level details.
 
+#include "classes/global/setting_table.h"
+#include "classes/main_menu/timing_calibration.h"
 #include "engine/core/color.h"
 #include "engine/core/safe_area.h"
 #include "engine/gui/control.h"
@@ -103,7 +105,29 @@ public:
     // Any settings slider: its stored setting takes the value.
     void _Settings_Slider(const StoredSetting& setting, double value);
     void _Settings_CalmEffects(bool on);
+    // A switch of the settings card stored under `key`.
+    void _Settings_Switch(const char* key, bool on);
+    struct SettingsSwitch {
+        const char* name;
+        const char* caption;
+        const char* key;
+    };
+    static constexpr SettingsSwitch TIMING_SWITCHES[] = {
+        {"TimingSummary", "SET_TIMING_SUMMARY", SettingTable::TIMING_SUMMARY},
+        {"EarlyLate", "SET_EARLY_LATE", SettingTable::EARLY_LATE_MARKS},
+    };
     void _Settings_BtnControls();
+    void _Settings_BtnTiming();
+
+    // ---- Timing (main_menu_timing.cpp) --------------------------------------
+    // The player's timing offset: a slider, and a calibration that plays a
+    // click track and takes the offset from the player's taps on it.
+    void _Timing_Slider(double value);
+    void _Timing_BtnCalibrate();
+    void _Timing_BtnBack();
+    // The slider, its value and the calibration's progress or outcome.
+    void showTiming();
+    const TimingCalibration& calibration() const { return calibration_; }
 
     // ---- Controls (main_menu_controls.cpp) ----------------------------------
     // Choosing a lane's keys: the next two keys pressed become its keys;
@@ -175,6 +199,7 @@ public:
 
 protected:
     void process(double delta) override;
+    void physicsProcess(double delta) override;
 
 private:
     // The theme switch of a slide to `screen`, when it applies.
@@ -202,9 +227,18 @@ private:
     // A key pressed while a lane's keys are being chosen; true when used.
     bool chooseKey(const engine::InputEvent& event);
     void stopChoosingKeys();
+    // While the calibration runs: its clicks in process, the lanes' presses
+    // in the fixed steps, a touch anywhere but Back in input.
+    void runCalibration();
+    void calibrationPresses();
+    bool calibrationTouch(const engine::InputEvent& event);
+    void calibrationTap(double when);
+    // The moment on the events' clock the calibration measures by now.
+    double eventClockNow() const;
 
     int choosingLane_ = -1;
     std::vector<std::string> chosenKeys_;
+    TimingCalibration calibration_;
 
     // The track the level details show: its world and index from 0.
     std::string detailsWorld_;

@@ -42,6 +42,13 @@ void MainMenu::_Settings_CalmEffects(bool on) {
     }
 }
 
+void MainMenu::_Settings_Switch(const char* key, bool on) {
+    if (ResourceLoader* loader = findDirector(this)) {
+        loader->saves().setKeyValue(key, on);
+        loader->saveNow();
+    }
+}
+
 void MainMenu::_Settings_BtnControls() {
     showControls();
     setScreen("controls");
@@ -178,6 +185,11 @@ void MainMenu::showControls() {
     }
     if (auto* calm = getNodeOrNull<engine::CheckBox>("Settings/Card/CalmEffects")) {
         calm->setPressed(SettingTable::flag(store, SettingTable::get(SettingTable::CALM_EFFECTS)), false);
+    }
+    for (const SettingsSwitch& row : TIMING_SWITCHES) {
+        if (auto* box = getNodeOrNull<engine::CheckBox>(std::string("Settings/Card/") + row.name)) {
+            box->setPressed(SettingTable::flag(store, SettingTable::get(row.key)), false);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/gui/gui.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/sprite.h"
+#include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
 
 namespace tumblepaw {
@@ -175,7 +176,7 @@ void buildSettings(MainMenu* menu) {
     Control* screen = addScreen(menu, "Settings", "settings", false);
     addTitle(screen, "SET_TITLE");
 
-    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1110);
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1330);
     struct SliderRow {
         const char* key;
         const char* caption;
@@ -199,7 +200,7 @@ void buildSettings(MainMenu* menu) {
         slider->theme = engine::Theme::load("resources/slider.json");
         slider->valueChanged.connect(menu,
                                      [menu, &setting](double v) { menu->_Settings_Slider(setting, v); });
-        y += 200;
+        y += 180;
     }
     // The calm effects switch: its caption, and a tick box at the row's end, each kept that far from its
     // side of the card.
@@ -211,12 +212,30 @@ void buildSettings(MainMenu* menu) {
         calm->addColorOverride(slot, worldColor());
     }
     calm->toggled.connect(menu, [menu](bool on) { menu->_Settings_CalmEffects(on); });
+    // The timing feedback switches, built like the calm effects row, a little closer together.
+    for (const MainMenu::SettingsSwitch& row : MainMenu::TIMING_SWITCHES) {
+        y += 100;
+        onCardBetween(
+            addText(card, std::string(row.name) + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT),
+            y + 20, 70, 210, 90);
+        auto* box = onCardRight(add<engine::CheckBox>(card, row.name), y + 20, 110, 70, 90);
+        for (const char* slot :
+             {"font_color", "font_color_hover", "font_color_pressed", "font_color_focus"}) {
+            box->addColorOverride(slot, worldColor());
+        }
+        const char* key = row.key;
+        box->toggled.connect(menu, [menu, key](bool on) { menu->_Settings_Switch(key, on); });
+    }
+    // The buttons a little lower than the switches' rows and closer together, so the card and Back keep
+    // to the screen with the switches.
     onCard(addButton(card, "BtnControls", "SET_CONTROLS", "UI_MD", menu, &MainMenu::_Settings_BtnControls),
-           y + 150, 520, 140);
+           y + 130, 520, 120);
+    onCard(addButton(card, "BtnTiming", "SET_TIMING", "UI_MD", menu, &MainMenu::_Settings_BtnTiming), y + 265,
+           520, 120);
     onCard(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits),
-           y + 310, 520, 140);
+           y + 400, 520, 120);
 
-    centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Settings_BtnBack), 1560, 460,
+    centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Settings_BtnBack), 1700, 460,
             140);
 }
 
@@ -252,6 +271,39 @@ void buildControls(MainMenu* menu) {
            y + 220, 520, 140);
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Controls_BtnBack), 1560, 460,
             140);
+}
+
+// The timing offset: its slider with the value in milliseconds, the line
+// that tells how to calibrate (then the taps counted, then the outcome), and
+// Calibrate, which starts the click track.
+void buildTiming(MainMenu* menu) {
+    Control* screen = addScreen(menu, "Timing", "timing", false);
+    addTitle(screen, "TIMING_TITLE");
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1110);
+    const StoredSetting& setting = SettingTable::get(SettingTable::TIMING_OFFSET);
+    onCardBetween(addText(card, "TimingCaption", "TIMING_OFFSET", "UI_MD", engine::HAlign::LEFT), 50, 70, 330,
+                  70);
+    // Numbers and "ms" read the same in every language.
+    onCardRight(addText(card, "TimingValue", "", "UI_MD", engine::HAlign::RIGHT), 50, 250, 70, 70);
+    auto* slider = onCard(add<engine::HSlider>(card, "TimingSlider"), 140, 740, 72);
+    slider->setMin(setting.min);
+    slider->setMax(setting.max);
+    slider->setStep(1);
+    slider->setValueNoSignal(setting.defaultValue.get<double>());
+    slider->theme = engine::Theme::load("resources/slider.json");
+    slider->valueChanged.connect(menu, [menu](double v) { menu->_Timing_Slider(v); });
+    auto* status = onCard(addText(card, "Status", "TIMING_HOW", "UI_SM"), 270, 740, 420);
+    status->autowrap = true;
+    onCard(
+        addButton(card, "BtnCalibrate", "TIMING_CALIBRATE", "UI_MD", menu, &MainMenu::_Timing_BtnCalibrate),
+        730, 520, 140);
+    centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Timing_BtnBack), 1560, 460,
+            140);
+    // The click: short and sharp, on the effects bus like the level's hits.
+    auto* click = add<engine::AudioStreamPlayer>(screen);
+    click->setName("Click");
+    click->setBus("SFX");
+    click->setStream(engine::AudioStream::fromFile("sounds/hit.mp3", "Click"));
 }
 
 void buildCredits(MainMenu* menu) {
@@ -426,6 +478,7 @@ std::unique_ptr<MainMenu> buildMainMenuScene() {
     buildMain(self);
     buildSettings(self);
     buildControls(self);
+    buildTiming(self);
     buildCredits(self);
     buildChooseContent(self);
     buildLevelList(self);

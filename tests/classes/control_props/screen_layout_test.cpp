@@ -281,6 +281,7 @@ TEST_P(ScreenLayoutTest, TheConsentCardAndTheMenusFitTheScreen) {
     checkScreen(menu()->getNodeOrNull("Main"), "the main screen");
     menuScreen("settings", "Settings");
     menuScreen("controls", "Controls");
+    menuScreen("timing", "Timing");
     menuScreen("credits", "Credits");
     menuScreen("choose_content", "ChooseContent");
     for (const char* world : {"vanilla", "hell"}) {
@@ -313,6 +314,9 @@ TEST_P(ScreenLayoutTest, TheLevelsScreensFitTheScreen) {
         frame();
         checkScreen(level->getNode(LevelController::Paths::GUI), "the pause menu" + in);
         level->_GUI_BtnPause();
+        // Presses far off either way, for the longest timing line.
+        level->timing.add(-0.2994);
+        level->timing.add(0.1);
         level->drawWinScreen();
         run(3);
         checkScreen(level->getNode(LevelController::Paths::GUI), "the win screen" + in);

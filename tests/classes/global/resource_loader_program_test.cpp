@@ -58,7 +58,7 @@ TEST(ResourceLoaderProgram, TheSaveFileLastsFromOneRunToTheNext) {
     ASSERT_EQ(dump.exitCode, 0);
     const nlohmann::json saved = nlohmann::json::parse(dump.out, nullptr, false);
     ASSERT_TRUE(saved.is_object()) << dump.out;
-    EXPECT_EQ(saved.size(), 109u); // 108 entries and the stamp
+    EXPECT_EQ(saved.size(), 111u); // 110 entries and the stamp
     EXPECT_TRUE(saved.contains("vcs_timestamp"));
     EXPECT_EQ(saved["passed_tutorial"], false);
     // On disk the text is encrypted.

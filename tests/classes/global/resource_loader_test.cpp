@@ -137,10 +137,10 @@ TEST_F(Director, BootTurnsOffQuittingAndAccumulationAndSetsUpItsNodes) {
     EXPECT_EQ(loader->advertisingService->getParent(), root);
 
     // The store holds the 8 settings of the menus, the calm effects switch
-    // and the two lanes' keys, the timing offset, 6 records for each of the 16 tracks, and the
-    // stamp of the start-up's save.
-    EXPECT_EQ(loader->saves().getDatabase().size(), 108u);
-    EXPECT_EQ(loader->saves().getDictionary().size(), 109u);
+    // and the two lanes' keys, the timing offset, the two timing feedback switches, 6 records for
+    // each of the 16 tracks, and the stamp of the start-up's save.
+    EXPECT_EQ(loader->saves().getDatabase().size(), 110u);
+    EXPECT_EQ(loader->saves().getDictionary().size(), 111u);
     EXPECT_EQ(loader->saves().getKeyValue("hell7_accuracy_hd"), 0);
 
     // Neither a close request nor the back button ends the game.

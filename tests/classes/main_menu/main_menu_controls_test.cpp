@@ -1,9 +1,10 @@
 // The Controls screen: a lane's keys chosen by pressing them, kept across a
-// restart, Escape cancelling, Reset; and the calm effects switch.
+// restart, Escape cancelling, Reset; the calm effects and timing switches.
 
 #include "main_menu_fixture.h"
 
 #include "classes/global/setting_table.h"
+#include "classes/level_controller/level_controller.h"
 #include "engine/gui/check_box.h"
 #include "engine/gui/label.h"
 
@@ -131,6 +132,56 @@ TEST_F(Controls, TheCalmSwitchIsStoredAndShownAfterARestart) {
     tapAndSettle(at("Main/BtnSettings"));
     tap(at<engine::CheckBox>("Settings/Card/CalmEffects"));
     EXPECT_FALSE(saves().getBoolValue(SettingTable::CALM_EFFECTS, true));
+}
+
+// The timing feedback switches: on by default, stored when tapped, shown so
+// after the program restarts, taken by a level and kept by its restart.
+TEST_F(Controls, TheTimingSwitchesAreStoredAndKeptByARestart) {
+    struct Case {
+        const char* box;
+        const char* key;
+        bool LevelController::*flag;
+    };
+    const Case cases[] = {
+        {"Settings/Card/TimingSummary", SettingTable::TIMING_SUMMARY, &LevelController::showTimingSummary},
+        {"Settings/Card/EarlyLate", SettingTable::EARLY_LATE_MARKS, &LevelController::showEarlyLate},
+    };
+    boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        tapAndSettle(at("Main/BtnSettings"));
+        auto* box = at<engine::CheckBox>(c.box);
+        EXPECT_TRUE(box->isPressed());
+        tap(box);
+        EXPECT_FALSE(box->isPressed());
+        EXPECT_NE(director->readSavefile().find("\"" + std::string(c.key) + "\":false"), std::string::npos);
+        restart();
+        EXPECT_FALSE(at<engine::CheckBox>(c.box)->isPressed());
+        // Only this switch is off.
+        for (const Case& other : cases) {
+            EXPECT_EQ(at<engine::CheckBox>(other.box)->isPressed(), &other != &c) << other.box;
+        }
+        director->createLevel("vanilla", 0, 0);
+        frame();
+        auto* level = dynamic_cast<LevelController*>(director->lvlController.get());
+        ASSERT_NE(level, nullptr);
+        EXPECT_FALSE(level->*c.flag);
+        level->_PauseMenu_BtnRestart();
+        frame();
+        auto* again = dynamic_cast<LevelController*>(director->lvlController.get());
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again, level);
+        EXPECT_FALSE(again->*c.flag);
+        for (const Case& other : cases) {
+            if (&other != &c) {
+                EXPECT_TRUE(again->*other.flag);
+            }
+        }
+        // On again for the next case, from a fresh start.
+        saves().setKeyValue(c.key, true);
+        director->saveNow();
+        restart();
+    }
 }
 
 } // namespace
