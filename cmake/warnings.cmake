@@ -6,4 +6,9 @@ endif()
 if(TUMBLEPAW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' instrumentation blinds GCC's flow analysis: it reports
+  # members of the standard library's own regex automaton as maybe used
+  # uninitialized. Such reports stay warnings here; the build without
+  # sanitizers still treats them as errors.
+  add_compile_options(-Wno-error=maybe-uninitialized)
 endif()

@@ -187,7 +187,7 @@ void MainMenu::showControls() {
         calm->setPressed(SettingTable::flag(store, SettingTable::get(SettingTable::CALM_EFFECTS)), false);
     }
     for (const SettingsSwitch& row : TIMING_SWITCHES) {
-        if (auto* box = getNodeOrNull<engine::CheckBox>(std::string("Settings/Card/") + row.name)) {
+        if (auto* box = getNodeOrNull<engine::CheckBox>(std::string("Timing/Card/") + row.name)) {
             box->setPressed(SettingTable::flag(store, SettingTable::get(row.key)), false);
         }
     }

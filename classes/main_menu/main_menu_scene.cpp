@@ -176,7 +176,7 @@ void buildSettings(MainMenu* menu) {
     Control* screen = addScreen(menu, "Settings", "settings", false);
     addTitle(screen, "SET_TITLE");
 
-    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1330);
+    engine::Panel* card = addCard(screen, 360, CARD_WIDTH, 1180);
     struct SliderRow {
         const char* key;
         const char* caption;
@@ -212,30 +212,14 @@ void buildSettings(MainMenu* menu) {
         calm->addColorOverride(slot, worldColor());
     }
     calm->toggled.connect(menu, [menu](bool on) { menu->_Settings_CalmEffects(on); });
-    // The timing feedback switches, built like the calm effects row, a little closer together.
-    for (const MainMenu::SettingsSwitch& row : MainMenu::TIMING_SWITCHES) {
-        y += 100;
-        onCardBetween(
-            addText(card, std::string(row.name) + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT),
-            y + 20, 70, 210, 90);
-        auto* box = onCardRight(add<engine::CheckBox>(card, row.name), y + 20, 110, 70, 90);
-        for (const char* slot :
-             {"font_color", "font_color_hover", "font_color_pressed", "font_color_focus"}) {
-            box->addColorOverride(slot, worldColor());
-        }
-        const char* key = row.key;
-        box->toggled.connect(menu, [menu, key](bool on) { menu->_Settings_Switch(key, on); });
-    }
-    // The buttons a little lower than the switches' rows and closer together, so the card and Back keep
-    // to the screen with the switches.
     onCard(addButton(card, "BtnControls", "SET_CONTROLS", "UI_MD", menu, &MainMenu::_Settings_BtnControls),
-           y + 130, 520, 120);
-    onCard(addButton(card, "BtnTiming", "SET_TIMING", "UI_MD", menu, &MainMenu::_Settings_BtnTiming), y + 265,
-           520, 120);
+           y + 140, 520, 130);
+    onCard(addButton(card, "BtnTiming", "SET_TIMING", "UI_MD", menu, &MainMenu::_Settings_BtnTiming), y + 290,
+           520, 130);
     onCard(addButton(card, "BtnCredits", "SET_CREDITS", "UI_MD", menu, &MainMenu::_Settings_BtnCredits),
-           y + 400, 520, 120);
+           y + 440, 520, 130);
 
-    centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Settings_BtnBack), 1700, 460,
+    centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Settings_BtnBack), 1560, 460,
             140);
 }
 
@@ -297,6 +281,23 @@ void buildTiming(MainMenu* menu) {
     onCard(
         addButton(card, "BtnCalibrate", "TIMING_CALIBRATE", "UI_MD", menu, &MainMenu::_Timing_BtnCalibrate),
         730, 520, 140);
+    // What the game says of the player's timing: the mean and spread after a
+    // win, and early or late beside a good or ok grade. Rows built like the
+    // calm effects switch of the settings card.
+    float y = 780;
+    for (const MainMenu::SettingsSwitch& row : MainMenu::TIMING_SWITCHES) {
+        y += 100;
+        onCardBetween(
+            addText(card, std::string(row.name) + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT), y,
+            70, 210, 90);
+        auto* box = onCardRight(add<engine::CheckBox>(card, row.name), y, 110, 70, 90);
+        for (const char* slot :
+             {"font_color", "font_color_hover", "font_color_pressed", "font_color_focus"}) {
+            box->addColorOverride(slot, worldColor());
+        }
+        const char* key = row.key;
+        box->toggled.connect(menu, [menu, key](bool on) { menu->_Settings_Switch(key, on); });
+    }
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_Timing_BtnBack), 1560, 460,
             140);
     // The click: short and sharp, on the effects bus like the level's hits.

@@ -134,7 +134,7 @@ TEST_F(Controls, TheCalmSwitchIsStoredAndShownAfterARestart) {
     EXPECT_FALSE(saves().getBoolValue(SettingTable::CALM_EFFECTS, true));
 }
 
-// The timing feedback switches: on by default, stored when tapped, shown so
+// The timing feedback switches of the Timing screen: on by default, stored when tapped, shown so
 // after the program restarts, taken by a level and kept by its restart.
 TEST_F(Controls, TheTimingSwitchesAreStoredAndKeptByARestart) {
     struct Case {
@@ -143,13 +143,14 @@ TEST_F(Controls, TheTimingSwitchesAreStoredAndKeptByARestart) {
         bool LevelController::*flag;
     };
     const Case cases[] = {
-        {"Settings/Card/TimingSummary", SettingTable::TIMING_SUMMARY, &LevelController::showTimingSummary},
-        {"Settings/Card/EarlyLate", SettingTable::EARLY_LATE_MARKS, &LevelController::showEarlyLate},
+        {"Timing/Card/TimingSummary", SettingTable::TIMING_SUMMARY, &LevelController::showTimingSummary},
+        {"Timing/Card/EarlyLate", SettingTable::EARLY_LATE_MARKS, &LevelController::showEarlyLate},
     };
     boot();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         tapAndSettle(at("Main/BtnSettings"));
+        tapAndSettle(at("Settings/Card/BtnTiming"));
         auto* box = at<engine::CheckBox>(c.box);
         EXPECT_TRUE(box->isPressed());
         tap(box);
