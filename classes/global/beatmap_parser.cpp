@@ -5,9 +5,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
-
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include "engine/servers/unicode_rules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -186,11 +184,7 @@ std::string BeatmapParser::makeId(std::string_view trackName) {
     // Full Unicode lower-casing under the root locale (no language's special
     // rules, so an id never depends on the player's language): "ÉTÉ Дом"
     // gives "étéдом". Bytes that are not UTF-8 read as U+FFFD.
-    icu::UnicodeString name = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(trackName.data(), static_cast<int32_t>(trackName.size())));
-    name.toLower(icu::Locale::getRoot());
-    std::string lowered;
-    name.toUTF8String(lowered);
+    std::string lowered = engine::UnicodeRules::lowerCase(trackName);
     std::string id;
     id.reserve(lowered.size());
     for (char c : lowered) {

@@ -4,10 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
 #include "engine/servers/storage.h"
-
-#include <unicode/locid.h>
-#include <unicode/plurrule.h>
-#include <unicode/unistr.h>
+#include "engine/servers/unicode_rules.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,15 +116,7 @@ std::string TranslationServer::tr(std::string_view code) const {
 }
 
 std::string TranslationServer::pluralCategory(std::string_view locale, double count) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::PluralRules> rules(
-        icu::PluralRules::forLocale(icu::Locale(std::string(locale).c_str()), status));
-    if (U_FAILURE(status) || !rules) {
-        return "other";
-    }
-    std::string category;
-    rules->select(count).toUTF8String(category);
-    return category.empty() ? "other" : category;
+    return UnicodeRules::pluralCategory(locale, count);
 }
 
 std::string TranslationServer::trPlural(std::string_view code, double count) const {

@@ -14,10 +14,13 @@ namespace {
 
 std::unique_ptr<engine::Platform> makeBrowser(const Options& options, engine::Servers& servers,
                                               std::string& why) {
-    (void)options;
     auto platform = engine::WebPlatform::create(why);
     if (!platform) {
         return nullptr;
+    }
+    // The page's own insets unless the address names a safe area.
+    if (options.safeArea) {
+        platform->setSafeArea(*options.safeArea);
     }
     // The page's sound, web addresses in a new tab, vibration, the
     // IndexedDB-backed user folder and the late tracks' manifest.

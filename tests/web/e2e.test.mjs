@@ -2,7 +2,8 @@
 // (390x844 at 3x, touch, sound only after a touch), served from 127.0.0.1:
 // the first visit's consent card, Confirm by touch, the menu, the save
 // surviving a reload, an autoplayed level to its win, two fingers on both
-// lane buttons at once, the sound running after the first touch.
+// lane buttons at once, the sound running after the first touch, the
+// page's safe-area insets (a notched phone's, emulated) reaching the game.
 //
 //   scripts/web-test        (builds the site first when it is missing)
 //
@@ -126,6 +127,22 @@ const STEPS = [
         // not matched against the picture before.)
         assert.ok(distance(held[i], after[i]) > 20, `lane ${i} stayed pressed: ${held[i]} vs ${after[i]}`);
       });
+    },
+  },
+  {
+    name: "the page's safe-area insets reach the game",
+    async run(s) {
+      const from = s.lines.length;
+      await s.cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34 } });
+      try {
+        await s.page.reload();
+        await waitForLine(s.lines, /^video: the page's safe-area insets are 0, 47, 0, 34 CSS pixels$/, 60000, from);
+        await waitForLine(s.lines, FOUND, 60000, from);
+        await sleep(2500);
+        await s.page.screenshot({ path: join(SHOTS, "level_notched.png") });
+      } finally {
+        await s.cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: {} });
+      }
     },
   },
 ];

@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/web/drawing_buffer.h"
 #include "engine/core/log.h"
+#include "engine/core/screen_shape.h"
 #include "engine/servers/servers.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <sstream>
 
 namespace engine {
 
@@ -75,6 +77,31 @@ bool soundRunning() {
         var ctx = Module.SDL2 && Module.SDL2.audioContext;
         return !ctx || ctx.state === "running" ? 1 : 0;
     }) != 0;
+    // clang-format on
+}
+
+// One of the page's env(safe-area-inset-*) in CSS pixels (side 0 left, 1
+// top, 2 right, 3 bottom), read off a hidden element padded by them: script
+// cannot ask for env() values directly. 0 where the browser has none.
+double pageSafeInset(int side) {
+    // clang-format off
+    return EM_ASM_DOUBLE({
+        var probe = Module.safeAreaProbe;
+        if (!probe) {
+            probe = document.createElement("div");
+            probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;" +
+                "pointer-events:none;padding-left:env(safe-area-inset-left,0px);" +
+                "padding-top:env(safe-area-inset-top,0px);padding-right:env(safe-area-inset-right,0px);" +
+                "padding-bottom:env(safe-area-inset-bottom,0px)";
+            document.body.appendChild(probe);
+            Module.safeAreaProbe = probe;
+        }
+        var style = getComputedStyle(probe);
+        // (No array literal: its commas would split the macro's arguments.)
+        var value = $0 == 0 ? style.paddingLeft : $0 == 1 ? style.paddingTop : $0 == 2 ? style.paddingRight : style.paddingBottom;
+        var px = parseFloat(value);
+        return isFinite(px) && px > 0 ? px : 0;
+    }, side);
     // clang-format on
 }
 
@@ -178,12 +205,29 @@ void WebPlatform::fitCanvas() {
         cssWidth_ = w;
         cssHeight_ = h;
     }
+    if (cssWidth_ != insetsWidth_ || cssHeight_ != insetsHeight_) {
+        readPageInsets();
+    }
     int bw = 0, bh = 0;
     bufferSizeFor(cssWidth_, cssHeight_, emscripten_get_device_pixel_ratio(), bw, bh);
     int cw = 0, ch = 0;
     emscripten_get_canvas_element_size(CANVAS, &cw, &ch);
     if (cw != bw || ch != bh) {
         emscripten_set_canvas_element_size(CANVAS, bw, bh);
+    }
+}
+
+void WebPlatform::readPageInsets() {
+    insetsWidth_ = cssWidth_;
+    insetsHeight_ = cssHeight_;
+    SafeArea insets{float(pageSafeInset(0)), float(pageSafeInset(1)), float(pageSafeInset(2)),
+                    float(pageSafeInset(3))};
+    if (insets != pageInsets_) {
+        pageInsets_ = insets;
+        std::ostringstream line;
+        line << "video: the page's safe-area insets are " << insets.left << ", " << insets.top << ", "
+             << insets.right << ", " << insets.bottom << " CSS pixels";
+        logError(line.str());
     }
 }
 
@@ -242,6 +286,9 @@ void WebPlatform::pollEvents(SceneTree& tree) {
         tree.pushInputEvent(ev);
     }
     tree.setViewportSize(viewportSize());
+    tree.setSafeArea(safeAreaOverride_
+                         ? *safeAreaOverride_
+                         : safeAreaForScreen(pageInsets_, Vector2(float(cssWidth_), float(cssHeight_))));
 }
 
 void WebPlatform::present() {

@@ -16,16 +16,21 @@
 //    game starts); every file written there is copied to IndexedDB at once.
 //  - The sound is suspended until the first touch; music keeps time by the
 //    real clock meanwhile (SdlAudioDriver::setDeviceRunning).
+//  - The page's env(safe-area-inset-*) (a notch, rounded corners; the page
+//    asks for them with viewport-fit=cover) become the tree's safe area,
+//    read again whenever the page changes size (a phone turned).
 //  - Web addresses open in a new tab; vibrate() uses the browser's vibration
 //    API where there is one.
 
 #include "engine/backend/sdl/gl_render_driver.h"
 #include "engine/backend/sdl/gl_window.h"
 #include "engine/core/input_event.h"
+#include "engine/core/safe_area.h"
 #include "engine/main/platform.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +61,10 @@ public:
     Vector2 viewportSize() const override;
     double realTime() const override;
 
+    // A safe area (viewport units) in place of the page's insets: a desktop
+    // browser has none, and --safe-area stands in for a phone's.
+    void setSafeArea(SafeArea area) { safeAreaOverride_ = area; }
+
     // Sound, web addresses, vibration and the user folder into `servers`.
     void installServers(Servers& servers);
 
@@ -66,6 +75,8 @@ public:
 private:
     WebPlatform();
     void fitCanvas();
+    // The page's safe-area insets in CSS pixels, into pageInsets_.
+    void readPageInsets();
     // The seconds since the previous frame, without waiting.
     double elapsedSinceLastFrame();
     static void runOneFrame(void* self);
@@ -81,6 +92,11 @@ private:
     double cssWidth_ = 390;
     double cssHeight_ = 844;
     double lastFrame_ = 0;
+    // The page's insets (CSS pixels) and the page size they were read at.
+    SafeArea pageInsets_;
+    double insetsWidth_ = 0;
+    double insetsHeight_ = 0;
+    std::optional<SafeArea> safeAreaOverride_;
     double start_ = 0;
     // FOCUS_LOST and FOCUS_GAINED for the page hidden and shown, handed to
     // the tree with the next frame's events.
