@@ -112,7 +112,17 @@ void GlWindow::makeCurrent() {
 }
 
 void GlWindow::drawableSize(int& width, int& height) const {
+    if (drawableWidth_ > 0 && drawableHeight_ > 0) {
+        width = drawableWidth_;
+        height = drawableHeight_;
+        return;
+    }
     SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void GlWindow::setDrawableSize(int width, int height) {
+    drawableWidth_ = width;
+    drawableHeight_ = height;
 }
 
 bool GlWindow::setVsync(bool on) {

@@ -51,6 +51,10 @@ public:
     void makeCurrent();
     // Pixel size of the drawable area.
     void drawableSize(int& width, int& height) const;
+    // The drawable's real size where the window system's figure is not it: a
+    // page sizes its canvas's drawing buffer itself (capped on dense screens),
+    // while SDL reports the page's size times the device's pixel ratio.
+    void setDrawableSize(int width, int height);
     // Asks for vsync; true when the driver accepted it.
     bool setVsync(bool on);
     void swap();
@@ -64,6 +68,9 @@ private:
     Api api_ = Api::GL_CORE_33;
     unsigned id_ = 0;
     bool videoHeld_ = false;
+    // Set by setDrawableSize; 0 x 0 asks SDL.
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
 };
 
 } // namespace engine

@@ -215,6 +215,11 @@ void WebPlatform::fitCanvas() {
     if (cw != bw || ch != bh) {
         emscripten_set_canvas_element_size(CANVAS, bw, bh);
     }
+    // The frame is drawn to the buffer's own size, not SDL's page size times
+    // the pixel ratio, which is larger where the buffer is capped.
+    if (window_) {
+        window_->setDrawableSize(bw, bh);
+    }
 }
 
 void WebPlatform::readPageInsets() {
