@@ -61,19 +61,22 @@ TEST_F(LevelTimingTest, APressIsGradedWhereThePlatformWasAtItsMoment) {
     const int ticks[] = {8, 9};
     std::vector<double> offsets = {-0.110, -0.090, -0.040, 0, 0.040, 0.090, 0.110};
     // Each window's bound, a tenth of a millisecond inside and outside.
+    // The platform's height and the note speed, read before that level goes.
+    double noteSpeed = 0;
     const double height = [&] {
         makeLevel(makeBeatmap(120, {{8, 16, 0}}));
         level->setAudioClockSync(false);
         steps(70);
         const double h = level->spawnedNotes.front()->rect.y;
+        noteSpeed = level->noteSpeed;
         level->queueFree();
         steps(1);
         return h;
     }();
+    ASSERT_GT(noteSpeed, 0);
     for (double window :
          {Judgement::NOTE_SCORE_PERFECT, Judgement::NOTE_SCORE_GOOD, Judgement::NOTE_VALIDITY_OFFSET}) {
-        ASSERT_GT(level->noteSpeed, 0);
-        const double bound = window + height / 2 / level->noteSpeed;
+        const double bound = window + height / 2 / noteSpeed;
         for (double side : {-1.0, 1.0}) {
             offsets.push_back(side * (bound - 1e-4));
             offsets.push_back(side * (bound + 1e-4));

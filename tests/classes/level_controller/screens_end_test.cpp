@@ -263,9 +263,11 @@ TEST_F(EndScreenTest, AnEmptyNoteListGoesBackToTheDetailsWithoutARecord) {
         menu->hide();
         LevelController* level = play(c.pack, 0, c.difficulty);
         ASSERT_NE(level, nullptr);
+        // The level is gone by the end: only its name is kept.
+        const std::string levelName(level->name());
         engine::LogCapture log;
         seconds(LevelController::INTRO_TIME + 2.5);
-        EXPECT_FALSE(log.contains(std::string(level->name()) + ": beatmap ended"));
+        EXPECT_FALSE(log.contains(levelName + ": beatmap ended"));
         EXPECT_EQ(current(), nullptr);
         EXPECT_TRUE(menu->visible);
         EXPECT_EQ(menu->currentScreen, "level_details");

@@ -124,6 +124,8 @@ TEST_F(PlatformLevelTest, ALaneLetGoDuringOrAfterAPauseEndsTheHoldWhereItWas) {
         SCOPED_TRACE(when == When::DURING_THE_PAUSE ? "during" : "after");
         level->score = 0;
         LongPlatform* p = longOnHitLine(0); // 1 s
+        // The level frees the platform once it has fallen past the screen.
+        const engine::NodeRef<LongPlatform> alive(p);
         press("player_left");
         steps(10); // the hit's step and nine more: 10 steps held
         level->pause();
@@ -144,7 +146,9 @@ TEST_F(PlatformLevelTest, ALaneLetGoDuringOrAfterAPauseEndsTheHoldWhereItWas) {
         EXPECT_FALSE(level->cat()->currentPlatform);
         steps(70);
         EXPECT_DOUBLE_EQ(level->score, 0.5);
-        p->queueFree();
+        if (LongPlatform* still = alive.get()) {
+            still->queueFree();
+        }
         steps(1);
     }
 }
