@@ -172,6 +172,18 @@ void buildMain(MainMenu* menu) {
     selector->itemSelected.connect(menu, [menu](int index) { menu->_Main_LanguageSelector(index); });
 }
 
+// An on/off row of a card: its caption, and a tick box at the row's end,
+// each kept that far from its side of the card. The box is drawn in the text
+// colour: the world's, to show on the card.
+engine::CheckBox* addSwitchRow(engine::Panel* card, const std::string& name, const char* caption, float y) {
+    onCardBetween(addText(card, name + "Caption", caption, "UI_MD", engine::HAlign::LEFT), y, 70, 210, 90);
+    auto* box = onCardRight(add<engine::CheckBox>(card, name), y, 110, 70, 90);
+    for (const char* slot : {"font_color", "font_color_hover", "font_color_pressed", "font_color_focus"}) {
+        box->addColorOverride(slot, worldColor());
+    }
+    return box;
+}
+
 void buildSettings(MainMenu* menu) {
     Control* screen = addScreen(menu, "Settings", "settings", false);
     addTitle(screen, "SET_TITLE");
@@ -202,15 +214,7 @@ void buildSettings(MainMenu* menu) {
                                      [menu, &setting](double v) { menu->_Settings_Slider(setting, v); });
         y += 180;
     }
-    // The calm effects switch: its caption, and a tick box at the row's end, each kept that far from its
-    // side of the card.
-    onCardBetween(addText(card, "CalmEffectsCaption", "SET_CALM_EFFECTS", "UI_MD", engine::HAlign::LEFT),
-                  y + 20, 70, 210, 90);
-    auto* calm = onCardRight(add<engine::CheckBox>(card, "CalmEffects"), y + 20, 110, 70, 90);
-    // The box is drawn in the text colour: the world's, to show on the card.
-    for (const char* slot : {"font_color", "font_color_hover", "font_color_pressed", "font_color_focus"}) {
-        calm->addColorOverride(slot, worldColor());
-    }
+    auto* calm = addSwitchRow(card, "CalmEffects", "SET_CALM_EFFECTS", y + 20);
     calm->toggled.connect(menu, [menu](bool on) { menu->_Settings_CalmEffects(on); });
     onCard(addButton(card, "BtnControls", "SET_CONTROLS", "UI_MD", menu, &MainMenu::_Settings_BtnControls),
            y + 140, 520, 130);
@@ -287,14 +291,7 @@ void buildTiming(MainMenu* menu) {
     float y = 780;
     for (const MainMenu::SettingsSwitch& row : MainMenu::TIMING_SWITCHES) {
         y += 100;
-        onCardBetween(
-            addText(card, std::string(row.name) + "Caption", row.caption, "UI_MD", engine::HAlign::LEFT), y,
-            70, 210, 90);
-        auto* box = onCardRight(add<engine::CheckBox>(card, row.name), y, 110, 70, 90);
-        for (const char* slot :
-             {"font_color", "font_color_hover", "font_color_pressed", "font_color_focus"}) {
-            box->addColorOverride(slot, worldColor());
-        }
+        auto* box = addSwitchRow(card, row.name, row.caption, y);
         const char* key = row.key;
         box->toggled.connect(menu, [menu, key](bool on) { menu->_Settings_Switch(key, on); });
     }
