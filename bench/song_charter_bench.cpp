@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,11 @@ void chartQuality(benchmark::State& state, std::string_view track) {
     state.counters["bpm"] = charted.chart->beatmaps[0].bpm;
     state.counters["true_bpm"] = known[0].bpm;
     state.counters["heard_bpm"] = charted.chart->heardBpm;
+    // How far the heard first beat lies from the true grid before it is
+    // put on a tick (the detector's own error, which the tick hides).
+    const double trueBeat = 60.0 / known[0].bpm;
+    const double phase = std::fmod(charted.chart->firstBeatSeconds, trueBeat);
+    state.counters["heard_off_ms"] = std::min(phase, trueBeat - phase) * 1000.0;
     state.counters["first_beat_ms"] = charted.chart->firstBeatSeconds * 1000.0;
 }
 

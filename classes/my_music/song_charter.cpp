@@ -29,8 +29,8 @@ struct Level {
 
 constexpr std::array<Level, 3> LEVELS = {{
     {4, 4, 0.45, 3, {8, 0, 0}, 0.06},
-    {2, 2, 0.7, 5, {8, 4, 0}, 0.12},
-    {1, 1, 0.95, 7, {8, 4, 2}, 0.12},
+    {2, 2, 0.65, 5, {8, 4, 0}, 0.12},
+    {1, 1, 0.8, 7, {8, 4, 2}, 0.12},
 }};
 
 // An onset this far from its sixteenth, as a share of a sixteenth, is
@@ -56,7 +56,9 @@ struct Placed {
 };
 
 // Ranks the sounds: their strength as a share of the song's sounds (0 the
-// weakest, 2 the strongest), plus the weight of their place in the bar as
+// weakest, 2 the strongest), less up to 1 for the brightest two fifths
+// (hi-hats and shakers keep time; a chart follows the kick, the snare, the
+// bass and the tune), plus the weight of their place in the bar as
 // the metre has it: the first beat most, then the third, then the second
 // and fourth, the eighths between less, the sixteenths between those
 // least. The bar starts on the beat whose sounds are strongest and darkest
@@ -81,7 +83,7 @@ void scoreCandidates(std::vector<Candidate>& candidates) {
     const auto brightnessRank = ranker([](const Candidate& c) { return c.brightness; });
     std::array<double, 4> barStart{};
     for (Candidate& c : candidates) {
-        c.score = 2.0 * strengthRank(c.strength);
+        c.score = 2.0 * strengthRank(c.strength) - std::max(0.0, brightnessRank(c.brightness) - 0.6) / 0.4;
         const long inBar = ((c.sixteenth % 16) + 16) % 16;
         if (inBar % 4 == 0) {
             barStart[static_cast<std::size_t>(inBar / 4)] += c.score * (1.0 - brightnessRank(c.brightness));

@@ -56,8 +56,9 @@ std::vector<float> envelopeOf(const std::vector<float>& samples) {
 }
 
 // The detector reports an onset within a hop or so of where it begins; the
-// envelope places it on the block where the loudness has made a fifth of
-// its rise, which is within a millisecond or two of the sound's start.
+// envelope places it on the block where the loudness has made half its
+// rise, a few milliseconds into the attack. (A lower mark falls into an
+// MP3's pre-echo, which smears a hit up to a granule, 13 ms, before it.)
 double placeOnset(const std::vector<float>& env, double blockSeconds, double roughSeconds) {
     const auto n = static_cast<long>(env.size());
     const long centre = std::lround(roughSeconds / blockSeconds);
@@ -83,7 +84,7 @@ double placeOnset(const std::vector<float>& env, double blockSeconds, double rou
         return roughSeconds;
     }
     for (long b = low; b <= peak; ++b) {
-        if (env[b] >= env[low] + 0.2f * rise) {
+        if (env[b] >= env[low] + 0.5f * rise) {
             return static_cast<double>(b) * blockSeconds;
         }
     }

@@ -26,7 +26,9 @@ std::string dataPath(std::string_view path) {
 
 struct ShippedCase {
     std::string_view track;
-    // Least share of the charter's hard notes within 30 ms of a true note.
+    // Least share of the charter's hard notes within 30 ms of a true note:
+    // a floor against getting worse, below the goal of 0.9, which the
+    // charter does not reach yet on these two (0.89 and 0.53 measured).
     double hardNear;
 };
 
@@ -65,8 +67,8 @@ TEST_P(SongCharterOnShippedTracks, GridWithinFiveMillisecondsAndLintClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, SongCharterOnShippedTracks,
-                         testing::Values(ShippedCase{BeatmapParser::HELL_PACK_PATHS[7], 0.75},
-                                         ShippedCase{BeatmapParser::VANILLA_PACK_PATHS[2], 0.3}));
+                         testing::Values(ShippedCase{BeatmapParser::HELL_PACK_PATHS[7], 0.85},
+                                         ShippedCase{BeatmapParser::VANILLA_PACK_PATHS[2], 0.5}));
 
 } // namespace
 } // namespace tumblepaw
