@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 namespace tumblepaw {
 
@@ -20,9 +21,23 @@ constexpr uint_t TEMPO_HOP = 256;
 // Loudness envelope used to place each onset and measure its sustain.
 constexpr int ENVELOPE_BLOCK = 32;
 
+// Debian's aubio does its FFTs through FFTW, whose planning (done when an
+// onset detector or tracker is made or freed) must not run on two threads
+// at once; two songs may be charted at the same time.
+std::mutex& planningLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 struct AubioDeleter {
-    void operator()(aubio_onset_t* o) const { del_aubio_onset(o); }
-    void operator()(aubio_tempo_t* t) const { del_aubio_tempo(t); }
+    void operator()(aubio_onset_t* o) const {
+        std::lock_guard guard(planningLock());
+        del_aubio_onset(o);
+    }
+    void operator()(aubio_tempo_t* t) const {
+        std::lock_guard guard(planningLock());
+        del_aubio_tempo(t);
+    }
     void operator()(fvec_t* v) const { del_fvec(v); }
 };
 
@@ -129,10 +144,13 @@ Listening listenToSong(const std::vector<float>& mono, int sampleRate,
     const int rate = sampleRate / factor;
     heard.seconds = static_cast<double>(mono.size()) / sampleRate;
 
-    std::unique_ptr<aubio_onset_t, AubioDeleter> onset(
-        new_aubio_onset("hfc", ONSET_WINDOW, ONSET_HOP, static_cast<uint_t>(rate)));
-    std::unique_ptr<aubio_tempo_t, AubioDeleter> tempo(
-        new_aubio_tempo("default", TEMPO_WINDOW, TEMPO_HOP, static_cast<uint_t>(rate)));
+    std::unique_ptr<aubio_onset_t, AubioDeleter> onset;
+    std::unique_ptr<aubio_tempo_t, AubioDeleter> tempo;
+    {
+        std::lock_guard guard(planningLock());
+        onset.reset(new_aubio_onset("hfc", ONSET_WINDOW, ONSET_HOP, static_cast<uint_t>(rate)));
+        tempo.reset(new_aubio_tempo("default", TEMPO_WINDOW, TEMPO_HOP, static_cast<uint_t>(rate)));
+    }
     std::unique_ptr<fvec_t, AubioDeleter> hop(new_fvec(ONSET_HOP));
     std::unique_ptr<fvec_t, AubioDeleter> tempoHop(new_fvec(TEMPO_HOP));
     std::unique_ptr<fvec_t, AubioDeleter> onsetOut(new_fvec(1));
