@@ -47,6 +47,7 @@ struct Candidate {
     double score = 0.0;
     double sustain;
     double brightness;
+    double bass = 0.0;
 };
 
 struct Placed {
@@ -61,9 +62,9 @@ struct Placed {
 // bass and the tune), plus the weight of their place in the bar as
 // the metre has it: the first beat most, then the third, then the second
 // and fourth, the eighths between less, the sixteenths between those
-// least. The bar starts on the beat whose sounds are strongest and darkest
-// over the song (a kick and a bass note start a bar; a snare's backbeat is
-// as loud but brighter).
+// least. The bar starts on the beat that carries the most bass over the
+// song (the bass moves and the kick lands with it at the bar; a snare's
+// backbeat is as loud but has little bass).
 void scoreCandidates(std::vector<Candidate>& candidates) {
     if (candidates.empty()) {
         return;
@@ -86,7 +87,7 @@ void scoreCandidates(std::vector<Candidate>& candidates) {
         c.score = 2.0 * strengthRank(c.strength) - std::max(0.0, brightnessRank(c.brightness) - 0.6) / 0.4;
         const long inBar = ((c.sixteenth % 16) + 16) % 16;
         if (inBar % 4 == 0) {
-            barStart[static_cast<std::size_t>(inBar / 4)] += c.score * (1.0 - brightnessRank(c.brightness));
+            barStart[static_cast<std::size_t>(inBar / 4)] += c.bass;
         }
     }
     const long downbeat = std::max_element(barStart.begin(), barStart.end()) - barStart.begin();
@@ -107,7 +108,7 @@ std::vector<Candidate> candidatesOf(const std::vector<HeardOnset>& onsets, const
         if (t < 0.0 || t > seconds || std::abs(o.seconds - t) > OFF_GRID_SHARE * sixteenth) {
             continue;
         }
-        const Candidate c{s, o.strength, 0.0, o.sustain, o.brightness};
+        const Candidate c{s, o.strength, 0.0, o.sustain, o.brightness, o.bass};
         auto [it, inserted] = bySixteenth.try_emplace(s, c);
         if (!inserted && o.strength > it->second.strength) {
             it->second = c;

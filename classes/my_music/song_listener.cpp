@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <numbers>
 
 namespace tumblepaw {
 
@@ -134,6 +135,29 @@ double brightnessOf(const std::vector<float>& samples, int rate, double seconds)
     return static_cast<double>(changes) / static_cast<double>(end - start);
 }
 
+// The samples through a one-pole low-pass filter at about 150 Hz.
+std::vector<float> lowPassed(const std::vector<float>& samples, int rate) {
+    std::vector<float> low(samples.size());
+    const auto a = static_cast<float>(std::exp(-2.0 * std::numbers::pi * 150.0 / rate));
+    float y = 0.0f;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        y = (1.0f - a) * samples[i] + a * y;
+        low[i] = y;
+    }
+    return low;
+}
+
+// Loudness of the low band over the 80 ms after a time.
+double bassOf(const std::vector<float>& low, int rate, double seconds) {
+    const auto from = static_cast<std::size_t>(std::max(0.0, seconds) * rate);
+    const std::size_t to = std::min(low.size(), from + static_cast<std::size_t>(rate / 12.5));
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+        sum += static_cast<double>(low[i]) * low[i];
+    }
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+}
+
 } // namespace
 
 Listening listenToSong(const std::vector<float>& mono, int sampleRate,
@@ -206,6 +230,7 @@ Listening listenToSong(const std::vector<float>& mono, int sampleRate,
     heard.trackerBeats = std::move(beats);
 
     const std::vector<float> env = envelopeOf(samples);
+    const std::vector<float> low = lowPassed(samples, rate);
     const double blockSeconds = static_cast<double>(ENVELOPE_BLOCK) / rate;
     heard.onsets.reserve(rough.size());
     for (const Rough& r : rough) {
@@ -214,6 +239,7 @@ Listening listenToSong(const std::vector<float>& mono, int sampleRate,
         o.strength = r.strength;
         o.sustain = env.empty() ? 0.0 : sustainOf(env, blockSeconds, o.seconds);
         o.brightness = brightnessOf(samples, rate, o.seconds);
+        o.bass = bassOf(low, rate, o.seconds);
         heard.onsets.push_back(o);
     }
     if (progress) {
