@@ -160,6 +160,11 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!flag(out.frameTimes)) {
                 return false;
             }
+        } else if (name == "--reference-screenshots") {
+            if (!value(v)) {
+                return false;
+            }
+            out.referenceScreenshots = std::string(v);
         } else if (name == "--seconds") {
             if (!value(v)) {
                 return false;
@@ -251,7 +256,9 @@ std::string usageText() {
            "                            units, that screens keep their controls out of\n"
            "  --dump-save               print the decrypted save text and exit\n"
            "  --demo-controls           show the on-screen controls for demonstration\n"
-           "  --frame-times             print the median and 99th percentile frame time at exit\n";
+           "  --frame-times             print the median and 99th percentile frame time at exit\n"
+           "  --reference-screenshots DIR  also draw each screenshot the plain way (no atlas,\n"
+           "                            no batching, all blended) into DIR, to compare against\n";
 }
 
 } // namespace tumblepaw

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace engine {
 
@@ -231,6 +233,7 @@ bool GlRenderDriver::init(std::string& error) {
         gl_.SamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
+    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     textures_ = std::make_unique<GlTextureStore>(gl_, window_.id());
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     white_ = textures_->create(1, 1, whitePixel);
@@ -377,13 +380,14 @@ double GlRenderDriver::coveredPixels(const Vector2 corners[4], const int* clip) 
 }
 
 void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv,
-                             const Color& c) {
+                             const Color& c, bool opaqueTexels) {
     if (c.a <= 0) {
         // Premultiplied, a fully transparent quad adds nothing to any pixel.
         return;
     }
     bool clipped = !clipStack_.empty();
-    const bool blended = c.a < 1.0f || !textures_->isOpaque(texture);
+    const bool reference = drawing_ == Drawing::REFERENCE;
+    const bool blended = reference || c.a < 1.0f || !opaqueTexels;
     if (!blended && !clipped && coversTarget(corners)) {
         // Nothing drawn so far this frame can show: drop it, and the clear.
         vertices_.clear();
@@ -391,8 +395,9 @@ void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corne
         clearNeeded_ = false;
         stats_.pixelsTouched = 0;
     }
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().sampler != sampler ||
-        batches_.back().blended != blended || batches_.back().clipped != clipped ||
+    if (reference || batches_.empty() || batches_.back().texture != texture ||
+        batches_.back().sampler != sampler || batches_.back().blended != blended ||
+        batches_.back().clipped != clipped ||
         (clipped && std::memcmp(batches_.back().clip, clipStack_.back().data(), sizeof(int) * 4) != 0)) {
         Batch b;
         b.texture = texture;
@@ -432,26 +437,43 @@ void GlRenderDriver::submit(const Canvas& canvas) {
     };
     const Rect2 fullUv(0, 0, 1, 1);
     Vector2 corners[4];
+    // A rectangle samples white: the white texel of the atlas page being
+    // drawn, when there is one, keeps it in that page's batch.
+    auto addRect = [&](const Vector2 rc[4], const Color& color) {
+        if (drawing_ == Drawing::FAST && !batches_.empty()) {
+            if (auto w = pageWhite_.find(batches_.back().texture); w != pageWhite_.end()) {
+                addQuad(w->first, linearSampler_, rc, Rect2(w->second, Vector2()), color, true);
+                return;
+            }
+        }
+        addQuad(white_, nearestSampler_, rc, fullUv, color, true);
+    };
     for (const DrawCommand& c : canvas.commands()) {
         switch (c.kind) {
         case DrawCommand::Kind::TEXTURE: {
-            GLuint tex = textures_->get(c.texture);
-            if (tex == 0 || c.texture.width() <= 0 || c.texture.height() <= 0) {
+            if (c.texture.width() <= 0 || c.texture.height() <= 0) {
                 break;
             }
-            Rect2 uv = fullUv;
-            if (c.src) {
-                Vector2 size = c.texture.size();
-                uv = Rect2(c.src->position / size, c.src->size / size);
+            const Rect2 src = c.src ? *c.src : Rect2(Vector2(), c.texture.size());
+            const LoadedAtlas* atlas = nullptr;
+            if (const AtlasPlacement* placement = placementOf(c.texture, atlas)) {
+                addAtlasImage(*atlas, *placement, src, c.dest, c.transform, c.color);
+                break;
             }
+            GLuint tex = textures_->get(c.texture);
+            if (tex == 0) {
+                break;
+            }
+            const Vector2 size = c.texture.size();
             quadOf(c.transform, c.dest, corners);
-            addQuad(tex, linearSampler_, corners, uv, c.color);
+            addQuad(tex, linearSampler_, corners, Rect2(src.position / size, src.size / size), c.color,
+                    textures_->isOpaque(tex));
             break;
         }
         case DrawCommand::Kind::RECT: {
             if (c.filled) {
                 quadOf(c.transform, c.dest, corners);
-                addQuad(white_, nearestSampler_, corners, fullUv, c.color);
+                addRect(corners, c.color);
                 break;
             }
             // An outline: four bars of lineWidth inside the rectangle's edges.
@@ -462,7 +484,7 @@ void GlRenderDriver::submit(const Canvas& canvas) {
                                    Rect2(x1 - w, y0 + w, w, y1 - y0 - 2 * w)};
             for (const Rect2& bar : bars) {
                 quadOf(c.transform, bar, corners);
-                addQuad(white_, nearestSampler_, corners, fullUv, c.color);
+                addRect(corners, c.color);
             }
             break;
         }
@@ -476,7 +498,7 @@ void GlRenderDriver::submit(const Canvas& canvas) {
             glyphs_->layout(font, c.text, c.position, [&](const GlyphCache::Quad& q) {
                 Vector2 qc[4];
                 quadOf(c.transform, q.dest, qc);
-                addQuad(q.page, sampler, qc, q.uv, q.outline ? outline : c.color);
+                addQuad(q.page, sampler, qc, q.uv, q.outline ? outline : c.color, false);
             });
             break;
         }
@@ -501,6 +523,88 @@ void GlRenderDriver::submit(const Canvas& canvas) {
             }
             break;
         }
+    }
+}
+
+const GlRenderDriver::LoadedAtlas* GlRenderDriver::atlasOf(const std::string& dataFolder) {
+    auto found = atlases_.find(dataFolder);
+    if (found != atlases_.end()) {
+        return found->second.get();
+    }
+    std::unique_ptr<LoadedAtlas> atlas;
+    const std::string indexPath = dataFolder + "sprites/atlas/atlas.json";
+    if (std::ifstream in(indexPath, std::ios::binary); in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (auto index = readAtlasIndex(text.str(), error)) {
+            atlas = std::make_unique<LoadedAtlas>();
+            atlas->index = std::move(*index);
+            for (const AtlasIndex::Page& page : atlas->index.pages) {
+                if (page.width > maxTextureSize_ || page.height > maxTextureSize_) {
+                    // Every image then comes from its own texture, as without an atlas.
+                    logError(
+                        "renderer: atlas pages exceed this GPU's texture size; drawing images one by one");
+                    atlas.reset();
+                    break;
+                }
+                atlas->pages.push_back(TextureCache::instance().load(dataFolder + page.path));
+            }
+        } else {
+            logError("renderer: the atlas index " + indexPath + " is unusable (" + error + ")");
+        }
+    }
+    return (atlases_[dataFolder] = std::move(atlas)).get();
+}
+
+const AtlasPlacement* GlRenderDriver::placementOf(const Texture& texture, const LoadedAtlas*& atlas) {
+    if (drawing_ != Drawing::FAST) {
+        return nullptr;
+    }
+    const auto& data = texture.data();
+    // Only images read from a data folder, under their relative name.
+    if (!data || !data->pixels.empty() || data->placeholder || data->path.empty() || data->path[0] == '/' ||
+        data->filePath.size() <= data->path.size() || !data->filePath.ends_with(data->path)) {
+        return nullptr;
+    }
+    atlas = atlasOf(data->filePath.substr(0, data->filePath.size() - data->path.size()));
+    if (atlas == nullptr) {
+        return nullptr;
+    }
+    auto found = atlas->index.images.find(data->path);
+    // An image changed since the atlas was made is drawn from its own file.
+    if (found == atlas->index.images.end() || found->second.width != data->width ||
+        found->second.height != data->height) {
+        return nullptr;
+    }
+    return &found->second;
+}
+
+void GlRenderDriver::addAtlasImage(const LoadedAtlas& atlas, const AtlasPlacement& placement, Rect2 src,
+                                   Rect2 dest, const Transform2D& transform, const Color& color) {
+    const Texture& page = atlas.pages[size_t(placement.page)];
+    const GLuint tex = textures_->get(page);
+    if (tex == 0) {
+        return;
+    }
+    const AtlasIndex::Page& meta = atlas.index.pages[size_t(placement.page)];
+    const Vector2 pageSize(float(meta.width), float(meta.height));
+    if (pageWhite_.count(tex) == 0) {
+        pageWhite_[tex] = Vector2(float(meta.whiteX) + 2, float(meta.whiteY) + 2) / pageSize;
+    }
+    // Pieces of a turned or sheared image would meet at corners that
+    // rounding moves off each other's edges, leaving pixel-wide cracks: only
+    // an upright one is split around its opaque core.
+    const bool upright = transform.x.y == 0 && transform.y.x == 0;
+    std::array<AtlasPiece, 5> pieces;
+    const int count =
+        atlasPieces(placement, src, dest, upright ? OpaqueSplit::CORE : OpaqueSplit::NONE, pieces);
+    for (int i = 0; i < count; ++i) {
+        const AtlasPiece& p = pieces[size_t(i)];
+        const Vector2 corners[4] = {transform.xform(p.destFrom), transform.xform({p.destTo.x, p.destFrom.y}),
+                                    transform.xform(p.destTo), transform.xform({p.destFrom.x, p.destTo.y})};
+        addQuad(tex, linearSampler_, corners, Rect2(p.texFrom / pageSize, (p.texTo - p.texFrom) / pageSize),
+                color, p.opaque);
     }
 }
 
