@@ -392,11 +392,15 @@ void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corne
         // Nothing drawn so far this frame can show: drop it, and the clear.
         vertices_.clear();
         batches_.clear();
+        quads_.clear();
         clearNeeded_ = false;
         stats_.pixelsTouched = 0;
     }
+    // An opaque quad joins a blended run of its texture: blending a fully
+    // opaque sample gives the same pixel, and a draw call costs more than
+    // the blending it would spare.
     if (reference || batches_.empty() || batches_.back().texture != texture ||
-        batches_.back().sampler != sampler || batches_.back().blended != blended ||
+        batches_.back().sampler != sampler || (batches_.back().blended != blended && blended) ||
         batches_.back().clipped != clipped ||
         (clipped && std::memcmp(batches_.back().clip, clipStack_.back().data(), sizeof(int) * 4) != 0)) {
         Batch b;
@@ -410,7 +414,9 @@ void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corne
         }
         batches_.push_back(b);
     }
-    stats_.pixelsTouched += coveredPixels(corners, clipped ? clipStack_.back().data() : nullptr);
+    const double pixels = coveredPixels(corners, clipped ? clipStack_.back().data() : nullptr);
+    stats_.pixelsTouched += pixels;
+    quads_.push_back({!reference && c.a >= 1.0f && opaqueTexels, pixels});
     float a = c.a;
     float r = c.r * a, g = c.g * a, bl = c.b * a;
     float u0 = uv.position.x, v0 = uv.position.y, u1 = uv.position.x + uv.size.x,
@@ -608,6 +614,160 @@ void GlRenderDriver::addAtlasImage(const LoadedAtlas& atlas, const AtlasPlacemen
     }
 }
 
+namespace {
+
+// A rectangle of target pixels by their centres: x0 <= x < x1, y0 <= y < y1,
+// as the rasterizer fills an upright rectangle.
+struct Box {
+    float x0, y0, x1, y1;
+    bool contains(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1; }
+    float area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
+};
+
+// The box of an upright quad (either winding, mirrored or not); false for a turned one.
+template <typename V> bool uprightBox(const V* v, Box& box) {
+    const bool aligned = (v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x) ||
+                         (v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y);
+    if (!aligned) {
+        return false;
+    }
+    box = {std::min(v[0].x, v[2].x), std::min(v[0].y, v[2].y), std::max(v[0].x, v[2].x),
+           std::max(v[0].y, v[2].y)};
+    return true;
+}
+
+} // namespace
+
+void GlRenderDriver::leaveOutHidden() {
+    // From the last quad back: an opaque upright quad (with its clip) hides
+    // what came before it. An earlier upright quad wholly under one is left
+    // out; one it covers across the whole width (or height) loses that band,
+    // cut at exactly the hider's edge so every pixel is still drawn by the
+    // one quad that showed in it. The few largest hiders are kept.
+    constexpr size_t MAX_HIDERS = 8;
+    const float minHider = float(targetWidth_) * float(targetHeight_) / 64;
+    std::vector<Box> hiders;
+    std::vector<bool> left(quads_.size(), false);
+    bool any = false;
+    for (size_t bi = batches_.size(); bi-- > 0;) {
+        const Batch& b = batches_[bi];
+        for (size_t qi = b.firstQuad + b.quadCount; qi-- > b.firstQuad;) {
+            Vertex* v = &vertices_[qi * 4];
+            Box box{};
+            if (!uprightBox(v, box) || box.area() <= 0) {
+                continue;
+            }
+            const Box before = box;
+            for (const Box& h : hiders) {
+                if (h.contains(box)) {
+                    left[qi] = true;
+                    break;
+                }
+                if (h.x0 <= box.x0 && h.x1 >= box.x1) {
+                    if (h.y0 <= box.y0 && h.y1 > box.y0 && h.y1 < box.y1) {
+                        box.y0 = h.y1;
+                    } else if (h.y1 >= box.y1 && h.y0 < box.y1 && h.y0 > box.y0) {
+                        box.y1 = h.y0;
+                    }
+                } else if (h.y0 <= box.y0 && h.y1 >= box.y1) {
+                    if (h.x0 <= box.x0 && h.x1 > box.x0 && h.x1 < box.x1) {
+                        box.x0 = h.x1;
+                    } else if (h.x1 >= box.x1 && h.x0 < box.x1 && h.x0 > box.x0) {
+                        box.x1 = h.x0;
+                    }
+                }
+            }
+            if (left[qi]) {
+                stats_.pixelsTouched -= quads_[qi].pixels;
+                any = true;
+                continue;
+            }
+            if (box.x0 != before.x0 || box.x1 != before.x1 || box.y0 != before.y0 || box.y1 != before.y1) {
+                // Each corner moves along its edge; its texture coordinates follow.
+                const float w = before.x1 - before.x0, h = before.y1 - before.y0;
+                Vertex original[4];
+                std::copy(v, v + 4, original);
+                for (int i = 0; i < 4; ++i) {
+                    const Vertex& o = original[i];
+                    // The corners across from this one in x and in y.
+                    const Vertex* ax = nullptr;
+                    const Vertex* ay = nullptr;
+                    for (const Vertex& p : original) {
+                        if (p.y == o.y && p.x != o.x) {
+                            ax = &p;
+                        }
+                        if (p.x == o.x && p.y != o.y) {
+                            ay = &p;
+                        }
+                    }
+                    const float nx = o.x == before.x0 ? box.x0 : box.x1;
+                    const float ny = o.y == before.y0 ? box.y0 : box.y1;
+                    const float tx = (nx - o.x) / (ax->x - o.x), ty = (ny - o.y) / (ay->y - o.y);
+                    v[i].x = nx;
+                    v[i].y = ny;
+                    v[i].u = o.u + (ax->u - o.u) * tx + (ay->u - o.u) * ty;
+                    v[i].v = o.v + (ax->v - o.v) * tx + (ay->v - o.v) * ty;
+                }
+                stats_.pixelsTouched -=
+                    quads_[qi].pixels * (1.0 - double(box.area()) / (double(w) * double(h)));
+            }
+            if (quads_[qi].opaque) {
+                Box hider = box;
+                if (b.clipped) {
+                    hider.x0 = std::max(hider.x0, float(b.clip[0]));
+                    hider.y0 = std::max(hider.y0, float(b.clip[1]));
+                    hider.x1 = std::min(hider.x1, float(b.clip[0] + b.clip[2]));
+                    hider.y1 = std::min(hider.y1, float(b.clip[1] + b.clip[3]));
+                }
+                if (hider.area() >= minHider) {
+                    hiders.push_back(hider);
+                    std::sort(hiders.begin(), hiders.end(),
+                              [](const Box& a, const Box& c) { return a.area() > c.area(); });
+                    if (hiders.size() > MAX_HIDERS) {
+                        hiders.pop_back();
+                    }
+                }
+            }
+        }
+    }
+    if (!any) {
+        return;
+    }
+    // The quads left out go; batches left next to one of the same state join.
+    std::vector<Batch> batches;
+    size_t out = 0;
+    for (const Batch& b : batches_) {
+        Batch kept = b;
+        kept.firstQuad = out;
+        kept.quadCount = 0;
+        for (size_t qi = b.firstQuad; qi < b.firstQuad + b.quadCount; ++qi) {
+            if (left[qi]) {
+                continue;
+            }
+            if (out != qi) {
+                std::copy(&vertices_[qi * 4], &vertices_[qi * 4] + 4, &vertices_[out * 4]);
+                quads_[out] = quads_[qi];
+            }
+            ++out;
+            ++kept.quadCount;
+        }
+        if (kept.quadCount == 0) {
+            continue;
+        }
+        Batch* last = batches.empty() ? nullptr : &batches.back();
+        if (last != nullptr && last->texture == kept.texture && last->sampler == kept.sampler &&
+            last->blended == kept.blended && last->clipped == kept.clipped &&
+            (!kept.clipped || std::memcmp(last->clip, kept.clip, sizeof kept.clip) == 0)) {
+            last->quadCount += kept.quadCount;
+        } else {
+            batches.push_back(kept);
+        }
+    }
+    vertices_.resize(out * 4);
+    quads_.resize(out);
+    batches_.swap(batches);
+}
+
 void GlRenderDriver::flush(GLuint framebuffer) {
     LeakCheckPause clearing;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -618,8 +778,12 @@ void GlRenderDriver::flush(GLuint framebuffer) {
         gl_.ClearColor(clearColor_.r * alpha, clearColor_.g * alpha, clearColor_.b * alpha, alpha);
         gl_.Clear(GL_COLOR_BUFFER_BIT);
     }
+    if (drawing_ == Drawing::FAST) {
+        leaveOutHidden();
+    }
     if (vertices_.empty()) {
         batches_.clear();
+        quads_.clear();
         return;
     }
     // Software drivers compile shader variants on first use, inside draws.
@@ -684,6 +848,7 @@ void GlRenderDriver::flush(GLuint framebuffer) {
     gl_.BindVertexArray(0);
     vertices_.clear();
     batches_.clear();
+    quads_.clear();
 }
 
 void GlRenderDriver::uploadGradient(const std::vector<GradientPoint>& gradient) {

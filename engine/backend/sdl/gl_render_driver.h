@@ -156,6 +156,8 @@ private:
     // Draws `src` (image pixels) of an atlas image into `dest`.
     void addAtlasImage(const LoadedAtlas& atlas, const AtlasPlacement& placement, Rect2 src, Rect2 dest,
                        const Transform2D& transform, const Color& color);
+    // Leaves out what later opaque quads hide, and trims what they partly hide.
+    void leaveOutHidden();
     // Clears `framebuffer` and draws the frame's quads into it.
     void flush(GLuint framebuffer);
     void uploadGradient(const std::vector<GradientPoint>& gradient);
@@ -217,7 +219,14 @@ private:
     // rectangles drawn between images of a page sample it and join their batch.
     std::unordered_map<GLuint, Vector2> pageWhite_;
 
+    struct QuadInfo {
+        // Every pixel it writes is fully opaque: it hides what is under it.
+        bool opaque = false;
+        // Its share of stats_.pixelsTouched.
+        double pixels = 0;
+    };
     std::vector<Vertex> vertices_;
+    std::vector<QuadInfo> quads_;
     std::vector<Batch> batches_;
     std::vector<std::array<int, 4>> clipStack_;
     Stats stats_;
