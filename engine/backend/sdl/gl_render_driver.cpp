@@ -380,7 +380,7 @@ double GlRenderDriver::coveredPixels(const Vector2 corners[4], const int* clip) 
 }
 
 void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv,
-                             const Color& c, bool opaqueTexels) {
+                             const Color& c, bool opaqueTexels, std::optional<Vector2> white) {
     if (c.a <= 0) {
         // Premultiplied, a fully transparent quad adds nothing to any pixel.
         return;
@@ -407,6 +407,7 @@ void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corne
         b.texture = texture;
         b.sampler = sampler;
         b.blended = blended;
+        b.white = white;
         b.firstQuad = vertices_.size() / 4;
         b.clipped = clipped;
         if (clipped) {
@@ -446,11 +447,10 @@ void GlRenderDriver::submit(const Canvas& canvas) {
     // A rectangle samples white: the white texel of the atlas page being
     // drawn, when there is one, keeps it in that page's batch.
     auto addRect = [&](const Vector2 rc[4], const Color& color) {
-        if (drawing_ == Drawing::FAST && !batches_.empty()) {
-            if (auto w = pageWhite_.find(batches_.back().texture); w != pageWhite_.end()) {
-                addQuad(w->first, linearSampler_, rc, Rect2(w->second, Vector2()), color, true);
-                return;
-            }
+        if (drawing_ == Drawing::FAST && !batches_.empty() && batches_.back().white) {
+            const Batch& last = batches_.back();
+            addQuad(last.texture, linearSampler_, rc, Rect2(*last.white, Vector2()), color, true, last.white);
+            return;
         }
         addQuad(white_, nearestSampler_, rc, fullUv, color, true);
     };
@@ -595,9 +595,7 @@ void GlRenderDriver::addAtlasImage(const LoadedAtlas& atlas, const AtlasPlacemen
     }
     const AtlasIndex::Page& meta = atlas.index.pages[size_t(placement.page)];
     const Vector2 pageSize(float(meta.width), float(meta.height));
-    if (pageWhite_.count(tex) == 0) {
-        pageWhite_[tex] = Vector2(float(meta.whiteX) + 2, float(meta.whiteY) + 2) / pageSize;
-    }
+    const Vector2 white = Vector2(float(meta.whiteX) + 2, float(meta.whiteY) + 2) / pageSize;
     // Pieces of a turned or sheared image would meet at corners that
     // rounding moves off each other's edges, leaving pixel-wide cracks: only
     // an upright one is split around its opaque core.
@@ -610,7 +608,7 @@ void GlRenderDriver::addAtlasImage(const LoadedAtlas& atlas, const AtlasPlacemen
         const Vector2 corners[4] = {transform.xform(p.destFrom), transform.xform({p.destTo.x, p.destFrom.y}),
                                     transform.xform(p.destTo), transform.xform({p.destFrom.x, p.destTo.y})};
         addQuad(tex, linearSampler_, corners, Rect2(p.texFrom / pageSize, (p.texTo - p.texFrom) / pageSize),
-                color, p.opaque);
+                color, p.opaque, white);
     }
 }
 

@@ -127,6 +127,9 @@ private:
         size_t quadCount = 0;
         bool clipped = false;
         int clip[4] = {0, 0, 0, 0};
+        // The texture coordinates of opaque white in its texture (an atlas
+        // page's white block): a rectangle drawn next samples it and joins.
+        std::optional<Vector2> white;
     };
     struct Target {
         GLuint framebuffer = 0;
@@ -142,9 +145,10 @@ private:
     double coveredPixels(const Vector2 corners[4], const int* clip) const;
     // Whether a quad (corners in viewport units) covers every target pixel.
     bool coversTarget(const Vector2 corners[4]) const;
-    // `opaqueTexels`: every sample of the quad's texels is fully opaque.
+    // `opaqueTexels`: every sample of the quad's texels is fully opaque;
+    // `white`: where the texture holds opaque white (atlas pages).
     void addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv, const Color& color,
-                 bool opaqueTexels);
+                 bool opaqueTexels, std::optional<Vector2> white = std::nullopt);
     struct LoadedAtlas {
         AtlasIndex index;
         std::vector<Texture> pages;
@@ -215,9 +219,6 @@ private:
     GLint maxTextureSize_ = 2048;
     // By data folder; null where a folder has no usable atlas.
     std::unordered_map<std::string, std::unique_ptr<LoadedAtlas>> atlases_;
-    // The texture coordinates of each atlas page's white texel, by GL name:
-    // rectangles drawn between images of a page sample it and join their batch.
-    std::unordered_map<GLuint, Vector2> pageWhite_;
 
     struct QuadInfo {
         // Every pixel it writes is fully opaque: it hides what is under it.
