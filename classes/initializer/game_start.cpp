@@ -7,6 +7,9 @@
 #include "classes/global/resource_loader.h"
 #include "classes/initializer/initializer_scene.h"
 #include "classes/level_controller/autoplay.h"
+#include "classes/my_music/music_folder.h"
+#include "classes/my_music/my_music.h"
+#include "classes/my_music/song_charting.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
@@ -25,6 +28,11 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
     }
     if (root->getNodeOrNull(PUXFontManager::NODE_NAME) == nullptr) {
         root->addChild(std::make_unique<PUXFontManager>());
+    }
+    if (root->getNodeOrNull(MyMusic::NODE_NAME) == nullptr) {
+        auto music = std::make_unique<MyMusic>(songCharter());
+        music->setFolder(engine::servers().storage.userPath(MusicFolder::NAME));
+        root->addChild(std::move(music));
     }
     if (start.autoplay) {
         root->addChild(std::make_unique<Autoplay>());
@@ -51,6 +59,11 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
             consent->hide();
         }
         if (play) {
+            // A song of the player's is charted first when it has no chart yet.
+            MyMusic* music = findMyMusic(&director);
+            if (music != nullptr && play->pack == MyMusic::WORLD_ID && play->track >= 0) {
+                music->chartNow(static_cast<size_t>(play->track));
+            }
             director.createLevel(play->pack, play->track, play->difficulty);
         } else {
             director.createTutorial();
