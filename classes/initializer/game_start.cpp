@@ -10,10 +10,13 @@
 #include "classes/my_music/music_folder.h"
 #include "classes/my_music/my_music.h"
 #include "classes/my_music/song_charting.h"
+#include "engine/core/log.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
+
+#include <algorithm>
 
 namespace tumblepaw {
 
@@ -44,6 +47,17 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
         if (!play && !tutorial) {
             return;
         }
+        // A song of the player's is charted first when it has no chart yet;
+        // one that cannot be played leaves the game on its menu.
+        if (MyMusic* music = findMyMusic(&director);
+            music != nullptr && play && play->pack == MyMusic::WORLD_ID) {
+            const auto index = static_cast<size_t>(std::max(0, play->track));
+            music->chartNow(index);
+            if (index >= music->songs().size() || music->songs()[index].state != MyMusic::State::READY) {
+                engine::logError("tumblepaw: My music has no playable song " + std::to_string(play->track));
+                return;
+            }
+        }
         // As Play does: the menu steps aside with its music paused.
         if (auto* menu = dynamic_cast<engine::Node2D*>(director.mainMenu.get())) {
             menu->hide();
@@ -59,11 +73,6 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
             consent->hide();
         }
         if (play) {
-            // A song of the player's is charted first when it has no chart yet.
-            MyMusic* music = findMyMusic(&director);
-            if (music != nullptr && play->pack == MyMusic::WORLD_ID && play->track >= 0) {
-                music->chartNow(static_cast<size_t>(play->track));
-            }
             director.createLevel(play->pack, play->track, play->difficulty);
         } else {
             director.createTutorial();

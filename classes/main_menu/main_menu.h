@@ -163,6 +163,8 @@ public:
     // What a song's row (SHORT) or its details (WITH_FAULT) say of its
     // charting; empty for a song that can be played.
     static std::string songStatusText(const MyMusic::Song& song, SongStatus detail);
+    // A song's row caption: artist and title, each cut to the row's width.
+    static std::string songCaption(const std::string& artist, const std::string& title);
     // A song's row and details follow its charting.
     void showSongState(int index);
     // Fills the details of track `levelnum` (from 1) of `world` and puts

@@ -15,6 +15,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tumblepaw {
@@ -27,7 +28,35 @@ std::string tr(std::string_view code) {
     return engine::servers().translation.tr(code);
 }
 
+// A song's tags are the player's and may be of any length: a line of a
+// row's caption keeps to what fits its width, counting a wide (CJK) code
+// point as two, and ends in an ellipsis when it was cut.
+constexpr int CAPTION_UNITS = 30;
+
+std::string fitCaptionLine(const std::string& line) {
+    int units = 0;
+    size_t cut = 0;
+    size_t at = 0;
+    while (at < line.size()) {
+        const auto lead = static_cast<unsigned char>(line[at]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        units += length >= 3 ? 2 : 1;
+        if (units > CAPTION_UNITS - 1 && cut == 0) {
+            cut = at;
+        }
+        if (units > CAPTION_UNITS) {
+            return line.substr(0, cut) + "…";
+        }
+        at += length;
+    }
+    return line;
+}
+
 } // namespace
+
+std::string MainMenu::songCaption(const std::string& artist, const std::string& title) {
+    return artist.empty() ? fitCaptionLine(title) : fitCaptionLine(artist) + "\n" + fitCaptionLine(title);
+}
 
 std::string MainMenu::songStatusText(const MyMusic::Song& song, SongStatus detail) {
     switch (song.state) {
@@ -37,7 +66,7 @@ std::string MainMenu::songStatusText(const MyMusic::Song& song, SongStatus detai
         return tr("MM_CHARTING") + " " + std::to_string(static_cast<int>(std::floor(song.progress * 100))) +
                "%";
     case MyMusic::State::FAILED:
-        return detail == SongStatus::WITH_FAULT ? tr("MM_FAILED") + " " + song.fault : tr("MM_FAILED");
+        return detail == SongStatus::WITH_FAULT ? tr("MM_FAILED") + "\n" + song.fault : tr("MM_FAILED");
     case MyMusic::State::READY:
         break;
     }
@@ -63,12 +92,9 @@ void MainMenu::connectMyMusic() {
 }
 
 void MainMenu::decorateSongRow(LevelButton& button) {
-    if (auto* caption = button.caption()) {
-        caption->setOffsets(138, 8, -28, -58);
-    }
     auto status = std::make_unique<engine::Label>("Status");
     status->setAnchors(0, 1, 1, 1);
-    status->setOffsets(138, -60, -28, -16);
+    status->setOffsets(138, -70, -28, -26);
     status->align = engine::HAlign::CENTER;
     status->valign = engine::VAlign::CENTER;
     status->mouseFilter = engine::MouseFilter::IGNORE;
@@ -78,8 +104,9 @@ void MainMenu::decorateSongRow(LevelButton& button) {
     button.addChild(std::move(status));
 
     auto bar = std::make_unique<engine::ColorRect>("Progress", WorldTable::home().worldColor());
+    bar->visible = false;
     bar->setAnchors(0, 1, 0, 1);
-    bar->setOffsets(138, -14 - PROGRESS_HEIGHT, 138, -14);
+    bar->setOffsets(138, -20 - PROGRESS_HEIGHT, 138, -20);
     bar->mouseFilter = engine::MouseFilter::IGNORE;
     button.addChild(std::move(bar));
 }
@@ -102,19 +129,23 @@ void MainMenu::showSongState(int index) {
                     status->setText(text);
                     status->visible = !text.empty();
                 }
+                // The caption makes room for the status line while there is one.
+                if (engine::Label* caption = button->caption()) {
+                    caption->setOffsets(138, 12, -28, text.empty() ? -12 : -66);
+                }
                 if (auto* bar = button->getNodeOrNull<engine::ColorRect>("Progress")) {
-                    const float full = button->getSize().x - 138 - 28;
+                    // From the caption's left edge to its right one as the song is charted.
+                    const float done = std::clamp(song.progress, 0.0f, 1.0f);
                     bar->visible = song.state == MyMusic::State::CHARTING;
-                    bar->setOffsets(138, -14 - PROGRESS_HEIGHT,
-                                    138 + full * song.progress - button->getSize().x, -14);
-                    bar->setAnchors(0, 1, 1, 1);
+                    bar->setAnchors(0, 1, done, 1);
+                    bar->setOffsets(138, -20 - PROGRESS_HEIGHT, 138 - (138 + 28) * done, -20);
                 }
                 // The caption takes the song's tags once it is charted.
                 if (const BeatmapParser* parser = findBeatmapParser(this);
                     parser != nullptr && static_cast<size_t>(index) < parser->music_beatmaps.size()) {
                     const BeatmapParser::Beatmap& row = parser->music_beatmaps[static_cast<size_t>(index)];
                     if (engine::Label* caption = button->caption()) {
-                        caption->setText(row.artist + "\n" + row.track_name);
+                        caption->setText(songCaption(row.artist, row.track_name));
                     }
                 }
             }

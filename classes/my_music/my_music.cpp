@@ -180,6 +180,8 @@ void MyMusic::startNextJob() {
         if (!charter_) {
             song.state = State::FAILED;
             song.fault = "this build of the game cannot chart songs";
+            engine::logLine(name() + ": " + song.path.filename().string() +
+                            " cannot be played: " + song.fault);
             songChanged.emit(static_cast<int>(i));
             continue;
         }

@@ -71,12 +71,17 @@ TEST_F(MenuMusic, RowsAndDetailsFollowEachSongsCharting) {
     const std::vector<LevelButton*> rows = levelButtons();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->content, "music");
-    EXPECT_EQ(rows[0]->getNode<engine::Label>("Status")->getText(), "Cannot be played:");
+    EXPECT_EQ(rows[0]->getNode<engine::Label>("Status")->getText(), "Cannot be played");
     EXPECT_TRUE(rows[0]->getNode<engine::Label>("Status")->visible);
     EXPECT_FALSE(rows[1]->getNode<engine::Label>("Status")->visible);
     EXPECT_FALSE(rows[1]->getNode<engine::Control>("Progress")->visible);
     EXPECT_EQ(rows[1]->caption()->getText(), "Fixture\ngood");
     EXPECT_FALSE(at("LevelList/MusicNotice")->visible);
+    // Tags of any length keep to the row.
+    EXPECT_EQ(MainMenu::songCaption("", "short"), "short");
+    EXPECT_EQ(MainMenu::songCaption("A", std::string(40, 'x')), "A\n" + std::string(29, 'x') + "…");
+    EXPECT_EQ(MainMenu::songCaption("A", "夏の夜の散歩道を歩いてゆく長い長い歌の題名です"),
+              "A\n夏の夜の散歩道を歩いてゆく長…");
 
     // The broken song's details say why in Play's place.
     tapAndSettle(rows[0]);
@@ -84,7 +89,7 @@ TEST_F(MenuMusic, RowsAndDetailsFollowEachSongsCharting) {
     EXPECT_FALSE(at("LevelDetails/BtnPlay")->visible);
     EXPECT_TRUE(at("LevelDetails/NotPlayable")->visible);
     EXPECT_EQ(at<engine::Label>("LevelDetails/NotPlayable/Label")->getText(),
-              "Cannot be played: the file is not audio the decoder reads");
+              "Cannot be played\nthe file is not audio the decoder reads");
     tapAndSettle(at("LevelDetails/BtnBack"));
 
     // The good one plays, its own audio on the menu's music.
@@ -95,6 +100,47 @@ TEST_F(MenuMusic, RowsAndDetailsFollowEachSongsCharting) {
     tapAndSettle(at("LevelDetails/BtnPlay"));
     EXPECT_FALSE(menu->visible);
     ASSERT_NE(director->lvlController.get(), nullptr);
+}
+
+TEST_F(MenuMusic, ASongBeingChartedShowsItsProgressOnItsRowAndCard) {
+    // A charter held halfway until the test lets it go.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    const ChartFunction fixture = testing::fixtureCharter();
+    musicCharter = [release, fixture](const std::string& path, const std::function<void(float)>& progress,
+                                      const std::atomic<bool>* cancel) {
+        progress(0.5f);
+        while (!release->load() && !cancel->load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return fixture(path, progress, cancel);
+    };
+    fs::create_directories(userDir / "music");
+    testing::writeWav(userDir / "music" / "slow.wav", 3);
+    boot();
+    openMyMusic();
+    for (int i = 0; i < 20000 && myMusic->songs()[0].progress < 0.5f; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    frame();
+    LevelButton* row = levelButtons().at(0);
+    EXPECT_EQ(row->getNode<engine::Label>("Status")->getText(), "Listening… 50%");
+    auto* bar = row->getNode<engine::Control>("Progress");
+    EXPECT_TRUE(bar->visible);
+    const engine::Rect2 caption = row->caption()->getGlobalRect();
+    const engine::Rect2 filled = bar->getGlobalRect();
+    EXPECT_NEAR(filled.position.x, caption.position.x, 1);
+    EXPECT_NEAR(filled.size.x, caption.size.x / 2, 2);
+    tapAndSettle(row);
+    EXPECT_FALSE(at("LevelDetails/BtnPlay")->visible);
+    EXPECT_EQ(at<engine::Label>("LevelDetails/NotPlayable/Label")->getText(), "Listening… 50%");
+
+    // Done: the open card offers Play at once.
+    release->store(true);
+    untilCharted();
+    frame();
+    EXPECT_TRUE(at("LevelDetails/BtnPlay")->visible);
+    EXPECT_FALSE(at("LevelDetails/NotPlayable")->visible);
 }
 
 TEST_F(MenuMusic, ADroppedSongJoinsTheListAndOtherFilesAreRefused) {
