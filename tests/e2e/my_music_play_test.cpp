@@ -1,14 +1,10 @@
-// The real binary plays one of the player's own songs: a song in the music
-// folder is listed in "My music", `--play music:N:D --autoplay` wins it,
-// its records are in the save and survive the next start; a broken file
-// says why it cannot be played and the game goes on.
-//
-// The song's chart is kept beside it as the charter would have left it
-// (made here by the tests' fixture charter), so this case checks the game's
-// side: listing, the kept chart, the level, the records.
+// The real binary plays one of the player's own songs: a song copied into
+// the music folder (one of our shipped tracks) is charted, `--play
+// music:N:D --autoplay` wins it, its records are in the save and survive the
+// next start, which charts nothing again; a broken file says why it cannot
+// be played and the game goes on.
 
 #include "classes/my_music/chart_cache.h"
-#include "classes/support/song_files.h"
 #include "e2e/support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -39,32 +35,36 @@ bool printedStartingWith(const ProgramRun& r, const std::string& start) {
     return false;
 }
 
-TEST(MyMusicPlay, AnOwnSongIsWonWithAutoplayAndItsRecordsSurviveARestart) {
+TEST(MyMusicPlay, AnOwnSongIsChartedWonWithAutoplayAndItsRecordsSurviveARestart) {
+    const fs::path track = fs::path(TUMBLEPAW_DATA_DIR) / "beats/test/001/trk.mp3";
+    if (!fs::exists(track)) {
+        GTEST_SKIP() << "no packaged content";
+    }
     const fs::path dir = scratch("win");
-    const fs::path song = dir / "user" / "music" / "my song.wav";
-    tumblepaw::testing::writeWav(song, 12);
-    const auto outcome = tumblepaw::testing::fixtureCharter()(
-        song.string(), [](float) {}, nullptr);
-    ASSERT_TRUE(outcome.chart);
-    ASSERT_TRUE(tumblepaw::ChartCache::write(song, *tumblepaw::SongFingerprint::of(song), outcome));
+    const fs::path song = dir / "user" / "music" / "Metronome Check.mp3";
+    fs::copy_file(track, song);
 
-    const ProgramRun play = runHeadless("--play music:0:2 --autoplay --seconds 40", dir);
+    const ProgramRun play = runHeadless("--play music:0:2 --autoplay --seconds 60", dir);
     ASSERT_EQ(play.exitCode, 0) << play.err;
+    EXPECT_TRUE(play.printed("MyMusic: charted Metronome Check.mp3"));
     EXPECT_TRUE(play.printed("LevelController: beatmap ended"));
     EXPECT_TRUE(play.printed("LevelController: level ended with win, 100% accuracy and 3 star rating"));
+    EXPECT_TRUE(fs::exists(tumblepaw::ChartCache::pathFor(song)));
 
     nlohmann::json save = tumblepaw::testing::dumpSave(dir);
     ASSERT_TRUE(save.is_object());
-    EXPECT_EQ(save.value("music_mysong_rating_hd", -1), 3);
-    EXPECT_EQ(save.value("music_mysong_accuracy_hd", -1.0), 1.0);
-    EXPECT_EQ(save.value("music_mysong_rating_ez", -1), 0);
+    EXPECT_EQ(save.value("music_metronomecheck_rating_hd", -1), 3);
+    EXPECT_EQ(save.value("music_metronomecheck_accuracy_hd", -1.0), 1.0);
+    EXPECT_EQ(save.value("music_metronomecheck_rating_ez", -1), 0);
 
-    // An ordinary start and stop writes the save again: the records stay.
+    // An ordinary start writes the save again and charts nothing: the
+    // records stay, the kept chart serves.
     const ProgramRun again = runHeadless("--seconds 8", dir);
     ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_FALSE(printedStartingWith(again, "MyMusic: "));
     save = tumblepaw::testing::dumpSave(dir);
-    EXPECT_EQ(save.value("music_mysong_rating_hd", -1), 3);
-    EXPECT_EQ(save.value("music_mysong_accuracy_hd", -1.0), 1.0);
+    EXPECT_EQ(save.value("music_metronomecheck_rating_hd", -1), 3);
+    EXPECT_EQ(save.value("music_metronomecheck_accuracy_hd", -1.0), 1.0);
     fs::remove_all(dir);
 }
 
