@@ -3,6 +3,7 @@
 #include "apps/pux-font-manager/pux_font_manager.h"
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "classes/control_props/level_button.h"
+#include "classes/control_props/screen_layout.h"
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
 #include "classes/global/world_table.h"
@@ -274,6 +275,15 @@ void MainMenu::showPlayability() {
             line = songStatusText(music->songs()[static_cast<size_t>(detailsIndex_)], SongStatus::WITH_FAULT);
         }
         text->setText(line.empty() ? engine::servers().translation.tr("LD_NOT_PLAYABLE") : line);
+        // A song's fault can run to a few lines: its notice takes the room
+        // between the difficulties and Back, Play's own place otherwise.
+        if (auto* notice = getNodeOrNull<engine::Control>("LevelDetails/NotPlayable")) {
+            if (line.empty()) {
+                ScreenLayout::acrossScreen(notice, 1260, 620, 190);
+            } else {
+                ScreenLayout::acrossScreen(notice, 1196, 760, 300);
+            }
+        }
     }
 }
 

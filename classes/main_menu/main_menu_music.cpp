@@ -31,7 +31,7 @@ std::string tr(std::string_view code) {
 // A song's tags are the player's and may be of any length: a line of a
 // row's caption keeps to what fits its width, counting a wide (CJK) code
 // point as two, and ends in an ellipsis when it was cut.
-constexpr int CAPTION_UNITS = 30;
+constexpr int CAPTION_UNITS = 27;
 
 std::string fitCaptionLine(const std::string& line) {
     int units = 0;
@@ -101,6 +101,9 @@ void MainMenu::decorateSongRow(LevelButton& button) {
     status->addColorOverride("font_color", button.font_color);
     status->addToGroup("pux-font");
     status->addToGroup("UI_SM");
+    // Made after the scene: the design font, for a language the font
+    // manager has no font of its own for.
+    PUXFontManager::giveDesignFonts(*status);
     button.addChild(std::move(status));
 
     auto bar = std::make_unique<engine::ColorRect>("Progress", WorldTable::home().worldColor());

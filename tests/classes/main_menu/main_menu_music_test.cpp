@@ -79,9 +79,9 @@ TEST_F(MenuMusic, RowsAndDetailsFollowEachSongsCharting) {
     EXPECT_FALSE(at("LevelList/MusicNotice")->visible);
     // Tags of any length keep to the row.
     EXPECT_EQ(MainMenu::songCaption("", "short"), "short");
-    EXPECT_EQ(MainMenu::songCaption("A", std::string(40, 'x')), "A\n" + std::string(29, 'x') + "…");
+    EXPECT_EQ(MainMenu::songCaption("A", std::string(40, 'x')), "A\n" + std::string(26, 'x') + "…");
     EXPECT_EQ(MainMenu::songCaption("A", "夏の夜の散歩道を歩いてゆく長い長い歌の題名です"),
-              "A\n夏の夜の散歩道を歩いてゆく長…");
+              "A\n夏の夜の散歩道を歩いてゆく…");
 
     // The broken song's details say why in Play's place.
     tapAndSettle(rows[0]);
