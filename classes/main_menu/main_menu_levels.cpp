@@ -189,7 +189,7 @@ void MainMenu::prepareLevelDetails(const std::string& world, int levelnum) {
         engine::formatLine("%s: preparing stats for %s level %s", {name(), world, std::to_string(levelnum)}));
 
     if (auto* title = getNodeOrNull<engine::Label>("LevelDetails/TitlePanel/Label")) {
-        title->setText(beatmap.track_name);
+        title->setText(shown->ownMusic ? songTitle(beatmap.track_name) : beatmap.track_name);
     }
 
     const auto* store = getTree() ? getTree()->root()->getNodeOrNull<pux::PUXVCSaves>("PUXVCSaves") : nullptr;

@@ -22,7 +22,7 @@ namespace tumblepaw {
 
 namespace {
 
-constexpr float PROGRESS_HEIGHT = 10;
+constexpr float PROGRESS_HEIGHT = 8;
 
 std::string tr(std::string_view code) {
     return engine::servers().translation.tr(code);
@@ -30,21 +30,34 @@ std::string tr(std::string_view code) {
 
 // A song's tags are the player's and may be of any length: a line of a
 // row's caption keeps to what fits its width, counting a wide (CJK) code
-// point as two, and ends in an ellipsis when it was cut.
+// point as two, and ends in an ellipsis when it was cut. The details'
+// title has two lines of a larger face.
 constexpr int CAPTION_UNITS = 27;
+constexpr int TITLE_UNITS = 34;
+// A line of the notice's small face on the narrowest phone.
+constexpr int PATH_UNITS = 28;
 
-std::string fitCaptionLine(const std::string& line) {
+// How wide a code point counts, by its first byte.
+int unitsOf(size_t length) {
+    return length >= 3 ? 2 : 1;
+}
+
+size_t lengthOf(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+}
+
+std::string fitUnits(const std::string& line, int most) {
     int units = 0;
     size_t cut = 0;
     size_t at = 0;
     while (at < line.size()) {
-        const auto lead = static_cast<unsigned char>(line[at]);
-        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        units += length >= 3 ? 2 : 1;
-        if (units > CAPTION_UNITS - 1 && cut == 0) {
+        const size_t length = lengthOf(line[at]);
+        units += unitsOf(length);
+        if (units > most - 1 && cut == 0) {
             cut = at;
         }
-        if (units > CAPTION_UNITS) {
+        if (units > most) {
             return line.substr(0, cut) + "…";
         }
         at += length;
@@ -52,10 +65,74 @@ std::string fitCaptionLine(const std::string& line) {
     return line;
 }
 
+std::string fitCaptionLine(const std::string& line) {
+    return fitUnits(line, CAPTION_UNITS);
+}
+
+// The line cut (with an ellipsis) to what `label`'s font draws within
+// `room` pixels; the count of units where the label has no font yet.
+std::string fitMeasured(const engine::Label& label, const std::string& line, float room) {
+    const std::shared_ptr<const engine::Font> font = label.getFont("font");
+    if (font == nullptr) {
+        return fitCaptionLine(line);
+    }
+    std::string fitted = fitCaptionLine(line);
+    while (!fitted.empty() && label.measureText(*font, fitted).x > room) {
+        // Drop the last code point before the ellipsis (or the end).
+        std::string body = fitted.size() >= 3 && fitted.compare(fitted.size() - 3, 3, "…") == 0
+                               ? fitted.substr(0, fitted.size() - 3)
+                               : fitted;
+        size_t last = body.size() - 1;
+        while (last > 0 && (static_cast<unsigned char>(body[last]) & 0xC0) == 0x80) {
+            --last;
+        }
+        fitted = body.substr(0, last) + "…";
+    }
+    return fitted;
+}
+
+// A folder's path has no spaces to wrap at: it is laid out in lines that
+// end after a separator, each as wide as a line of the notice takes.
+std::string wrapPath(const std::string& path, int most) {
+    std::string out;
+    int units = 0;
+    size_t at = 0;
+    while (at < path.size()) {
+        size_t end = path.find('/', at + 1);
+        end = end == std::string::npos ? path.size() : end + 1;
+        const std::string piece = path.substr(at, end - at);
+        int pieceUnits = 0;
+        for (size_t i = 0; i < piece.size(); i += lengthOf(piece[i])) {
+            pieceUnits += unitsOf(lengthOf(piece[i]));
+        }
+        pieceUnits = std::min(pieceUnits, most);
+        if (units > 0 && units + pieceUnits > most) {
+            out += "\n";
+            units = 0;
+        }
+        // A folder name longer than a line is cut where the line ends.
+        for (size_t i = 0; i < piece.size(); i += lengthOf(piece[i])) {
+            const int width = unitsOf(lengthOf(piece[i]));
+            if (units + width > most) {
+                out += "\n";
+                units = 0;
+            }
+            out.append(piece, i, lengthOf(piece[i]));
+            units += width;
+        }
+        at = end;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string MainMenu::songCaption(const std::string& artist, const std::string& title) {
     return artist.empty() ? fitCaptionLine(title) : fitCaptionLine(artist) + "\n" + fitCaptionLine(title);
+}
+
+std::string MainMenu::songTitle(const std::string& title) {
+    return fitUnits(title, TITLE_UNITS);
 }
 
 std::string MainMenu::songStatusText(const MyMusic::Song& song, SongStatus detail) {
@@ -94,7 +171,7 @@ void MainMenu::connectMyMusic() {
 void MainMenu::decorateSongRow(LevelButton& button) {
     auto status = std::make_unique<engine::Label>("Status");
     status->setAnchors(0, 1, 1, 1);
-    status->setOffsets(138, -70, -28, -26);
+    status->setOffsets(138, -76, -28, -14);
     status->align = engine::HAlign::CENTER;
     status->valign = engine::VAlign::CENTER;
     status->mouseFilter = engine::MouseFilter::IGNORE;
@@ -109,7 +186,7 @@ void MainMenu::decorateSongRow(LevelButton& button) {
     auto bar = std::make_unique<engine::ColorRect>("Progress", WorldTable::home().worldColor());
     bar->visible = false;
     bar->setAnchors(0, 1, 0, 1);
-    bar->setOffsets(138, -20 - PROGRESS_HEIGHT, 138, -20);
+    bar->setOffsets(138, -14 - PROGRESS_HEIGHT, 138, -14);
     bar->mouseFilter = engine::MouseFilter::IGNORE;
     button.addChild(std::move(bar));
 }
@@ -134,21 +211,27 @@ void MainMenu::showSongState(int index) {
                 }
                 // The caption makes room for the status line while there is one.
                 if (engine::Label* caption = button->caption()) {
-                    caption->setOffsets(138, 12, -28, text.empty() ? -12 : -66);
+                    caption->setOffsets(138, 12, -28, text.empty() ? -12 : -70);
                 }
                 if (auto* bar = button->getNodeOrNull<engine::ColorRect>("Progress")) {
                     // From the caption's left edge to its right one as the song is charted.
                     const float done = std::clamp(song.progress, 0.0f, 1.0f);
                     bar->visible = song.state == MyMusic::State::CHARTING;
                     bar->setAnchors(0, 1, done, 1);
-                    bar->setOffsets(138, -20 - PROGRESS_HEIGHT, 138 - (138 + 28) * done, -20);
+                    bar->setOffsets(138, -14 - PROGRESS_HEIGHT, 138 - (138 + 28) * done, -14);
                 }
                 // The caption takes the song's tags once it is charted.
                 if (const BeatmapParser* parser = findBeatmapParser(this);
                     parser != nullptr && static_cast<size_t>(index) < parser->music_beatmaps.size()) {
                     const BeatmapParser::Beatmap& row = parser->music_beatmaps[static_cast<size_t>(index)];
                     if (engine::Label* caption = button->caption()) {
-                        caption->setText(songCaption(row.artist, row.track_name));
+                        // The row is as wide as the list, which keeps its margins.
+                        const float viewport = getTree() ? getTree()->viewportSize().x : 1080;
+                        const float room = std::min(880.0f, viewport - 2 * 20) - 138 - 28 - 24;
+                        caption->setText(row.artist.empty()
+                                             ? fitMeasured(*caption, row.track_name, room)
+                                             : fitMeasured(*caption, row.artist, room) + "\n" +
+                                                   fitMeasured(*caption, row.track_name, room));
                     }
                 }
             }
@@ -178,7 +261,7 @@ void MainMenu::showMusicNotice(bool empty) {
     if (empty) {
         // Where the list's rows would be.
         ScreenLayout::across(notice, 400, 880, 520, 20);
-        std::string line = tr("MM_EMPTY") + "\n" + music->folder().string();
+        std::string line = tr("MM_EMPTY") + "\n" + wrapPath(music->folder().string(), PATH_UNITS);
         if (!dropped.empty()) {
             line += "\n\n" + dropped;
         }

@@ -53,7 +53,11 @@ TEST_F(MenuMusic, AnEmptyListSaysWhereToPutSongs) {
     EXPECT_EQ(at<engine::Label>("LevelList/TitlePanel/Label")->getText(), "My music");
     EXPECT_TRUE(at("LevelList/MusicNotice")->visible);
     EXPECT_NE(notice()->getText().find(engine::servers().translation.tr("MM_EMPTY")), std::string::npos);
-    EXPECT_NE(notice()->getText().find((userDir / "music").string()), std::string::npos);
+    // The folder's path, in as many lines as it takes.
+    std::string shown = notice()->getText();
+    shown.erase(0, shown.find('\n') + 1);
+    shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
+    EXPECT_EQ(shown, (userDir / "music").string());
     // Back on a world's list the notice is gone.
     tapAndSettle(at("LevelList/BtnBack"));
     tapAndSettle(at("ChooseContent/BtnWrld1"));

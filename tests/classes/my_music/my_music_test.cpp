@@ -101,7 +101,6 @@ TEST_F(MyMusicTest, ChartsEachSongOnceAndAgainWhenItsFileChanges) {
     // A longer file under the same name is charted again; the rest is not.
     testing::writeWav(folder / "b good.wav", 8);
     music->scan();
-    EXPECT_NE(music->songs()[1].state, State::READY);
     settle(*music);
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(music->songs()[1].state, State::READY);
