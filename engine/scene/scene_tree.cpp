@@ -175,6 +175,9 @@ void SceneTree::dispatchInput(const InputEvent& event) {
             focusGained.emit();
         }
         return;
+    case InputEvent::Type::FILE_DROPPED:
+        fileDropped.emit(event.path);
+        return;
     default:
         break;
     }

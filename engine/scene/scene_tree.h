@@ -115,6 +115,8 @@ public:
     Signal<> focusLost;
     Signal<> focusGained;
     bool hasFocus() const { return focused_; }
+    // A file was dropped onto the window (FILE_DROPPED), with its path.
+    Signal<std::string> fileDropped;
 
     // Queues an event for the start of the next frame.
     void pushInputEvent(const InputEvent& event);

@@ -17,7 +17,9 @@
 #include "classes/level_controller/lane_touch_zone.h"
 #include "classes/level_controller/level_test_fixture.h"
 #include "classes/main_menu/main_menu.h"
+#include "classes/my_music/my_music.h"
 #include "classes/support/booted_game_fixture.h"
+#include "classes/support/song_files.h"
 #include "classes/tutorial_controller/tutorial_controller.h"
 #include "engine/backend/headless/null_render_driver.h"
 #include "engine/backend/sdl/offscreen_render_driver.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <tuple>
 
@@ -294,6 +297,32 @@ TEST_P(ScreenLayoutTest, TheConsentCardAndTheMenusFitTheScreen) {
         menu()->LevelDetailsSelectDifficulty(2);
         settle();
         checkScreen(menu()->getNodeOrNull("LevelDetails"), std::string("hard chosen in ") + world);
+    }
+}
+
+TEST_P(ScreenLayoutTest, MyMusicsListAndCardsFitTheScreen) {
+    root->getNode("ConsentScreen")->queueFree();
+    auto library = std::make_unique<MyMusic>(fixtureCharter());
+    library->setFolder(userDir / "music");
+    MyMusic* music = root->addChild(std::move(library));
+    frame();
+    // No song yet: the list says where to put them.
+    menu()->prepareLevelList("music");
+    menuScreen("level_list", "LevelList");
+
+    std::filesystem::create_directories(userDir / "music");
+    std::ofstream(userDir / "music" / "A broken file.mp3") << "no audio";
+    writeWav(userDir / "music" / "Summer Evening Walk (Live at the Park, Remastered Edition).wav", 3);
+    writeWav(userDir / "music" / "Waiting.wav", 2);
+    music->scan();
+    music->chartNow(0);
+    music->chartNow(1);
+    menu()->prepareLevelList("music");
+    menuScreen("level_list", "LevelList");
+    for (int song : {1, 2}) {
+        menu()->_LevelList_LvlSelected("music", song);
+        settle();
+        checkScreen(menu()->getNodeOrNull("LevelDetails"), "the details of song " + std::to_string(song));
     }
 }
 
