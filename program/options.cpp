@@ -160,6 +160,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!flag(out.frameTimes)) {
                 return false;
             }
+        } else if (name == "--startup-times") {
+            if (!flag(out.startupTimes)) {
+                return false;
+            }
         } else if (name == "--seconds") {
             if (!value(v)) {
                 return false;
@@ -252,7 +256,9 @@ std::string usageText() {
            "                            units, that screens keep their controls out of\n"
            "  --dump-save               print the decrypted save text and exit\n"
            "  --demo-controls           show the on-screen controls for demonstration\n"
-           "  --frame-times             print the median and 99th percentile frame time at exit\n";
+           "  --frame-times             print the median and 99th percentile frame time at exit\n"
+           "  --startup-times           print where the time up to the first screen after the\n"
+           "                            splash went (window, shaders, sound, images, glyphs)\n";
 }
 
 } // namespace tumblepaw

@@ -41,6 +41,9 @@ struct Options {
     bool demoControls = false;
     // Print the frame times (median, 99th percentile) on standard error at exit.
     bool frameTimes = false;
+    // Print, once the first screen after the splash is shown, where the time
+    // from the launch went (standard error).
+    bool startupTimes = false;
     // Frames per second of the virtual clock (headless) or the frame cap.
     double fps = 60;
     // The window's size in pixels; with --headless the shape of the screen
