@@ -164,6 +164,11 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!flag(out.startupTimes)) {
                 return false;
             }
+        } else if (name == "--reference-screenshots") {
+            if (!value(v)) {
+                return false;
+            }
+            out.referenceScreenshots = std::string(v);
         } else if (name == "--seconds") {
             if (!value(v)) {
                 return false;
@@ -258,7 +263,9 @@ std::string usageText() {
            "  --demo-controls           show the on-screen controls for demonstration\n"
            "  --frame-times             print the median and 99th percentile frame time at exit\n"
            "  --startup-times           print where the time up to the first screen after the\n"
-           "                            splash went (window, shaders, sound, images, glyphs)\n";
+           "                            splash went (window, shaders, sound, images, glyphs)\n"
+           "  --reference-screenshots DIR  also draw each screenshot the plain way (no atlas,\n"
+           "                            no batching, all blended) into DIR, to compare against\n";
 }
 
 } // namespace tumblepaw

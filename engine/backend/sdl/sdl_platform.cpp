@@ -34,6 +34,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
     p->preloader_ = std::make_unique<ImagePreloader>();
     TextureCache::instance().setPrefetcher(
         [pre = p->preloader_.get()](const Texture& t) { pre->preload(t); });
+    for (const std::string& folder : options.prefetchFolders) {
+        TextureCache::instance().prefetchFolder(folder);
+    }
     // Touches are delivered as touches; the mouse is not turned into touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     GlWindow::Options wo;
