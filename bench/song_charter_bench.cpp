@@ -7,7 +7,8 @@
 //              note of any difficulty (goal: 0.9 at least).
 // BM_ChartSpeed charts a three-minute song (a shipped track played twice
 // over and cut) on this thread alone and reports `of_song`, the charting
-// time as a fraction of the song's length (goal: 1/20 = 0.05 at most).
+// thread's processor time as a fraction of the song's length (goal: 1/20 =
+// 0.05 at most), and `of_song_wall` the same by the wall clock.
 
 #include "classes/global/beatmap_parser.h"
 #include "classes/my_music/chart_comparison.h"
@@ -18,7 +19,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -74,6 +77,11 @@ void chartQuality(benchmark::State& state, std::string_view track) {
     state.counters["bpm"] = charted.chart->beatmaps[0].bpm;
     state.counters["true_bpm"] = known[0].bpm;
     state.counters["heard_bpm"] = charted.chart->heardBpm;
+    // How far the heard first beat lies from the true grid before it is
+    // put on a tick (the detector's own error, which the tick hides).
+    const double trueBeat = 60.0 / known[0].bpm;
+    const double phase = std::fmod(charted.chart->firstBeatSeconds, trueBeat);
+    state.counters["heard_off_ms"] = std::min(phase, trueBeat - phase) * 1000.0;
     state.counters["first_beat_ms"] = charted.chart->firstBeatSeconds * 1000.0;
 }
 
@@ -89,13 +97,25 @@ void chartSpeed(benchmark::State& state) {
         song.mono.insert(song.mono.end(), decoded.song->mono.begin(), decoded.song->mono.end());
     }
     song.mono.resize(target);
-    double total = 0.0;
+    // The time this thread spent on the processor: on a shared machine the
+    // wall clock also counts the other programs' turns.
+    auto threadSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    double cpu = 0.0;
+    double wall = 0.0;
     for (auto _ : state) {
+        const double cpuStart = threadSeconds();
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(chartSong(song, {}, nullptr));
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += threadSeconds() - cpuStart;
     }
-    state.counters["of_song"] = total / static_cast<double>(state.iterations()) / 180.0;
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["of_song"] = cpu / runs / 180.0;
+    state.counters["of_song_wall"] = wall / runs / 180.0;
 }
 
 const bool registered = [] {

@@ -18,6 +18,7 @@ constexpr double FASTEST_BPM = 190.0;
 // The search looks this far (as a fraction) around the tracker's tempo.
 constexpr double SEARCH_SPAN = 0.04;
 constexpr std::size_t FEWEST_ONSETS = 8;
+constexpr std::size_t SEARCH_ONSETS = 3000;
 
 // How strongly the onsets agree with a grid of sixteenths of a beat of
 // `beat` seconds split in `perBeat`: the sum of their phasors on it.
@@ -101,18 +102,38 @@ std::optional<BeatGrid> fitBeatGrid(const std::vector<HeardOnset>& onsets, const
         weights.push_back(std::clamp(o.strength / median, 0.25, 4.0));
     }
 
-    // Search the beat length: steps small enough that the grid's phase at
-    // the end of the song moves by a hundredth of a sixteenth per step.
+    // Search the beat length on the strongest onsets (a long song has tens
+    // of thousands; a few thousand pin the tempo as well and bound the
+    // work), in steps small enough that the grid's phase at the end of the
+    // song moves by a twentieth of a sixteenth per step; the least squares
+    // below take it the rest of the way.
+    std::vector<HeardOnset> strongest = onsets;
+    std::vector<double> strongestWeights = weights;
+    if (strongest.size() > SEARCH_ONSETS) {
+        std::vector<std::size_t> order(onsets.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+        }
+        std::partial_sort(
+            order.begin(), order.begin() + SEARCH_ONSETS, order.end(),
+            [&](std::size_t a, std::size_t b) { return onsets[a].strength > onsets[b].strength; });
+        strongest.clear();
+        strongestWeights.clear();
+        for (std::size_t k = 0; k < SEARCH_ONSETS; ++k) {
+            strongest.push_back(onsets[order[k]]);
+            strongestWeights.push_back(weights[order[k]]);
+        }
+    }
     const double guess = 60.0 / bpm;
-    const double step = 0.01 * guess * guess / (4.0 * songSeconds);
+    const double step = 0.05 * guess * guess / (4.0 * songSeconds);
     double bestBeat = guess;
     double bestScore = -1.0;
     for (double beat = guess * (1.0 - SEARCH_SPAN); beat <= guess * (1.0 + SEARCH_SPAN); beat += step) {
         // The beat, eighth and sixteenth grids together: the sixteenths
         // alone also line up at tempi a sixteenth per bar or so apart.
-        const double score = std::abs(gridPhasor(onsets, weights, beat, 1.0)) +
-                             std::abs(gridPhasor(onsets, weights, beat, 2.0)) +
-                             std::abs(gridPhasor(onsets, weights, beat, 4.0));
+        const double score = std::abs(gridPhasor(strongest, strongestWeights, beat, 1.0)) +
+                             std::abs(gridPhasor(strongest, strongestWeights, beat, 2.0)) +
+                             std::abs(gridPhasor(strongest, strongestWeights, beat, 4.0));
         if (score > bestScore) {
             bestScore = score;
             bestBeat = beat;

@@ -29,8 +29,8 @@ struct Level {
 
 constexpr std::array<Level, 3> LEVELS = {{
     {4, 4, 0.45, 3, {8, 0, 0}, 0.06},
-    {2, 2, 0.7, 5, {8, 4, 0}, 0.12},
-    {1, 1, 0.95, 7, {8, 4, 2}, 0.12},
+    {2, 2, 0.65, 5, {8, 4, 0}, 0.12},
+    {1, 1, 0.8, 7, {8, 4, 2}, 0.12},
 }};
 
 // An onset this far from its sixteenth, as a share of a sixteenth, is
@@ -47,6 +47,7 @@ struct Candidate {
     double score = 0.0;
     double sustain;
     double brightness;
+    double bass = 0.0;
 };
 
 struct Placed {
@@ -56,12 +57,14 @@ struct Placed {
 };
 
 // Ranks the sounds: their strength as a share of the song's sounds (0 the
-// weakest, 2 the strongest), plus the weight of their place in the bar as
+// weakest, 2 the strongest), less up to 1 for the brightest two fifths
+// (hi-hats and shakers keep time; a chart follows the kick, the snare, the
+// bass and the tune), plus the weight of their place in the bar as
 // the metre has it: the first beat most, then the third, then the second
 // and fourth, the eighths between less, the sixteenths between those
-// least. The bar starts on the beat whose sounds are strongest and darkest
-// over the song (a kick and a bass note start a bar; a snare's backbeat is
-// as loud but brighter).
+// least. The bar starts on the beat that carries the most bass over the
+// song (the bass moves and the kick lands with it at the bar; a snare's
+// backbeat is as loud but has little bass).
 void scoreCandidates(std::vector<Candidate>& candidates) {
     if (candidates.empty()) {
         return;
@@ -81,10 +84,10 @@ void scoreCandidates(std::vector<Candidate>& candidates) {
     const auto brightnessRank = ranker([](const Candidate& c) { return c.brightness; });
     std::array<double, 4> barStart{};
     for (Candidate& c : candidates) {
-        c.score = 2.0 * strengthRank(c.strength);
+        c.score = 2.0 * strengthRank(c.strength) - std::max(0.0, brightnessRank(c.brightness) - 0.6) / 0.4;
         const long inBar = ((c.sixteenth % 16) + 16) % 16;
         if (inBar % 4 == 0) {
-            barStart[static_cast<std::size_t>(inBar / 4)] += c.score * (1.0 - brightnessRank(c.brightness));
+            barStart[static_cast<std::size_t>(inBar / 4)] += c.bass;
         }
     }
     const long downbeat = std::max_element(barStart.begin(), barStart.end()) - barStart.begin();
@@ -105,7 +108,7 @@ std::vector<Candidate> candidatesOf(const std::vector<HeardOnset>& onsets, const
         if (t < 0.0 || t > seconds || std::abs(o.seconds - t) > OFF_GRID_SHARE * sixteenth) {
             continue;
         }
-        const Candidate c{s, o.strength, 0.0, o.sustain, o.brightness};
+        const Candidate c{s, o.strength, 0.0, o.sustain, o.brightness, o.bass};
         auto [it, inserted] = bySixteenth.try_emplace(s, c);
         if (!inserted && o.strength > it->second.strength) {
             it->second = c;

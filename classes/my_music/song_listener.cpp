@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <numbers>
 
 namespace tumblepaw {
 
@@ -20,9 +22,23 @@ constexpr uint_t TEMPO_HOP = 256;
 // Loudness envelope used to place each onset and measure its sustain.
 constexpr int ENVELOPE_BLOCK = 32;
 
+// Debian's aubio does its FFTs through FFTW, whose planning (done when an
+// onset detector or tracker is made or freed) must not run on two threads
+// at once; two songs may be charted at the same time.
+std::mutex& planningLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 struct AubioDeleter {
-    void operator()(aubio_onset_t* o) const { del_aubio_onset(o); }
-    void operator()(aubio_tempo_t* t) const { del_aubio_tempo(t); }
+    void operator()(aubio_onset_t* o) const {
+        std::lock_guard guard(planningLock());
+        del_aubio_onset(o);
+    }
+    void operator()(aubio_tempo_t* t) const {
+        std::lock_guard guard(planningLock());
+        del_aubio_tempo(t);
+    }
     void operator()(fvec_t* v) const { del_fvec(v); }
 };
 
@@ -56,8 +72,9 @@ std::vector<float> envelopeOf(const std::vector<float>& samples) {
 }
 
 // The detector reports an onset within a hop or so of where it begins; the
-// envelope places it on the block where the loudness has made a fifth of
-// its rise, which is within a millisecond or two of the sound's start.
+// envelope places it on the block where the loudness has made half its
+// rise, a few milliseconds into the attack. (A lower mark falls into an
+// MP3's pre-echo, which smears a hit up to a granule, 13 ms, before it.)
 double placeOnset(const std::vector<float>& env, double blockSeconds, double roughSeconds) {
     const auto n = static_cast<long>(env.size());
     const long centre = std::lround(roughSeconds / blockSeconds);
@@ -83,7 +100,7 @@ double placeOnset(const std::vector<float>& env, double blockSeconds, double rou
         return roughSeconds;
     }
     for (long b = low; b <= peak; ++b) {
-        if (env[b] >= env[low] + 0.2f * rise) {
+        if (env[b] >= env[low] + 0.5f * rise) {
             return static_cast<double>(b) * blockSeconds;
         }
     }
@@ -118,6 +135,29 @@ double brightnessOf(const std::vector<float>& samples, int rate, double seconds)
     return static_cast<double>(changes) / static_cast<double>(end - start);
 }
 
+// The samples through a one-pole low-pass filter at about 150 Hz.
+std::vector<float> lowPassed(const std::vector<float>& samples, int rate) {
+    std::vector<float> low(samples.size());
+    const auto a = static_cast<float>(std::exp(-2.0 * std::numbers::pi * 150.0 / rate));
+    float y = 0.0f;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        y = (1.0f - a) * samples[i] + a * y;
+        low[i] = y;
+    }
+    return low;
+}
+
+// Loudness of the low band over the 80 ms after a time.
+double bassOf(const std::vector<float>& low, int rate, double seconds) {
+    const auto from = static_cast<std::size_t>(std::max(0.0, seconds) * rate);
+    const std::size_t to = std::min(low.size(), from + static_cast<std::size_t>(rate / 12.5));
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+        sum += static_cast<double>(low[i]) * low[i];
+    }
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+}
+
 } // namespace
 
 Listening listenToSong(const std::vector<float>& mono, int sampleRate,
@@ -128,10 +168,13 @@ Listening listenToSong(const std::vector<float>& mono, int sampleRate,
     const int rate = sampleRate / factor;
     heard.seconds = static_cast<double>(mono.size()) / sampleRate;
 
-    std::unique_ptr<aubio_onset_t, AubioDeleter> onset(
-        new_aubio_onset("hfc", ONSET_WINDOW, ONSET_HOP, static_cast<uint_t>(rate)));
-    std::unique_ptr<aubio_tempo_t, AubioDeleter> tempo(
-        new_aubio_tempo("default", TEMPO_WINDOW, TEMPO_HOP, static_cast<uint_t>(rate)));
+    std::unique_ptr<aubio_onset_t, AubioDeleter> onset;
+    std::unique_ptr<aubio_tempo_t, AubioDeleter> tempo;
+    {
+        std::lock_guard guard(planningLock());
+        onset.reset(new_aubio_onset("hfc", ONSET_WINDOW, ONSET_HOP, static_cast<uint_t>(rate)));
+        tempo.reset(new_aubio_tempo("default", TEMPO_WINDOW, TEMPO_HOP, static_cast<uint_t>(rate)));
+    }
     std::unique_ptr<fvec_t, AubioDeleter> hop(new_fvec(ONSET_HOP));
     std::unique_ptr<fvec_t, AubioDeleter> tempoHop(new_fvec(TEMPO_HOP));
     std::unique_ptr<fvec_t, AubioDeleter> onsetOut(new_fvec(1));
@@ -187,6 +230,7 @@ Listening listenToSong(const std::vector<float>& mono, int sampleRate,
     heard.trackerBeats = std::move(beats);
 
     const std::vector<float> env = envelopeOf(samples);
+    const std::vector<float> low = lowPassed(samples, rate);
     const double blockSeconds = static_cast<double>(ENVELOPE_BLOCK) / rate;
     heard.onsets.reserve(rough.size());
     for (const Rough& r : rough) {
@@ -195,6 +239,7 @@ Listening listenToSong(const std::vector<float>& mono, int sampleRate,
         o.strength = r.strength;
         o.sustain = env.empty() ? 0.0 : sustainOf(env, blockSeconds, o.seconds);
         o.brightness = brightnessOf(samples, rate, o.seconds);
+        o.bass = bassOf(low, rate, o.seconds);
         heard.onsets.push_back(o);
     }
     if (progress) {

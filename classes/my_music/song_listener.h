@@ -21,6 +21,8 @@ struct HeardOnset {
     // Share of sign changes in the sound just after the start: high for
     // cymbals and bright sounds, low for a kick or a bass.
     double brightness = 0.0;
+    // Loudness below about 150 Hz just after the start: kicks and bass.
+    double bass = 0.0;
 };
 
 struct Listening {

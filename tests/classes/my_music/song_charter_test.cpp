@@ -168,5 +168,27 @@ TEST(SongCharter, RunsOnAWorkerThreadWithProgressAndCancel) {
     EXPECT_FALSE(cancelled.fault.empty());
 }
 
+// Two songs charted at once, each on its own thread, chart as they do one
+// after the other.
+TEST(SongCharter, TwoSongsChartAtOnceAsTheyDoAlone) {
+    const DecodedSong songs[2] = {drumSong(104.0, 0.1, 25.0), drumSong(143.5, 0.6, 25.0)};
+    ChartResult alone[2];
+    for (int i = 0; i < 2; ++i) {
+        alone[i] = chartSong(songs[i], {}, nullptr);
+        ASSERT_TRUE(alone[i].chart) << alone[i].fault;
+    }
+    ChartResult together[2];
+    std::thread first([&] { together[0] = chartSong(songs[0], {}, nullptr); });
+    std::thread second([&] { together[1] = chartSong(songs[1], {}, nullptr); });
+    first.join();
+    second.join();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(together[i].chart) << together[i].fault;
+        for (std::size_t d = 0; d < 3; ++d) {
+            EXPECT_EQ(together[i].chart->beatmaps[d].toJson(), alone[i].chart->beatmaps[d].toJson());
+        }
+    }
+}
+
 } // namespace
 } // namespace tumblepaw
