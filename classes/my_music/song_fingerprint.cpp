@@ -34,10 +34,10 @@ std::optional<SongFingerprint> SongFingerprint::of(const std::filesystem::path& 
     }
     SongFingerprint print;
     print.size = size;
-    // In Unix time, whatever the file clock's own epoch is.
-    print.mtime = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::file_clock::to_sys(written).time_since_epoch())
-                      .count();
+    // On the file clock's own epoch: the time is only ever compared with one
+    // this same build wrote (the browser's C++ library has no conversion to
+    // the system clock).
+    print.mtime = std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
     print.digest = engine::toHex(engine::sha256(bytes));
     return print;
 }
