@@ -1,5 +1,6 @@
 # The browser build (emscripten, the `web` preset). The libraries come from
-# build/web-deps, compiled from Debian's source packages by scripts/web-setup;
+# build/web-deps (a link into the cache outside the tree), compiled from
+# Debian's source packages by scripts/web-setup;
 # emscripten's own ports are never used (they download from the internet).
 set(TUMBLEPAW_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "Libraries built for emscripten")
 if(NOT EXISTS "${TUMBLEPAW_WEB_DEPS}/lib/libSDL2.a")
