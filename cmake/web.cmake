@@ -32,6 +32,6 @@ set(TUMBLEPAW_WEB_LINK_OPTIONS
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   # (The list is in a file: a "$name" on the command line is the shell's.)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_funcs.json"
-  "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,FS_createPath,FS_createDataFile,FS_createPreloadedFile]"
+  "-sEXPORTED_RUNTIME_METHODS=[ccall,FS,IDBFS,addRunDependency,removeRunDependency,FS_createPath,FS_createDataFile,FS_createPreloadedFile]"
   -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
   -sENVIRONMENT=web)

@@ -475,6 +475,20 @@ void SdlAudioDriver::setDeviceRunning(bool running) {
     }
 }
 
+double SdlAudioDriver::heardPosition(double mixed, double buffer) const {
+    if (options_.playedSinceLastMix) {
+        const double played = options_.playedSinceLastMix();
+        if (std::isfinite(played)) {
+            // The last buffer handed over ends at `mixed` and begins
+            // `buffer` before it; the device is `played` into it (negative
+            // while the one before still plays). Past its end the device
+            // has run dry: what is heard stops there.
+            return std::min(mixed, mixed - buffer + played);
+        }
+    }
+    return mixed - buffer;
+}
+
 void SdlAudioDriver::update(double) {
     double t = now();
     double realDelta = t - lastUpdate_;
@@ -529,7 +543,7 @@ void SdlAudioDriver::update(double) {
         // What is heard trails the decoder by the device buffer. Small
         // differences are eased in so the clock moves evenly; a large one
         // (a seek, a stall) is taken at once.
-        double heard = std::max(0.0, Mix_GetMusicPosition(v.player) - buffer);
+        double heard = std::max(0.0, heardPosition(Mix_GetMusicPosition(v.player), buffer));
         double expected = v.smoothed + realDelta;
         double error = heard - expected;
         v.smoothed = std::abs(error) > 0.1 ? heard : expected + error * 0.1;

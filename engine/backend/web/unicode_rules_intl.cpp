@@ -69,3 +69,19 @@ std::string UnicodeRules::pluralCategory(std::string_view locale, double count) 
 }
 
 } // namespace engine
+
+// The same rules for the page's own checks (the browser build's end-to-end
+// test asks them through Module.ccall): natively the unit tests cover ICU,
+// but only a browser has these. Each returns a buffer kept until its next
+// call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tumblepaw_lower_case(const char* utf8) {
+    static std::string result;
+    result = engine::UnicodeRules::lowerCase(utf8);
+    return result.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tumblepaw_plural_category(const char* locale, double count) {
+    static std::string result;
+    result = engine::UnicodeRules::pluralCategory(locale, count);
+    return result.c_str();
+}
