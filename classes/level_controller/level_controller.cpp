@@ -48,7 +48,8 @@ LevelController::LevelController()
                                                           return std::nullopt;
                                                       }
                                                       return player->getPlaybackPosition();
-                                                  })) {}
+                                                  },
+                                                  [this] { return outputLatency(); })) {}
 
 LevelController::~LevelController() = default;
 
@@ -69,6 +70,11 @@ engine::AudioStreamPlayer* LevelController::trackPlayer() const {
 void LevelController::setEffects(std::unique_ptr<LevelEffects> effects) {
     ENGINE_ASSERT(effects != nullptr, "LevelController::setEffects: no effects");
     effects_ = std::move(effects);
+}
+
+double LevelController::outputLatency() const {
+    engine::AudioStreamPlayer* player = trackPlayer();
+    return player != nullptr ? player->getOutputLatency() : 0.0;
 }
 
 void LevelController::setAudioClockSync(bool on) {
@@ -139,8 +145,9 @@ void LevelController::recalculateSpeedOffset() {
     double base = BASE_NOTE_SPEED * factor;
     noteSpeed = base + base * (scrollSpeed * 0.5);
     spawnOffset = (hitLineY() - NOTE_SOUND_ABOVE_HIT_LINE - SPAWN_Y) / noteSpeed;
-    // The track's playing position already leaves out what the mixer holds
-    // in its buffer; the player's own offset comes on top.
+    // The player's own offset comes on top of the device's output latency,
+    // which the track start and the clock lock take off (it is known only
+    // once the device plays).
     trackDelay = spawnOffset - timingOffset;
 }
 
@@ -281,7 +288,11 @@ void LevelController::trackStartAndEndStep(double delta) {
     // countdown ends still hears the music they fall to.
     if (!trackPlaying && (playing || spawnedAny_) && !trackStarted_) {
         trackDelay -= delta;
-        if (trackDelay <= 0) {
+        // Started early by the device's latency, the track is heard when
+        // the countdown ends.
+        if (trackDelay <= outputLatency()) {
+            // The countdown ended this far into the step, on the level clock.
+            trackStartClock_ = playtime + delta + trackDelay;
             startTrack();
         }
     }
@@ -322,15 +333,26 @@ std::optional<LevelMoment> LevelController::edgeMoment(const char* action) const
         return stepMoment();
     }
     // The step ends with the level's clock one step on; the edge came the
-    // time between it and the step's end before that.
-    const double ago = std::clamp(tree->physicsStepEnd() - when, 0.0, MAX_EDGE_AGE);
-    return LevelMoment{runSteps_ + 1, snapped(-ago)};
+    // time between it and the step's end before that. While the steps
+    // follow the music, that time is read on the music's line: after a
+    // stall the steps catch up in frames that come later than the moments
+    // they stand for.
+    double ago = tree->physicsStepEnd() - when;
+    if (const std::optional<double> pressedAt = clockSync_->levelClockAt(when)) {
+        ago = playtime + engine::SceneTree::PHYSICS_STEP - *pressedAt;
+    }
+    return LevelMoment{runSteps_ + 1, snapped(-std::clamp(ago, 0.0, MAX_EDGE_AGE))};
 }
 
 double LevelController::eventTimeOf(LevelMoment at) const {
     const engine::SceneTree* tree = getTree();
+    const double fromStepEnd = levelSeconds(this, {runSteps_ + 1, 0.0}, at);
+    if (const std::optional<double> when =
+            clockSync_->eventTimeAt(playtime + engine::SceneTree::PHYSICS_STEP + fromStepEnd)) {
+        return *when;
+    }
     const double stepEnd = tree != nullptr ? tree->physicsStepEnd() : 0.0;
-    return stepEnd + levelSeconds(this, {runSteps_ + 1, 0.0}, at);
+    return stepEnd + fromStepEnd;
 }
 
 bool LevelController::hasGradesToCome() {
@@ -350,7 +372,7 @@ void LevelController::startTrack() {
     player->play();
     // The steps follow the music only while notes are still to spawn.
     if (audioClockSync_ && playing && player->isPlaying() && getTree() != nullptr) {
-        clockSync_->start(*getTree());
+        clockSync_->start(*getTree(), trackStartClock_);
     }
 }
 
@@ -422,7 +444,7 @@ void LevelController::unpause() {
         player->setStreamPaused(false);
     }
     if (audioClockSync_ && playing && player != nullptr && player->isPlaying() && getTree() != nullptr) {
-        clockSync_->start(*getTree());
+        clockSync_->start(*getTree(), trackStartClock_);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/sdl_audio_driver.h"
 
 #include "engine/backend/sdl/alsa_quiet.h"
+#include "engine/backend/sdl/output_latency.h"
 #include "engine/core/log.h"
 #include "engine/servers/audio_stream.h"
 
@@ -452,10 +453,22 @@ void SdlAudioDriver::reportLatency() {
     latencyReported_ = true;
     int frames = bytes / bytesPerFrame_;
     char line[200];
-    std::snprintf(line, sizeof line, "audio: %s%s at %d Hz, %d channels, %d-frame buffer (%.1f ms latency)",
+    std::snprintf(line, sizeof line,
+                  "audio: %s%s at %d Hz, %d channels, %d-frame buffer (%.1f ms output latency)",
                   SDL_GetCurrentAudioDriver(), dummy_ ? " (silent)" : "", rate_, channels_, frames,
-                  1000.0 * frames / rate_);
+                  1000.0 * outputLatency());
     logError(line);
+}
+
+double SdlAudioDriver::outputLatency() const {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return outputLatencyOf({driver != nullptr ? driver : "",
+                            mixBufferBytes.load(std::memory_order_relaxed) / bytesPerFrame_, rate_,
+                            reportedDelay_});
+}
+
+void SdlAudioDriver::setReportedDelay(double seconds) {
+    reportedDelay_ = std::max(0.0, seconds);
 }
 
 void SdlAudioDriver::setDeviceRunning(bool running) {
@@ -475,25 +488,27 @@ void SdlAudioDriver::setDeviceRunning(bool running) {
     }
 }
 
-double SdlAudioDriver::heardPosition(double mixed, double buffer) const {
-    if (options_.playedSinceLastMix) {
+double SdlAudioDriver::heardPosition(double mixed, double latency) const {
+    if (options_.playedSinceLastMix && bytesPerFrame_ > 0 && rate_ > 0) {
         const double played = options_.playedSinceLastMix();
-        if (std::isfinite(played)) {
+        const double buffer = double(mixBufferBytes.load(std::memory_order_relaxed) / bytesPerFrame_) / rate_;
+        if (std::isfinite(played) && buffer > 0) {
             // The last buffer handed over ends at `mixed` and begins
             // `buffer` before it; the device is `played` into it (negative
             // while the one before still plays). Past its end the device
-            // has run dry: what is heard stops there.
-            return std::min(mixed, mixed - buffer + played);
+            // has run dry: what it plays stops there. The rest of the
+            // latency lies beyond the device's clock.
+            return std::min(mixed, mixed - buffer + played) - std::max(0.0, latency - buffer);
         }
     }
-    return mixed - buffer;
+    return mixed - latency;
 }
 
 void SdlAudioDriver::update(double) {
     double t = now();
     double realDelta = t - lastUpdate_;
     reportLatency();
-    double buffer = double(mixBufferBytes.load(std::memory_order_relaxed) / bytesPerFrame_) / rate_;
+    double latency = outputLatency();
     for (auto& [id, v] : voices_) {
         if (!v.active) {
             continue;
@@ -540,10 +555,10 @@ void SdlAudioDriver::update(double) {
             currentMusic_ = 0;
             continue;
         }
-        // What is heard trails the decoder by the device buffer. Small
+        // What is heard trails the decoder by the output latency. Small
         // differences are eased in so the clock moves evenly; a large one
         // (a seek, a stall) is taken at once.
-        double heard = std::max(0.0, heardPosition(Mix_GetMusicPosition(v.player), buffer));
+        double heard = std::max(0.0, heardPosition(Mix_GetMusicPosition(v.player), latency));
         double expected = v.smoothed + realDelta;
         double error = heard - expected;
         v.smoothed = std::abs(error) > 0.1 ? heard : expected + error * 0.1;

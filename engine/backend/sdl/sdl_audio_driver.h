@@ -15,9 +15,10 @@
 // play keeps time silently and joins in at its place once they arrive.
 //
 // The playing position of music is SDL_mixer's decode position less the
-// device buffer (plus, where the device tells it, how far it has played into
-// the buffer it was handed last), smoothed against the real clock so that it
-// moves evenly between the decoder's steps; effects count real time since their start,
+// output latency (see output_latency.h; where the device tells how far it
+// has played into the buffer it was handed last, that stands for the
+// buffer's share of it), smoothed against the real clock so that it moves evenly
+// between the decoder's steps; effects count real time since their start,
 // excluding pauses.
 
 #include "engine/servers/audio_driver.h"
@@ -67,6 +68,10 @@ public:
     double position(VoiceId voice) const override;
     bool isActive(VoiceId voice) const override;
     void update(double delta) override;
+    double outputLatency() const override;
+    // The delay past SDL that the platform reports (the browser's audio
+    // context); it may change while the game runs.
+    void setReportedDelay(double seconds);
 
     // The volume the mixer applies to the voice now (0..128), read back from
     // SDL_mixer; -1 while the voice is not on the mixer (ended, held, not
@@ -117,9 +122,9 @@ private:
 
     SdlAudioDriver() = default;
     double now() const;
-    // What is heard of music mixed up to `mixed` seconds, `buffer` being
-    // the device buffer in seconds.
-    double heardPosition(double mixed, double buffer) const;
+    // What is heard of music mixed up to `mixed` seconds, `latency` being
+    // the output latency.
+    double heardPosition(double mixed, double latency) const;
     // Says once on standard error what buffer and latency the device gave.
     void reportLatency();
     Voice* find(VoiceId id);
@@ -150,6 +155,7 @@ private:
         pcmCache_;
     double lastUpdate_ = 0;
     bool latencyReported_ = false;
+    double reportedDelay_ = 0;
     bool deviceRunning_ = true;
 };
 

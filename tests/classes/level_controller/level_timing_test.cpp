@@ -4,9 +4,11 @@
 // beside every window's bound, for notes on and off the 1/60 s grid, at
 // steady frame rates and under stalls.
 
+#include "classes/level_controller/autoplay.h"
 #include "level_test_fixture.h"
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace tumblepaw::testing {
@@ -136,6 +138,99 @@ TEST_F(LevelTimingTest, TheTimingOffsetStartsTheTrackThatMuchEarlierAgainstTheCl
         }
         ASSERT_TRUE(track()->isPlaying());
         EXPECT_NEAR(level->playtime, level->spawnOffset - offset, FRAME);
+    }
+}
+
+// A sound device whose position is that of the moment it is read, as a
+// real one's is: it moves on before each frame rather than during it.
+class CurrentAudio : public engine::HeadlessAudioDriver {
+public:
+    void update(double) override {}
+    void advance(double delta) { HeadlessAudioDriver::update(delta); }
+};
+
+// Frames of a loaded window: 65 ms each, and a stall of 0.85 s every
+// forty. The steps that a stall leaves undone run in the frames after it,
+// later than the moments they stand for; presses made for those moments
+// still land on them, so autoplay grades every note perfect.
+TEST_F(LevelTimingTest, AutoplayStaysPerfectThroughStallsWhileTheStepsCatchUp) {
+    tree.reset();
+    auto owned = std::make_unique<CurrentAudio>();
+    CurrentAudio* device = owned.get();
+    engine::servers().audio.setDriver(std::move(owned));
+    tree = std::make_unique<engine::SceneTree>();
+    tree->root()->addChild(std::make_unique<pux::PUXVCSaves>());
+    std::vector<Note> notes;
+    for (int i = 0; i < 240; ++i) {
+        notes.push_back({16 + 2 * i, i % 7 == 3 ? 8 : 16, i % 2});
+    }
+    // Ahead of the level in the tree, as the program adds it: it sees each
+    // step's platforms before the level judges that step's presses.
+    auto* autoplay = tree->root()->addChild(std::make_unique<Autoplay>());
+    makeLevel(makeBeatmap(120, notes, 80), 1.0, 2);
+    autoplay->target = level;
+    for (int frame = 0; frame < 3000 && level->winScreenDraws == 0; ++frame) {
+        const double dt = frame % 40 == 39 ? 0.85 : 0.065;
+        device->advance(dt);
+        tree->iterate(dt);
+    }
+    ASSERT_EQ(level->winScreenDraws, 1);
+    EXPECT_EQ(level->lives, 5);
+    EXPECT_DOUBLE_EQ(level->score, static_cast<double>(level->expiredNotes));
+}
+
+// A device that is heard `lag` seconds after its mixer, and says so.
+class LaggingAudio : public engine::HeadlessAudioDriver {
+public:
+    explicit LaggingAudio(double lag) : lag_(lag) {}
+    double position(engine::VoiceId voice) const override {
+        return std::max(0.0, HeadlessAudioDriver::position(voice) - lag_);
+    }
+    double outputLatency() const override { return lag_; }
+
+private:
+    double lag_;
+};
+
+// The device's output latency and the player's offset both move the track
+// against the clock: at the moment a note is heard, its platform is 35 px
+// above the hit line plus the offset's fall to come.
+TEST_F(LevelTimingTest, APlatformIsAtItsHeightWhenItsNoteIsHeard) {
+    for (double latency : {0.0, 0.05, 0.15}) {
+        for (double offset : {0.0, 0.12}) {
+            SCOPED_TRACE(latency);
+            SCOPED_TRACE(offset);
+            tree.reset();
+            engine::servers().audio.setDriver(std::make_unique<LaggingAudio>(latency));
+            tree = std::make_unique<engine::SceneTree>();
+            tree->root()->addChild(std::make_unique<pux::PUXVCSaves>());
+            // Tick 64 at 120 BPM: the note sounds 8 s into the track.
+            makeLevel(makeBeatmap(120, {{64, 16, 0}, {400, 16, 0}}));
+            level->timingOffset = offset;
+            level->recalculateSpeedOffset();
+            const double noteAt = 8.0;
+            double heardBefore = 0, yBefore = 0;
+            std::optional<double> yWhenHeard;
+            for (int frame = 0; frame < 60 * 20 && !yWhenHeard; ++frame) {
+                steps(1);
+                if (level->spawnedNotes.empty()) {
+                    continue;
+                }
+                double heard = track()->getPlaybackPosition();
+                double y = level->spawnedNotes.front()->position.y;
+                if (heard >= noteAt && heardBefore < noteAt && heardBefore > 0) {
+                    double f = (noteAt - heardBefore) / (heard - heardBefore);
+                    yWhenHeard = yBefore + f * (y - yBefore);
+                }
+                heardBefore = heard;
+                yBefore = y;
+            }
+            ASSERT_TRUE(yWhenHeard.has_value());
+            const double expected = level->hitLineY() - 35 - offset * level->noteSpeed;
+            // The headless device counts the whole frame in which the track
+            // starts as played, so it is heard up to a frame early.
+            EXPECT_NEAR(*yWhenHeard, expected, FRAME * level->noteSpeed + 2.0);
+        }
     }
 }
 

@@ -1,0 +1,206 @@
+#include "classes/my_music/song_listener.h"
+
+#include <aubio/aubio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tumblepaw {
+
+namespace {
+
+// aubio works on a copy at about 22 kHz: onsets and beats need no more, and
+// it halves the work for the usual 44.1 and 48 kHz files.
+constexpr int LISTEN_RATE_FLOOR = 22050;
+constexpr uint_t ONSET_WINDOW = 1024;
+constexpr uint_t ONSET_HOP = 256;
+constexpr uint_t TEMPO_WINDOW = 512;
+constexpr uint_t TEMPO_HOP = 256;
+// Loudness envelope used to place each onset and measure its sustain.
+constexpr int ENVELOPE_BLOCK = 32;
+
+struct AubioDeleter {
+    void operator()(aubio_onset_t* o) const { del_aubio_onset(o); }
+    void operator()(aubio_tempo_t* t) const { del_aubio_tempo(t); }
+    void operator()(fvec_t* v) const { del_fvec(v); }
+};
+
+std::vector<float> downsample(const std::vector<float>& mono, int factor) {
+    if (factor <= 1) {
+        return mono;
+    }
+    std::vector<float> out(mono.size() / static_cast<std::size_t>(factor));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float sum = 0.0f;
+        for (int k = 0; k < factor; ++k) {
+            sum += mono[i * static_cast<std::size_t>(factor) + static_cast<std::size_t>(k)];
+        }
+        out[i] = sum / static_cast<float>(factor);
+    }
+    return out;
+}
+
+// Root mean square loudness of each block of ENVELOPE_BLOCK samples.
+std::vector<float> envelopeOf(const std::vector<float>& samples) {
+    std::vector<float> env(samples.size() / ENVELOPE_BLOCK);
+    for (std::size_t b = 0; b < env.size(); ++b) {
+        double sum = 0.0;
+        for (int k = 0; k < ENVELOPE_BLOCK; ++k) {
+            const double s = samples[b * ENVELOPE_BLOCK + static_cast<std::size_t>(k)];
+            sum += s * s;
+        }
+        env[b] = static_cast<float>(std::sqrt(sum / ENVELOPE_BLOCK));
+    }
+    return env;
+}
+
+// The detector reports an onset within a hop or so of where it begins; the
+// envelope places it on the block where the loudness has made a fifth of
+// its rise, which is within a millisecond or two of the sound's start.
+double placeOnset(const std::vector<float>& env, double blockSeconds, double roughSeconds) {
+    const auto n = static_cast<long>(env.size());
+    const long centre = std::lround(roughSeconds / blockSeconds);
+    const long from = std::clamp(centre - static_cast<long>(0.030 / blockSeconds), 0L, n - 1);
+    const long to = std::clamp(centre + static_cast<long>(0.020 / blockSeconds), 0L, n - 1);
+    if (to - from < 2) {
+        return roughSeconds;
+    }
+    long peak = from;
+    for (long b = from; b <= to; ++b) {
+        if (env[b] > env[peak]) {
+            peak = b;
+        }
+    }
+    long low = from;
+    for (long b = from; b <= peak; ++b) {
+        if (env[b] <= env[low]) {
+            low = b;
+        }
+    }
+    const float rise = env[peak] - env[low];
+    if (rise <= 0.0f) {
+        return roughSeconds;
+    }
+    for (long b = low; b <= peak; ++b) {
+        if (env[b] >= env[low] + 0.2f * rise) {
+            return static_cast<double>(b) * blockSeconds;
+        }
+    }
+    return roughSeconds;
+}
+
+double sustainOf(const std::vector<float>& env, double blockSeconds, double seconds) {
+    const auto n = static_cast<long>(env.size());
+    long b = std::clamp(std::lround(seconds / blockSeconds), 0L, std::max(0L, n - 1));
+    const long peakEnd = std::min(n, b + static_cast<long>(0.04 / blockSeconds) + 1);
+    float peak = 0.0f;
+    for (long k = b; k < peakEnd; ++k) {
+        peak = std::max(peak, env[k]);
+    }
+    long k = b;
+    while (k < n && (k < peakEnd || env[k] >= 0.5f * peak)) {
+        ++k;
+    }
+    return static_cast<double>(k - b) * blockSeconds;
+}
+
+double brightnessOf(const std::vector<float>& samples, int rate, double seconds) {
+    const auto start = static_cast<std::size_t>(std::max(0.0, seconds) * rate);
+    const std::size_t end = std::min(samples.size(), start + static_cast<std::size_t>(rate / 25));
+    if (end <= start + 1) {
+        return 0.0;
+    }
+    int changes = 0;
+    for (std::size_t i = start + 1; i < end; ++i) {
+        changes += (samples[i - 1] < 0.0f) != (samples[i] < 0.0f) ? 1 : 0;
+    }
+    return static_cast<double>(changes) / static_cast<double>(end - start);
+}
+
+} // namespace
+
+Listening listenToSong(const std::vector<float>& mono, int sampleRate,
+                       const std::function<void(float)>& progress, const std::atomic<bool>* cancel) {
+    Listening heard;
+    const int factor = std::max(1, sampleRate / LISTEN_RATE_FLOOR);
+    const std::vector<float> samples = downsample(mono, factor);
+    const int rate = sampleRate / factor;
+    heard.seconds = static_cast<double>(mono.size()) / sampleRate;
+
+    std::unique_ptr<aubio_onset_t, AubioDeleter> onset(
+        new_aubio_onset("hfc", ONSET_WINDOW, ONSET_HOP, static_cast<uint_t>(rate)));
+    std::unique_ptr<aubio_tempo_t, AubioDeleter> tempo(
+        new_aubio_tempo("default", TEMPO_WINDOW, TEMPO_HOP, static_cast<uint_t>(rate)));
+    std::unique_ptr<fvec_t, AubioDeleter> hop(new_fvec(ONSET_HOP));
+    std::unique_ptr<fvec_t, AubioDeleter> tempoHop(new_fvec(TEMPO_HOP));
+    std::unique_ptr<fvec_t, AubioDeleter> onsetOut(new_fvec(1));
+    std::unique_ptr<fvec_t, AubioDeleter> tempoOut(new_fvec(1));
+    if (!onset || !tempo || !hop || !tempoHop || !onsetOut || !tempoOut) {
+        return heard;
+    }
+    aubio_onset_set_minioi_ms(onset.get(), 50.0f);
+
+    struct Rough {
+        double seconds;
+        double strength;
+    };
+    std::vector<Rough> rough;
+    std::vector<double> beats;
+    const std::size_t hops = samples.size() / ONSET_HOP;
+    for (std::size_t h = 0; h < hops; ++h) {
+        if ((h & 255U) == 0) {
+            if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+                heard.cancelled = true;
+                return heard;
+            }
+            if (progress) {
+                progress(static_cast<float>(h) / static_cast<float>(hops));
+            }
+        }
+        std::copy_n(samples.begin() + static_cast<long>(h * ONSET_HOP), ONSET_HOP, hop->data);
+        aubio_onset_do(onset.get(), hop.get(), onsetOut.get());
+        if (onsetOut->data[0] != 0.0f) {
+            rough.push_back({aubio_onset_get_last_s(onset.get()), aubio_onset_get_descriptor(onset.get())});
+        }
+        {
+            std::copy_n(hop->data, TEMPO_HOP, tempoHop->data);
+            aubio_tempo_do(tempo.get(), tempoHop.get(), tempoOut.get());
+            if (tempoOut->data[0] != 0.0f) {
+                beats.push_back(aubio_tempo_get_last_s(tempo.get()));
+            }
+        }
+    }
+    // The tracker's tempo: the median time between its beats (its own
+    // running estimate wanders in the first seconds and in breaks).
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < beats.size(); ++i) {
+        if (beats[i] > beats[i - 1]) {
+            gaps.push_back(beats[i] - beats[i - 1]);
+        }
+    }
+    if (!gaps.empty()) {
+        auto mid = gaps.begin() + static_cast<long>(gaps.size() / 2);
+        std::nth_element(gaps.begin(), mid, gaps.end());
+        heard.trackerBpm = 60.0 / *mid;
+    }
+    heard.trackerBeats = std::move(beats);
+
+    const std::vector<float> env = envelopeOf(samples);
+    const double blockSeconds = static_cast<double>(ENVELOPE_BLOCK) / rate;
+    heard.onsets.reserve(rough.size());
+    for (const Rough& r : rough) {
+        HeardOnset o;
+        o.seconds = env.empty() ? r.seconds : placeOnset(env, blockSeconds, r.seconds);
+        o.strength = r.strength;
+        o.sustain = env.empty() ? 0.0 : sustainOf(env, blockSeconds, o.seconds);
+        o.brightness = brightnessOf(samples, rate, o.seconds);
+        heard.onsets.push_back(o);
+    }
+    if (progress) {
+        progress(1.0f);
+    }
+    return heard;
+}
+
+} // namespace tumblepaw

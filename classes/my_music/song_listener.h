@@ -1,0 +1,41 @@
+#pragma once
+// The listening half of the charter: what a song's sound says, through
+// aubio's onset detector and beat tracker, before any note is placed.
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace tumblepaw {
+
+// A sound starting in the song.
+struct HeardOnset {
+    // When it starts, in seconds from the start of the song.
+    double seconds = 0.0;
+    // How sharply it starts (aubio's onset descriptor); compares onsets of
+    // one song only.
+    double strength = 0.0;
+    // How long its loudness stays above half its peak, in seconds: a struck
+    // drum falls at once, a held chord or a sung note lasts.
+    double sustain = 0.0;
+    // Share of sign changes in the sound just after the start: high for
+    // cymbals and bright sounds, low for a kick or a bass.
+    double brightness = 0.0;
+};
+
+struct Listening {
+    std::vector<HeardOnset> onsets;
+    // The beat tracker's tempo, in beats per minute (0 when it heard none).
+    double trackerBpm = 0.0;
+    // Where the beat tracker heard beats, in seconds.
+    std::vector<double> trackerBeats;
+    double seconds = 0.0;
+    bool cancelled = false;
+};
+
+// `progress` is called with 0..1 of this step now and then; `cancel` is
+// checked every few hundred milliseconds of sound.
+Listening listenToSong(const std::vector<float>& mono, int sampleRate,
+                       const std::function<void(float)>& progress, const std::atomic<bool>* cancel);
+
+} // namespace tumblepaw
