@@ -25,8 +25,9 @@ const CONFIRM = { x: VIEW_W / 2, y: 960 - 740 + 1280 + 75 };
 const LANES = [{ x: VIEW_W / 4, y: 1652 + 128 }, { x: (3 * VIEW_W) / 4, y: 1652 + 128 }];
 const ASKED = /^ResourceLoader: asking for data consent and age confirmation$/;
 const FOUND = /^ResourceLoader: data consent found, confirmed age is \d+$/;
-// Autoplay presses at each note's own moment, whatever the frames do.
-const WON = /^LevelController: level ended with win, 100% accuracy and 3 star rating$/;
+// Autoplay presses at each note's own moment, whatever the frames do: every
+// note is perfect.
+const WON = /^LevelController: level ended with win, ([\d.]+)% accuracy and ([123]) star rating$/;
 
 const soundState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
   Module.SDL2.audioContext.state : "none"));
@@ -151,7 +152,7 @@ const STEPS = [
       await waitForLine(s.lines, /^LevelController: beatmap ended$/, 400000, from);
       s.levelShot = await s.page.screenshot();
       await writeFile(join(SHOTS, "level.png"), s.levelShot);
-      await waitForLine(s.lines, WON, 400000, from);
+      const won = (await waitForLine(s.lines, WON, 400000, from)).text.match(WON);
       // The card comes up once the line is out: wait for it in the picture.
       for (let tries = 0; ; ++tries) {
         s.winShot = await s.page.screenshot();
@@ -160,6 +161,7 @@ const STEPS = [
         assert.ok(tries < 120, "the win card did not come up");
       }
       await writeFile(join(SHOTS, "win.png"), s.winShot);
+      assert.deepEqual([won[1], won[2]], ["100", "3"], `autoplay won with ${won[1]} % accuracy`);
     },
   },
   {
