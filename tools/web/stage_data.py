@@ -11,6 +11,10 @@ download:
     length, rate and channels so the splash can load the beatmaps without them;
     so is the tutorial's background music (LATE_SOUNDS), a third of the core
     otherwise, which no screen before the tutorial plays.
+  - the atlas pages (sprites/atlas) left out: the game reads every image
+    from its own file all the same (the atlas only batches the drawing), so
+    with them the art would be downloaded twice; without them each image is
+    drawn from its own file, the same picture;
   - the art's PNGs recompressed losslessly (optipng; a file whose decoded
     pixels would differ in any way keeps its original bytes).
 Everything else (texts, beatmaps, short sounds) is copied as it is.
@@ -30,6 +34,9 @@ import track_manifest  # noqa: E402
 
 # Characters every face keeps whatever the texts say: printable ASCII (scores,
 # percentages, names typed in Latin letters) and a few signs the layouts use.
+# Folders of the data that the browser build leaves out (see above).
+LEFT_OUT = ("sprites/atlas",)
+
 # Music among the sounds that arrives later, like a track (the game keeps its
 # time silently until then): data paths.
 LATE_SOUNDS = ("sounds/elevator.mp3",)
@@ -139,7 +146,13 @@ def main() -> int:
         if item.name in ("fonts", "beats"):
             continue
         if item.is_dir():
-            shutil.copytree(item, stage / item.name, ignore=lambda d, names: [n for n in names if Path(d) / n in late])
+            shutil.copytree(
+                item,
+                stage / item.name,
+                ignore=lambda d, names: [
+                    n for n in names if Path(d) / n in late or (Path(d) / n).relative_to(data).as_posix() in LEFT_OUT
+                ],
+            )
         else:
             shutil.copy2(item, stage / item.name)
     for f in sorted((data / "beats").rglob("*")):

@@ -27,8 +27,12 @@ EM_JS(int, web_plural_category, (const char* locale, int length, double count, c
     var category = "other";
     try {
         // "ru_RU" is "ru-RU" to the browser; a tag it cannot read throws.
+        // No locale is the root locale, whose only category is "other" (a
+        // browser would take its own language for it).
         var tag = UTF8ToString(locale, length).split("_").join("-");
-        category = new Intl.PluralRules(tag || "und").select(count);
+        if (tag) {
+            category = new Intl.PluralRules(tag).select(count);
+        }
     } catch (e) {
         category = "other";
     }
