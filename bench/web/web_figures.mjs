@@ -19,6 +19,7 @@ import { SITE, VIEW_W, launchChromium, phonePage, serveSite, sleep, tap, waitFor
 
 const MIB = 1024 * 1024;
 const mib = (b) => (b / MIB).toFixed(2) + " MiB";
+const mb = (b) => (b / 1e6).toFixed(2) + " MB";
 
 async function sizes() {
   const wasm = await readFile(join(SITE, "tumblepaw.wasm"));
@@ -54,6 +55,12 @@ async function main() {
     await waitForLine(s.lines, /^ResourceLoader: asking for data consent/, 60000);
     figures.firstVisitMs = performance.now() - start;
     figures.bytesBeforeMenu = server.sent.files.filter((f) => !f.path.endsWith(".mp3")).reduce((a, f) => a + f.bytes, 0);
+    // What a host that compresses (gzip) would send of the same files.
+    figures.gzipBeforeMenu = 0;
+    for (const f of server.sent.files.filter((f) => !f.path.endsWith(".mp3"))) {
+      const body = await readFile(join(SITE, f.path === "/" ? "index.html" : f.path));
+      figures.gzipBeforeMenu += gzipSync(body, { level: 9 }).length;
+    }
     figures.mp3BytesByThen = server.sent.files.filter((f) => f.path.endsWith(".mp3")).reduce((a, f) => a + f.bytes, 0);
     await tap(s.cdp, { x: VIEW_W / 2, y: 960 - 740 + 1280 + 75 });
     await sleep(300);
@@ -97,6 +104,7 @@ async function main() {
   console.log(`wasm: ${mib(figures.wasm)} raw, ${mib(figures.wasmGzip)} gzip, ${mib(figures.wasmBrotli)} brotli`);
   console.log(`site files before the tracks (code, page, core package): ${mib(figures.coreFiles)}`);
   console.log(`loaded before the menu (first visit, no tracks): ${mib(figures.bytesBeforeMenu)}` +
+              ` = ${mb(figures.bytesBeforeMenu)}, ${mb(figures.gzipBeforeMenu)} gzip-compressed` +
               ` (tracks fetched by then in the background: ${mib(figures.mp3BytesByThen)})`);
   console.log(`first visit to the consent card over the menu: ${(figures.firstVisitMs / 1000).toFixed(2)} s`);
   console.log(`returning visit to the interactive menu: ${(figures.returningVisitMs / 1000).toFixed(2)} s`);

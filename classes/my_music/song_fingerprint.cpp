@@ -6,6 +6,22 @@
 
 namespace tumblepaw {
 
+namespace {
+
+// A file time as time since the Unix epoch. The libc++ of the browser build
+// (before version 15) has no file_clock::to_sys; its file clock counts from
+// the Unix epoch itself.
+std::filesystem::file_time_type::duration sinceUnixEpoch(std::filesystem::file_time_type t) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+    return t.time_since_epoch();
+#else
+    return std::chrono::duration_cast<std::filesystem::file_time_type::duration>(
+        std::chrono::file_clock::to_sys(t).time_since_epoch());
+#endif
+}
+
+} // namespace
+
 std::optional<SongFingerprint> SongFingerprint::of(const std::filesystem::path& file) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
@@ -34,10 +50,8 @@ std::optional<SongFingerprint> SongFingerprint::of(const std::filesystem::path& 
     }
     SongFingerprint print;
     print.size = size;
-    // On the file clock's own epoch: the time is only ever compared with one
-    // this same build wrote (the browser's C++ library has no conversion to
-    // the system clock).
-    print.mtime = std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
+    // In Unix time, whatever the file clock's own epoch is.
+    print.mtime = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceUnixEpoch(written)).count();
     print.digest = engine::toHex(engine::sha256(bytes));
     return print;
 }

@@ -1,9 +1,11 @@
 // The browser build end to end, in Debian's Chromium emulating a phone
 // (390x844 at 3x, touch, sound only after a touch), served from 127.0.0.1:
 // the first visit's consent card, Confirm by touch, the menu, the save
-// surviving a reload, an autoplayed level to its win, two fingers on both
-// lane buttons at once, the sound running after the first touch, the
-// page's safe-area insets (a notched phone's, emulated) reaching the game.
+// surviving a reload, an autoplayed level to its win with every note
+// perfect, the picture filling the screen with nothing cut off, two fingers
+// on both lane buttons at once, the sound running after the first touch,
+// the page's safe-area insets (a notched phone's, emulated) reaching the
+// game, and the browser's own Unicode rules as the game uses them.
 //
 //   scripts/web-test        (builds the site first when it is missing)
 //
@@ -11,7 +13,7 @@
 
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
+import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
   ROOT, VIEW_W, launchChromium, phonePage, serveSite, sleep, tap, touchDown, touchUp, waitForLine,
@@ -23,9 +25,9 @@ const CONFIRM = { x: VIEW_W / 2, y: 960 - 740 + 1280 + 75 };
 const LANES = [{ x: VIEW_W / 4, y: 1652 + 128 }, { x: (3 * VIEW_W) / 4, y: 1652 + 128 }];
 const ASKED = /^ResourceLoader: asking for data consent and age confirmation$/;
 const FOUND = /^ResourceLoader: data consent found, confirmed age is \d+$/;
-// Autoplay presses on the frame nearest each note: with the software-drawn
-// frames of a headless browser some land in "good" rather than "perfect".
-const WON = /^LevelController: level ended with win, [\d.]+% accuracy and [123] star rating$/;
+// Autoplay presses at each note's own moment, whatever the frames do: every
+// note is perfect.
+const WON = /^LevelController: level ended with win, ([\d.]+)% accuracy and ([123]) star rating$/;
 
 const soundState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
   Module.SDL2.audioContext.state : "none"));
@@ -51,6 +53,50 @@ async function coloursAt(page, points, half = 12) {
     });
   }, Buffer.from(png).toString("base64"), css.map((c) => ({ x: c.x - half, y: c.y - half - top })));
 }
+// What a picture of the whole page shows at its edges and along given rows
+// (CSS pixels): per edge, the share of near-black pixels in a strip 3 px
+// deep (bars where the game does not reach); per row, the first and last
+// column whose colour passes `kind` ("card": the cream of the cards, "text":
+// the HUD's grey-white letters, brighter than the scene and unsaturated).
+async function pictureFacts(page, png, rows) {
+  return page.evaluate(async (b64, rows) => {
+    const img = await createImageBitmap(await (await fetch("data:image/png;base64," + b64)).blob());
+    const c = new OffscreenCanvas(img.width, img.height).getContext("2d");
+    c.drawImage(img, 0, 0);
+    const k = img.width / 390, w = img.width, h = img.height;
+    const all = c.getImageData(0, 0, w, h).data;
+    const at = (x, y) => all.subarray(4 * (y * w + x), 4 * (y * w + x) + 3);
+    const kinds = {
+      card: ([r, g, b]) => r > 230 && g > 220 && b > 195 && b < 235,
+      text: ([r, g, b]) => Math.max(r, g, b) - Math.min(r, g, b) < 25 && r > 120,
+    };
+    const dark = (x0, y0, x1, y1) => {
+      let n = 0, all = 0;
+      for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x, ++all) if (Math.max(...at(x, y)) < 24) ++n;
+      return n / all;
+    };
+    const d = Math.round(3 * k);
+    const edges = { top: dark(0, 0, w, d), bottom: dark(0, h - d, w, h), left: dark(0, 0, d, h), right: dark(w - d, 0, w, h) };
+    const runs = rows.map(({ y0, y1, kind }) => {
+      let first = Infinity, last = -Infinity;
+      for (let y = Math.round(y0 * k); y < Math.round(y1 * k); ++y) {
+        for (let x = 0; x < w; ++x) {
+          if (kinds[kind](at(x, y))) { first = Math.min(first, x / k); last = Math.max(last, (x + 1) / k); }
+        }
+      }
+      return { first, last };
+    });
+    return { edges, runs };
+  }, Buffer.from(png).toString("base64"), rows);
+}
+
+// Bars would be dark strips along an edge; a little dark art may touch one.
+function assertNoBars(facts, what) {
+  for (const [edge, share] of Object.entries(facts.edges)) {
+    assert.ok(share < 0.5, `${what}: a dark bar along the ${edge} edge (${(share * 100).toFixed(0)} % near black)`);
+  }
+}
+
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
 const STEPS = [
@@ -93,17 +139,52 @@ const STEPS = [
     },
   },
   {
-    name: "options from the address: an autoplayed level reaches the win line",
+    name: "options from the address: an autoplayed level, with sound, wins with every note perfect",
     async run(s) {
       const from = s.lines.length;
-      await s.page.goto(s.url + "index.html?args=--play+test:0:2+--autoplay");
-      // The boot, the splash (5 s) and the intro (2 s), then some play.
+      await s.page.goto(s.url + "index.html?args=--play+vanilla:0:2+--autoplay");
       await waitForLine(s.lines, FOUND, 60000, from);
-      await sleep(12000);
-      await s.page.screenshot({ path: join(SHOTS, "level.png") });
-      await waitForLine(s.lines, WON, 120000, from);
-      await sleep(2500);
-      await s.page.screenshot({ path: join(SHOTS, "win.png") });
+      // A touch on the splash lets the sound play, so the level keeps time
+      // by the music as a player's does.
+      await tap(s.cdp, { x: VIEW_W / 2, y: 200 });
+      await s.page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 10000 });
+      // The last notes still fall when the map has run out.
+      await waitForLine(s.lines, /^LevelController: beatmap ended$/, 400000, from);
+      s.levelShot = await s.page.screenshot();
+      await writeFile(join(SHOTS, "level.png"), s.levelShot);
+      const won = (await waitForLine(s.lines, WON, 400000, from)).text.match(WON);
+      // The card comes up once the line is out: wait for it in the picture.
+      for (let tries = 0; ; ++tries) {
+        s.winShot = await s.page.screenshot();
+        const facts = await pictureFacts(s.page, s.winShot, [{ y0: 418, y1: 422, kind: "card" }]);
+        if (facts.runs[0].last - facts.runs[0].first > 200) break;
+        assert.ok(tries < 120, "the win card did not come up");
+      }
+      await writeFile(join(SHOTS, "win.png"), s.winShot);
+      assert.deepEqual([won[1], won[2]], ["100", "3"], `autoplay won with ${won[1]} % accuracy`);
+    },
+  },
+  {
+    name: "the game fills the phone's screen and nothing runs past its edges",
+    async run(s) {
+      const canvas = await s.page.evaluate(() => {
+        const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+        return { x: r.x, y: r.y, w: r.width, h: r.height, bw: c.width, bh: c.height };
+      });
+      assert.deepEqual([canvas.x, canvas.y, canvas.w, canvas.h], [0, 0, 390, 844], "the canvas covers the page");
+      assert.ok(Math.abs(canvas.bw / canvas.bh - 390 / 844) < 0.01, `drawing buffer ${canvas.bw}x${canvas.bh}`);
+      assertNoBars(await pictureFacts(s.page, s.levelShot, []), "level");
+      const win = await pictureFacts(s.page, s.winShot, [
+        { y0: 418, y1: 422, kind: "card" }, // across the win card's middle
+        { y0: 30, y1: 62, kind: "text" },   // the accuracy, top right
+      ]);
+      assertNoBars(win, "win");
+      const [card, hud] = win.runs;
+      // The card sits whole inside the screen, as far from either side.
+      assert.ok(card.first > 4 && card.last < 386, `the win card spans ${card.first}..${card.last} of 390`);
+      assert.ok(Math.abs(card.first - (390 - card.last)) < 4, `the win card is off centre: ${card.first}..${card.last}`);
+      // The accuracy's letters end before the right edge.
+      assert.ok(hud.last > 300 && hud.last < 388, `the accuracy ends at ${hud.last} of 390`);
     },
   },
   {
@@ -138,16 +219,44 @@ const STEPS = [
         await s.page.reload();
         await waitForLine(s.lines, /^video: the page's safe-area insets are 0, 47, 0, 34 CSS pixels$/, 60000, from);
         await waitForLine(s.lines, FOUND, 60000, from);
-        await sleep(2500);
-        await s.page.screenshot({ path: join(SHOTS, "level_notched.png") });
+        await sleep(2500); // past the level's 2 s intro
+        const shot = await s.page.screenshot();
+        await writeFile(join(SHOTS, "level_notched.png"), shot);
+        // The scene runs on under the notch and the home bar.
+        assertNoBars(await pictureFacts(s.page, shot, []), "notched level");
       } finally {
         await s.cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: {} });
       }
     },
   },
+  {
+    name: "lower-casing and plural rules come from the browser as the game expects them",
+    async run(s) {
+      // Track ids are lowered under the root locale (no language's own
+      // rules): every script's capitals, Greek's final sigma, the dotted
+      // capital I as i and a combining dot.
+      const lower = [
+        ["Café Ñ", "café ñ"], ["ÉTÉ Дом", "été дом"], ["ΟΔΟΣ", "οδος"], ["ĐÊM HÈ", "đêm hè"],
+        ["İ", "i\u0307"], ["夜の歌", "夜の歌"], ["", ""],
+      ];
+      const plural = [
+        ["en_US", 1, "one"], ["en_US", 0, "other"], ["en_US", 2, "other"],
+        ["ru_RU", 1, "one"], ["ru_RU", 3, "few"], ["ru_RU", 5, "many"], ["ru_RU", 21, "one"], ["ru_RU", 1.5, "other"],
+        ["ja_JP", 1, "other"], ["zh_CN", 2, "other"],
+        ["", 1, "other"], ["not a tag!", 1, "other"],
+      ];
+      const got = await s.page.evaluate((lower, plural) => ({
+        lower: lower.map(([text]) => Module.ccall("tumblepaw_lower_case", "string", ["string"], [text])),
+        plural: plural.map(([locale, n]) =>
+          Module.ccall("tumblepaw_plural_category", "string", ["string", "number"], [locale, n])),
+      }), lower, plural);
+      assert.deepEqual(got.lower, lower.map(([, want]) => want));
+      assert.deepEqual(got.plural, plural.map(([, , want]) => want));
+    },
+  },
 ];
 
-test("the browser build on a phone", { timeout: 600000 }, async (t) => {
+test("the browser build on a phone", { timeout: 900000 }, async (t) => {
   await mkdir(SHOTS, { recursive: true });
   const server = await serveSite();
   const browser = await launchChromium();

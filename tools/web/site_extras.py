@@ -77,11 +77,17 @@ def main() -> int:
         digest.update(hashlib.sha256(p.read_bytes()).digest())
     core = [str(p.relative_to(site)) for p in files if not str(p.relative_to(site)).startswith("data/")]
     # The menu's music is the vanilla tracks and the first Play opens the
-    # tutorial: those come first.
-    order = {"vanilla": 0, "tutorial": 1, "hell": 2}
+    # tutorial (its track, and its background music among the sounds): those
+    # come first.
+    order = {"vanilla": 0, "tutorial": 1, "sounds": 1, "hell": 2}
+
+    def group(rel: str) -> str:  # data/beats/<pack>/..., data/sounds/<file>
+        parts = rel.split("/")
+        return parts[2] if parts[1] == "beats" and len(parts) > 3 else parts[1]
+
     music = sorted(
         (str(p.relative_to(site)) for p in files if str(p.relative_to(site)).startswith("data/")),
-        key=lambda rel: (order.get(rel.split("/")[2] if rel.count("/") >= 2 else "", 3), rel))
+        key=lambda rel: (order.get(group(rel), 3), rel))
     text = template.replace("__VERSION__", digest.hexdigest()[:16])
     text = text.replace("__CORE_FILES__", json.dumps(["./"] + core))
     text = text.replace("__MUSIC_FILES__", json.dumps(music))

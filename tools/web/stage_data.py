@@ -8,14 +8,25 @@ download:
     hundred), each file one face, so fonts/fonts.json gets face 0 for them;
   - the tracks' MP3s left out: they are copied beside the site (--music-out)
     and fetched in the background, and data/tracks.json gives each track's
-    length, rate and channels so the splash can load the beatmaps without them.
-Everything else (art, texts, beatmaps, sounds) is copied as it is.
+    length, rate and channels so the splash can load the beatmaps without them;
+    so is the tutorial's background music (LATE_SOUNDS), a third of the core
+    otherwise, which no screen before the tutorial plays.
+  - the atlas pages (sprites/atlas) left out: the game reads every image
+    from its own file all the same (the atlas only batches the drawing), so
+    with them the art would be downloaded twice; without them each image is
+    drawn from its own file, the same picture;
+  - the art's PNGs recompressed losslessly (optipng; a file whose decoded
+    pixels would differ in any way keeps its original bytes).
+Everything else (texts, beatmaps, short sounds) is copied as it is.
 """
 
 import argparse
 import json
+import os
 import shutil
+import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -23,6 +34,13 @@ import track_manifest  # noqa: E402
 
 # Characters every face keeps whatever the texts say: printable ASCII (scores,
 # percentages, names typed in Latin letters) and a few signs the layouts use.
+# Folders of the data that the browser build leaves out (see above).
+LEFT_OUT = ("sprites/atlas",)
+
+# Music among the sounds that arrives later, like a track (the game keeps its
+# time silently until then): data paths.
+LATE_SOUNDS = ("sounds/elevator.mp3",)
+
 ALWAYS = "".join(chr(c) for c in range(0x20, 0x7F)) + "\u00a0…–—‘’“”•×%"
 
 
@@ -83,6 +101,35 @@ def stage_fonts(data: Path, stage: Path, text: str) -> None:
     (fonts_out / "fonts.json").write_text(json.dumps(table, indent=2) + "\n", encoding="utf-8")
 
 
+def pixels(path: Path):
+    from PIL import Image
+
+    with Image.open(path) as image:
+        return image.size, image.convert("RGBA").tobytes()
+
+
+def recompress_png(path: Path) -> int:
+    """Bytes saved by recompressing one PNG without changing its pixels."""
+    trial = path.with_name(path.name + ".opt.png")
+    try:
+        subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", "-out", str(trial), str(path)], check=True)
+        before, after = path.stat().st_size, trial.stat().st_size
+        if after >= before or pixels(trial) != pixels(path):
+            return 0
+        trial.replace(path)
+        return before - after
+    finally:
+        trial.unlink(missing_ok=True)
+
+
+def recompress_pngs(stage: Path) -> None:
+    files = sorted(stage.rglob("*.png"))
+    before = sum(f.stat().st_size for f in files)
+    with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+        saved = sum(pool.map(recompress_png, files))
+    print(f"stage: {len(files)} PNGs: {before} -> {before - saved} bytes", file=sys.stderr)
+
+
 def main() -> int:
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--data", type=Path, required=True, help="the generated data folder")
@@ -93,11 +140,19 @@ def main() -> int:
     stage.mkdir(parents=True, exist_ok=True)
 
     tracks = sorted(p for p in (data / "beats").rglob("*.mp3"))
+    tracks += [data / s for s in LATE_SOUNDS if (data / s).is_file()]
+    late = set(tracks)
     for item in sorted(data.iterdir()):
         if item.name in ("fonts", "beats"):
             continue
         if item.is_dir():
-            shutil.copytree(item, stage / item.name)
+            shutil.copytree(
+                item,
+                stage / item.name,
+                ignore=lambda d, names: [
+                    n for n in names if Path(d) / n in late or (Path(d) / n).relative_to(data).as_posix() in LEFT_OUT
+                ],
+            )
         else:
             shutil.copy2(item, stage / item.name)
     for f in sorted((data / "beats").rglob("*")):
@@ -112,6 +167,7 @@ def main() -> int:
     manifest = track_manifest.manifest_for(data, tracks)
     (stage / track_manifest.MANIFEST_NAME).write_text(json.dumps(manifest, indent=1) + "\n", encoding="utf-8")
     stage_fonts(data, stage, used_characters(data))
+    recompress_pngs(stage)
     return 0
 
 

@@ -488,6 +488,22 @@ void SdlAudioDriver::setDeviceRunning(bool running) {
     }
 }
 
+double SdlAudioDriver::heardPosition(double mixed, double latency) const {
+    if (options_.playedSinceLastMix && bytesPerFrame_ > 0 && rate_ > 0) {
+        const double played = options_.playedSinceLastMix();
+        const double buffer = double(mixBufferBytes.load(std::memory_order_relaxed) / bytesPerFrame_) / rate_;
+        if (std::isfinite(played) && buffer > 0) {
+            // The last buffer handed over ends at `mixed` and begins
+            // `buffer` before it; the device is `played` into it (negative
+            // while the one before still plays). Past its end the device
+            // has run dry: what it plays stops there. The rest of the
+            // latency lies beyond the device's clock.
+            return std::min(mixed, mixed - buffer + played) - std::max(0.0, latency - buffer);
+        }
+    }
+    return mixed - latency;
+}
+
 void SdlAudioDriver::update(double) {
     double t = now();
     double realDelta = t - lastUpdate_;
@@ -542,7 +558,7 @@ void SdlAudioDriver::update(double) {
         // What is heard trails the decoder by the output latency. Small
         // differences are eased in so the clock moves evenly; a large one
         // (a seek, a stall) is taken at once.
-        double heard = std::max(0.0, Mix_GetMusicPosition(v.player) - latency);
+        double heard = std::max(0.0, heardPosition(Mix_GetMusicPosition(v.player), latency));
         double expected = v.smoothed + realDelta;
         double error = heard - expected;
         v.smoothed = std::abs(error) > 0.1 ? heard : expected + error * 0.1;

@@ -15,13 +15,16 @@
 // play keeps time silently and joins in at its place once they arrive.
 //
 // The playing position of music is SDL_mixer's decode position less the
-// output latency (see output_latency.h), smoothed against the real clock so that it moves evenly
+// output latency (see output_latency.h; where the device tells how far it
+// has played into the buffer it was handed last, that stands for the
+// buffer's share of it), smoothed against the real clock so that it moves evenly
 // between the decoder's steps; effects count real time since their start,
 // excluding pauses.
 
 #include "engine/servers/audio_driver.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +44,14 @@ public:
         bool forceDummyDevice = false;
         int sampleRate = 44100;
         int bufferFrames = 512;
+        // Seconds the device has played since the start of the buffer it
+        // was handed last, on the device's own clock (NaN: not known yet).
+        // Needed where the mixing callback runs on the game's own thread (a
+        // browser): the mixer's position then moves in bursts whenever the
+        // page finds time for the callback, and after a late frame runs
+        // ahead of what is heard. Empty: the callback runs beside the game,
+        // on time, and what is heard is the mixer's position less a buffer.
+        std::function<double()> playedSinceLastMix;
     };
 
     // Opens the sound device, falling back to SDL's dummy driver (the game
@@ -111,6 +122,9 @@ private:
 
     SdlAudioDriver() = default;
     double now() const;
+    // What is heard of music mixed up to `mixed` seconds, `latency` being
+    // the output latency.
+    double heardPosition(double mixed, double latency) const;
     // Says once on standard error what buffer and latency the device gave.
     void reportLatency();
     Voice* find(VoiceId id);

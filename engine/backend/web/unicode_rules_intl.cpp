@@ -27,8 +27,12 @@ EM_JS(int, web_plural_category, (const char* locale, int length, double count, c
     var category = "other";
     try {
         // "ru_RU" is "ru-RU" to the browser; a tag it cannot read throws.
+        // No locale is the root locale, whose only category is "other" (a
+        // browser would take its own language for it).
         var tag = UTF8ToString(locale, length).split("_").join("-");
-        category = new Intl.PluralRules(tag || "und").select(count);
+        if (tag) {
+            category = new Intl.PluralRules(tag).select(count);
+        }
     } catch (e) {
         category = "other";
     }
@@ -69,3 +73,19 @@ std::string UnicodeRules::pluralCategory(std::string_view locale, double count) 
 }
 
 } // namespace engine
+
+// The same rules for the page's own checks (the browser build's end-to-end
+// test asks them through Module.ccall): natively the unit tests cover ICU,
+// but only a browser has these. Each returns a buffer kept until its next
+// call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tumblepaw_lower_case(const char* utf8) {
+    static std::string result;
+    result = engine::UnicodeRules::lowerCase(utf8);
+    return result.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tumblepaw_plural_category(const char* locale, double count) {
+    static std::string result;
+    result = engine::UnicodeRules::pluralCategory(locale, count);
+    return result.c_str();
+}

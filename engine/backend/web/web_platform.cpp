@@ -69,6 +69,32 @@ void setSoundSuspended(bool suspended) {
     // clang-format on
 }
 
+// Seconds the page's sound has played since the start of the buffer SDL's
+// script processor filled last, on the audio context's clock, which runs
+// with the sound hardware whatever the page's thread is doing (NaN until a
+// buffer has been filled). Each fill learns when its buffer will play
+// (playbackTime); SDL's handler is wrapped once to note it.
+double soundPlayedSinceLastMix() {
+    // clang-format off
+    return EM_ASM_DOUBLE({
+        var audio = Module.SDL2 && Module.SDL2.audio;
+        var ctx = Module.SDL2 && Module.SDL2.audioContext;
+        var node = audio && audio.scriptProcessorNode;
+        if (!ctx || !node) { return NaN; }
+        if (!node.tumblepawTimed) {
+            var mix = node.onaudioprocess;
+            node.onaudioprocess = function (e) {
+                node.tumblepawPlaysAt = e.playbackTime;
+                mix(e);
+            };
+            node.tumblepawTimed = true;
+        }
+        if (node.tumblepawPlaysAt === undefined) { return NaN; }
+        return ctx.currentTime - node.tumblepawPlaysAt;
+    });
+    // clang-format on
+}
+
 // Whether the page's sound plays: false until the first touch (browsers
 // keep it suspended until then) and while the page is hidden.
 bool soundRunning() {
@@ -182,6 +208,9 @@ void WebPlatform::installServers(Servers& servers) {
     // The page's sound is mixed on the main thread between frames, so the
     // buffer must cover a frame that runs late; 2048 frames is 46 ms.
     audio.bufferFrames = 2048;
+    // That callback comes when the page has time for it, not when the sound
+    // needs it: the browser's audio clock says what is heard.
+    audio.playedSinceLastMix = soundPlayedSinceLastMix;
     if (auto driver = SdlAudioDriver::open(audio, error)) {
         audio_ = driver.get();
         servers.audio.setDriver(std::move(driver));
