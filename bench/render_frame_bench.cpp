@@ -28,6 +28,7 @@
 #include "engine/servers/servers.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -173,33 +174,51 @@ int main(int argc, char** argv) {
         drawGame(f, gl);
     }
 
+    // Each frame is drawn both ways in every round: the normal drawing and
+    // the plain reference drawing (own textures, a draw call a quad, all
+    // blended), so their ratio is measured under the same load.
+    using Drawing = engine::GlRenderDriver::Drawing;
+    const Drawing ways[2] = {Drawing::FAST, Drawing::REFERENCE};
+    const char* wayNames[2] = {"", " (reference drawing)"};
     std::vector<double> passes;
-    std::vector<std::vector<double>> seconds(std::size(frames));
-    std::vector<size_t> drawCalls(std::size(frames)), quads(std::size(frames));
-    std::vector<double> overdraw(std::size(frames));
-    std::vector<std::vector<double>> colourPass(std::size(frames));
+    struct Figures {
+        std::vector<double> seconds, colourPass;
+        size_t drawCalls = 0, quads = 0;
+        double overdraw = 0;
+    };
+    std::vector<std::array<Figures, 2>> figures(std::size(frames));
     for (int r = 0; r < rounds; ++r) {
         double one = timed([&] { drawImages(gl, image, 1); });
         double nine = timed([&] { drawImages(gl, image, 9); });
         passes.push_back((nine - one) / 8);
         for (size_t i = 0; i < std::size(frames); ++i) {
-            double pass = 0;
-            seconds[i].push_back(timed([&] { pass = drawGame(frames[i], gl); }));
-            colourPass[i].push_back(pass);
-            drawCalls[i] = gl.stats().drawCalls;
-            quads[i] = gl.stats().quads;
-            overdraw[i] = gl.stats().overdraw();
+            for (size_t w = 0; w < 2; ++w) {
+                gl.setDrawing(ways[w]);
+                Figures& f = figures[i][w];
+                double pass = 0;
+                f.seconds.push_back(timed([&] { pass = drawGame(frames[i], gl); }));
+                f.colourPass.push_back(pass);
+                f.drawCalls = gl.stats().drawCalls;
+                f.quads = gl.stats().quads;
+                f.overdraw = gl.stats().overdraw();
+            }
+            gl.setDrawing(Drawing::FAST);
         }
     }
     const double pass = median(passes);
     std::printf("one full-screen opaque image: %.2f ms (median of %d rounds)\n", pass * 1e3, rounds);
     for (size_t i = 0; i < std::size(frames); ++i) {
-        const double frame = median(seconds[i]);
-        std::printf(
-            "%s frame: %.1f full-screen passes (%.2f ms, of it %.2f ms the colour pass; %zu draw calls, "
-            "%zu quads, overdraw %.2f)\n",
-            frames[i].name, frame / pass, frame * 1e3, median(colourPass[i]) * 1e3, drawCalls[i], quads[i],
-            overdraw[i]);
+        for (size_t w = 0; w < 2; ++w) {
+            const Figures& f = figures[i][w];
+            const double frame = median(f.seconds);
+            std::printf(
+                "%s frame: %.1f full-screen passes%s (%.2f ms, of it %.2f ms the colour pass; %zu draw "
+                "calls, %zu quads, overdraw %.2f)\n",
+                frames[i].name, frame / pass, wayNames[w], frame * 1e3, median(f.colourPass) * 1e3,
+                f.drawCalls, f.quads, f.overdraw);
+        }
+        std::printf("%s frame: the normal drawing takes %.2f of the reference drawing's time\n",
+                    frames[i].name, median(figures[i][0].seconds) / median(figures[i][1].seconds));
     }
     for (GameFrame& f : frames) {
         f.tree.reset();

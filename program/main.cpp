@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
             engine::MainLoop loop(tree, *platform);
             loop.maxSeconds = options.seconds;
             tumblepaw::ScreenshotTaker screenshots(options.screenshots);
+            if (!options.referenceScreenshots.empty()) {
+                screenshots.alsoDrawReference(options.referenceScreenshots);
+            }
             auto* headless = dynamic_cast<engine::HeadlessPlatform*>(platform.get());
             if (headless != nullptr && headless->nullDriver().offscreen() != nullptr && !options.frameTimes) {
                 screenshots.drawOnlyPictureFrames(headless->nullDriver());

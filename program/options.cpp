@@ -164,6 +164,11 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!flag(out.startupTimes)) {
                 return false;
             }
+        } else if (name == "--reference-screenshots") {
+            if (!value(v)) {
+                return false;
+            }
+            out.referenceScreenshots = std::string(v);
         } else if (name == "--seconds") {
             if (!value(v)) {
                 return false;
@@ -243,7 +248,8 @@ std::string usageText() {
            "  --user-dir DIR            folder of the save file\n"
            "  --data-dir DIR            folder of the packaged data (default: ../share/tumblepaw\n"
            "                            beside the program's folder, else the build's data)\n"
-           "  --play PACK:TRACK:DIFF    play a level after the boot (track from 0, difficulty 0-2)\n"
+           "  --play PACK:TRACK:DIFF    play a level after the boot (track from 0, difficulty 0-2;\n"
+           "                            music:N:D is the N-th song of My music)\n"
            "  --tutorial                play the tutorial after the boot\n"
            "  --autoplay                press every lane at the perfect moment\n"
            "  --input FILE              scripted presses, releases and taps by game time\n"
@@ -257,7 +263,9 @@ std::string usageText() {
            "  --demo-controls           show the on-screen controls for demonstration\n"
            "  --frame-times             print the median and 99th percentile frame time at exit\n"
            "  --startup-times           print where the time up to the first screen after the\n"
-           "                            splash went (window, shaders, sound, images, glyphs)\n";
+           "                            splash went (window, shaders, sound, images, glyphs)\n"
+           "  --reference-screenshots DIR  also draw each screenshot the plain way (no atlas,\n"
+           "                            no batching, all blended) into DIR, to compare against\n";
 }
 
 } // namespace tumblepaw

@@ -2,9 +2,13 @@
 
 #include "engine/backend/headless/null_render_driver.h"
 #include "engine/backend/sdl/image_io.h"
+#include "engine/backend/sdl/offscreen_render_driver.h"
 #include "engine/core/log.h"
 #include "engine/scene/canvas.h"
+#include "engine/scene/scene_renderer.h"
 #include "engine/scene/scene_tree.h"
+
+#include <filesystem>
 
 namespace tumblepaw {
 
@@ -68,8 +72,35 @@ void ScreenshotTaker::take(size_t i, engine::SceneTree& tree) {
         engine::logError("tumblepaw: screenshot " + shots_[i].file + " could not be written");
         failed_[i] = true;
     } else {
-        done_[i] = true;
+        done_[i] = referenceFolder_.empty() || takeReference(i, tree);
+        failed_[i] = !done_[i];
     }
+}
+
+bool ScreenshotTaker::takeReference(size_t i, engine::SceneTree& tree) {
+    auto* offscreen =
+        driver_ != nullptr ? dynamic_cast<engine::OffscreenRenderDriver*>(driver_->offscreen()) : nullptr;
+    const std::string file =
+        (std::filesystem::path(referenceFolder_) / std::filesystem::path(shots_[i].file).filename()).string();
+    if (offscreen == nullptr) {
+        engine::logError("tumblepaw: reference picture " + file + " not taken: no offscreen renderer");
+        return false;
+    }
+    // The same frame again, nothing in the tree having moved.
+    engine::GlRenderDriver& gl = offscreen->gl();
+    const engine::GlRenderDriver::Drawing before = gl.drawing();
+    gl.setDrawing(engine::GlRenderDriver::Drawing::REFERENCE);
+    engine::SceneRenderer renderer;
+    renderer.renderFrame(tree, *offscreen);
+    std::optional<engine::Image> picture = offscreen->readPixels();
+    gl.setDrawing(before);
+    std::error_code ec;
+    std::filesystem::create_directories(referenceFolder_, ec);
+    if (!picture || !writePng(file, *picture)) {
+        engine::logError("tumblepaw: reference picture " + file + " could not be written");
+        return false;
+    }
+    return true;
 }
 
 bool ScreenshotTaker::allTaken() const {

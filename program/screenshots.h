@@ -24,6 +24,10 @@ class ScreenshotTaker {
 public:
     explicit ScreenshotTaker(std::vector<Options::Screenshot> shots) : shots_(std::move(shots)) {}
 
+    // Each picture is also drawn the plain way (the renderer's reference
+    // drawing) from the same frame into `folder`, under its file name.
+    void alsoDrawReference(std::string folder) { referenceFolder_ = std::move(folder); }
+
     // Lets `driver` (the headless platform's, with its offscreen renderer)
     // draw only the frames a picture needs. Without it every frame is drawn,
     // as a window does anyway.
@@ -39,6 +43,7 @@ public:
 private:
     bool pending(size_t i) const { return !done_[i] && !failed_[i]; }
     void take(size_t i, engine::SceneTree& tree);
+    bool takeReference(size_t i, engine::SceneTree& tree);
 
     std::vector<Options::Screenshot> shots_;
     std::vector<bool> done_ = std::vector<bool>(shots_.size(), false);
@@ -47,6 +52,7 @@ private:
     // A picture came due in a frame that was not drawn (the game changed its
     // time scale within the frame): the next frame is drawn for it.
     bool late_ = false;
+    std::string referenceFolder_;
 };
 
 // Writes `image` as a compressed PNG; false when it cannot be written.

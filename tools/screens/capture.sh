@@ -8,6 +8,9 @@
 #   OUT_DIR  receives <locale>/<screen>.png
 #   LOCALES  en_US ja_JP ru_RU zh_CN vi_VN by default
 # The taps are the places of the controls on the 1080 x 1920 viewport.
+# With SCREENS_REFERENCE_DIR set, each picture is also drawn the renderer's
+# plain way from the same frame into SCREENS_REFERENCE_DIR/<locale>/<screen>.png
+# (no atlas, no batching, all blended), for compare.py to hold the two against.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 binary="$(realpath "$1")"
@@ -32,6 +35,7 @@ run() {
     while (($#)) && [[ "$1" != -- ]]; do args+=("$1"); shift; done
     shift
     for shot in "$@"; do shots+=(--screenshot "$out/$locale/${shot%@*}.png@${shot#*@}"); done
+    [[ -z "${SCREENS_REFERENCE_DIR:-}" ]] || shots+=(--reference-screenshots "$SCREENS_REFERENCE_DIR/$locale")
     mkdir -p "$dir" "$out/$locale"
     ((first)) || returning_player "$dir/user" "$locale"
     printf '%b' "$input" >"$dir/input.txt"

@@ -77,7 +77,8 @@ namespace engine {
     X(void, DeleteSamplers, (GLsizei n, const GLuint* s))                                                    \
     X(void, BindSampler, (GLuint unit, GLuint s))                                                            \
     X(void, SamplerParameteri, (GLuint s, GLenum pname, GLint param))                                        \
-    X(void, Finish, (void))
+    X(void, Finish, (void))                                                                                  \
+    X(void, GetIntegerv, (GLenum pname, GLint * out))
 
 struct GlFunctions {
 #define TUMBLEPAW_GL_MEMBER(ret, name, params) ret(APIENTRY* name) params = nullptr;

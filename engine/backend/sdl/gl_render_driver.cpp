@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace engine {
 
@@ -231,6 +233,7 @@ bool GlRenderDriver::init(std::string& error) {
         gl_.SamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
+    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     textures_ = std::make_unique<GlTextureStore>(gl_, window_.id());
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     white_ = textures_->create(1, 1, whitePixel);
@@ -377,27 +380,34 @@ double GlRenderDriver::coveredPixels(const Vector2 corners[4], const int* clip) 
 }
 
 void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv,
-                             const Color& c) {
+                             const Color& c, bool opaqueTexels, std::optional<Vector2> white) {
     if (c.a <= 0) {
         // Premultiplied, a fully transparent quad adds nothing to any pixel.
         return;
     }
     bool clipped = !clipStack_.empty();
-    const bool blended = c.a < 1.0f || !textures_->isOpaque(texture);
+    const bool reference = drawing_ == Drawing::REFERENCE;
+    const bool blended = reference || c.a < 1.0f || !opaqueTexels;
     if (!blended && !clipped && coversTarget(corners)) {
         // Nothing drawn so far this frame can show: drop it, and the clear.
         vertices_.clear();
         batches_.clear();
+        quads_.clear();
         clearNeeded_ = false;
         stats_.pixelsTouched = 0;
     }
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().sampler != sampler ||
-        batches_.back().blended != blended || batches_.back().clipped != clipped ||
+    // An opaque quad joins a blended run of its texture: blending a fully
+    // opaque sample gives the same pixel, and a draw call costs more than
+    // the blending it would spare.
+    if (reference || batches_.empty() || batches_.back().texture != texture ||
+        batches_.back().sampler != sampler || (batches_.back().blended != blended && blended) ||
+        batches_.back().clipped != clipped ||
         (clipped && std::memcmp(batches_.back().clip, clipStack_.back().data(), sizeof(int) * 4) != 0)) {
         Batch b;
         b.texture = texture;
         b.sampler = sampler;
         b.blended = blended;
+        b.white = white;
         b.firstQuad = vertices_.size() / 4;
         b.clipped = clipped;
         if (clipped) {
@@ -405,7 +415,9 @@ void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corne
         }
         batches_.push_back(b);
     }
-    stats_.pixelsTouched += coveredPixels(corners, clipped ? clipStack_.back().data() : nullptr);
+    const double pixels = coveredPixels(corners, clipped ? clipStack_.back().data() : nullptr);
+    stats_.pixelsTouched += pixels;
+    quads_.push_back({!reference && c.a >= 1.0f && opaqueTexels, pixels});
     float a = c.a;
     float r = c.r * a, g = c.g * a, bl = c.b * a;
     float u0 = uv.position.x, v0 = uv.position.y, u1 = uv.position.x + uv.size.x,
@@ -432,26 +444,42 @@ void GlRenderDriver::submit(const Canvas& canvas) {
     };
     const Rect2 fullUv(0, 0, 1, 1);
     Vector2 corners[4];
+    // A rectangle samples white: the white texel of the atlas page being
+    // drawn, when there is one, keeps it in that page's batch.
+    auto addRect = [&](const Vector2 rc[4], const Color& color) {
+        if (drawing_ == Drawing::FAST && !batches_.empty() && batches_.back().white) {
+            const Batch& last = batches_.back();
+            addQuad(last.texture, linearSampler_, rc, Rect2(*last.white, Vector2()), color, true, last.white);
+            return;
+        }
+        addQuad(white_, nearestSampler_, rc, fullUv, color, true);
+    };
     for (const DrawCommand& c : canvas.commands()) {
         switch (c.kind) {
         case DrawCommand::Kind::TEXTURE: {
-            GLuint tex = textures_->get(c.texture);
-            if (tex == 0 || c.texture.width() <= 0 || c.texture.height() <= 0) {
+            if (c.texture.width() <= 0 || c.texture.height() <= 0) {
                 break;
             }
-            Rect2 uv = fullUv;
-            if (c.src) {
-                Vector2 size = c.texture.size();
-                uv = Rect2(c.src->position / size, c.src->size / size);
+            const Rect2 src = c.src ? *c.src : Rect2(Vector2(), c.texture.size());
+            const LoadedAtlas* atlas = nullptr;
+            if (const AtlasPlacement* placement = placementOf(c.texture, atlas)) {
+                addAtlasImage(*atlas, *placement, src, c.dest, c.transform, c.color);
+                break;
             }
+            GLuint tex = textures_->get(c.texture);
+            if (tex == 0) {
+                break;
+            }
+            const Vector2 size = c.texture.size();
             quadOf(c.transform, c.dest, corners);
-            addQuad(tex, linearSampler_, corners, uv, c.color);
+            addQuad(tex, linearSampler_, corners, Rect2(src.position / size, src.size / size), c.color,
+                    textures_->isOpaque(tex));
             break;
         }
         case DrawCommand::Kind::RECT: {
             if (c.filled) {
                 quadOf(c.transform, c.dest, corners);
-                addQuad(white_, nearestSampler_, corners, fullUv, c.color);
+                addRect(corners, c.color);
                 break;
             }
             // An outline: four bars of lineWidth inside the rectangle's edges.
@@ -462,7 +490,7 @@ void GlRenderDriver::submit(const Canvas& canvas) {
                                    Rect2(x1 - w, y0 + w, w, y1 - y0 - 2 * w)};
             for (const Rect2& bar : bars) {
                 quadOf(c.transform, bar, corners);
-                addQuad(white_, nearestSampler_, corners, fullUv, c.color);
+                addRect(corners, c.color);
             }
             break;
         }
@@ -476,7 +504,7 @@ void GlRenderDriver::submit(const Canvas& canvas) {
             glyphs_->layout(font, c.text, c.position, [&](const GlyphCache::Quad& q) {
                 Vector2 qc[4];
                 quadOf(c.transform, q.dest, qc);
-                addQuad(q.page, sampler, qc, q.uv, q.outline ? outline : c.color);
+                addQuad(q.page, sampler, qc, q.uv, q.outline ? outline : c.color, false);
             });
             break;
         }
@@ -504,6 +532,240 @@ void GlRenderDriver::submit(const Canvas& canvas) {
     }
 }
 
+const GlRenderDriver::LoadedAtlas* GlRenderDriver::atlasOf(const std::string& dataFolder) {
+    auto found = atlases_.find(dataFolder);
+    if (found != atlases_.end()) {
+        return found->second.get();
+    }
+    std::unique_ptr<LoadedAtlas> atlas;
+    const std::string indexPath = dataFolder + "sprites/atlas/atlas.json";
+    if (std::ifstream in(indexPath, std::ios::binary); in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (auto index = readAtlasIndex(text.str(), error)) {
+            atlas = std::make_unique<LoadedAtlas>();
+            atlas->index = std::move(*index);
+            for (const AtlasIndex::Page& page : atlas->index.pages) {
+                if (page.width > maxTextureSize_ || page.height > maxTextureSize_) {
+                    // Every image then comes from its own texture, as without an atlas.
+                    logError(
+                        "renderer: atlas pages exceed this GPU's texture size; drawing images one by one");
+                    atlas.reset();
+                    break;
+                }
+                atlas->pages.push_back(TextureCache::instance().load(dataFolder + page.path));
+            }
+        } else {
+            logError("renderer: the atlas index " + indexPath + " is unusable (" + error + ")");
+        }
+    }
+    return (atlases_[dataFolder] = std::move(atlas)).get();
+}
+
+const AtlasPlacement* GlRenderDriver::placementOf(const Texture& texture, const LoadedAtlas*& atlas) {
+    if (drawing_ != Drawing::FAST) {
+        return nullptr;
+    }
+    const auto& data = texture.data();
+    // Only images read from a data folder, under their relative name.
+    if (!data || !data->pixels.empty() || data->placeholder || data->path.empty() || data->path[0] == '/' ||
+        data->filePath.size() <= data->path.size() || !data->filePath.ends_with(data->path)) {
+        return nullptr;
+    }
+    atlas = atlasOf(data->filePath.substr(0, data->filePath.size() - data->path.size()));
+    if (atlas == nullptr) {
+        return nullptr;
+    }
+    auto found = atlas->index.images.find(data->path);
+    // An image changed since the atlas was made is drawn from its own file.
+    if (found == atlas->index.images.end() || found->second.width != data->width ||
+        found->second.height != data->height) {
+        return nullptr;
+    }
+    return &found->second;
+}
+
+void GlRenderDriver::addAtlasImage(const LoadedAtlas& atlas, const AtlasPlacement& placement, Rect2 src,
+                                   Rect2 dest, const Transform2D& transform, const Color& color) {
+    const Texture& page = atlas.pages[size_t(placement.page)];
+    const GLuint tex = textures_->get(page);
+    if (tex == 0) {
+        return;
+    }
+    const AtlasIndex::Page& meta = atlas.index.pages[size_t(placement.page)];
+    const Vector2 pageSize(float(meta.width), float(meta.height));
+    const Vector2 white = Vector2(float(meta.whiteX) + 2, float(meta.whiteY) + 2) / pageSize;
+    // Pieces of a turned or sheared image would meet at corners that
+    // rounding moves off each other's edges, leaving pixel-wide cracks: only
+    // an upright one is split around its opaque core.
+    const bool upright = transform.x.y == 0 && transform.y.x == 0;
+    std::array<AtlasPiece, 5> pieces;
+    const int count =
+        atlasPieces(placement, src, dest, upright ? OpaqueSplit::CORE : OpaqueSplit::NONE, pieces);
+    for (int i = 0; i < count; ++i) {
+        const AtlasPiece& p = pieces[size_t(i)];
+        const Vector2 corners[4] = {transform.xform(p.destFrom), transform.xform({p.destTo.x, p.destFrom.y}),
+                                    transform.xform(p.destTo), transform.xform({p.destFrom.x, p.destTo.y})};
+        addQuad(tex, linearSampler_, corners, Rect2(p.texFrom / pageSize, (p.texTo - p.texFrom) / pageSize),
+                color, p.opaque, white);
+    }
+}
+
+namespace {
+
+// A rectangle of target pixels by their centres: x0 <= x < x1, y0 <= y < y1,
+// as the rasterizer fills an upright rectangle.
+struct Box {
+    float x0, y0, x1, y1;
+    bool contains(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1; }
+    float area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
+};
+
+// The box of an upright quad (either winding, mirrored or not); false for a turned one.
+template <typename V> bool uprightBox(const V* v, Box& box) {
+    const bool aligned = (v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x) ||
+                         (v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y);
+    if (!aligned) {
+        return false;
+    }
+    box = {std::min(v[0].x, v[2].x), std::min(v[0].y, v[2].y), std::max(v[0].x, v[2].x),
+           std::max(v[0].y, v[2].y)};
+    return true;
+}
+
+} // namespace
+
+void GlRenderDriver::leaveOutHidden() {
+    // From the last quad back: an opaque upright quad (with its clip) hides
+    // what came before it. An earlier upright quad wholly under one is left
+    // out; one it covers across the whole width (or height) loses that band,
+    // cut at exactly the hider's edge so every pixel is still drawn by the
+    // one quad that showed in it. The few largest hiders are kept.
+    constexpr size_t MAX_HIDERS = 8;
+    const float minHider = float(targetWidth_) * float(targetHeight_) / 64;
+    std::vector<Box> hiders;
+    std::vector<bool> left(quads_.size(), false);
+    bool any = false;
+    for (size_t bi = batches_.size(); bi-- > 0;) {
+        const Batch& b = batches_[bi];
+        for (size_t qi = b.firstQuad + b.quadCount; qi-- > b.firstQuad;) {
+            Vertex* v = &vertices_[qi * 4];
+            Box box{};
+            if (!uprightBox(v, box) || box.area() <= 0) {
+                continue;
+            }
+            const Box before = box;
+            for (const Box& h : hiders) {
+                if (h.contains(box)) {
+                    left[qi] = true;
+                    break;
+                }
+                if (h.x0 <= box.x0 && h.x1 >= box.x1) {
+                    if (h.y0 <= box.y0 && h.y1 > box.y0 && h.y1 < box.y1) {
+                        box.y0 = h.y1;
+                    } else if (h.y1 >= box.y1 && h.y0 < box.y1 && h.y0 > box.y0) {
+                        box.y1 = h.y0;
+                    }
+                } else if (h.y0 <= box.y0 && h.y1 >= box.y1) {
+                    if (h.x0 <= box.x0 && h.x1 > box.x0 && h.x1 < box.x1) {
+                        box.x0 = h.x1;
+                    } else if (h.x1 >= box.x1 && h.x0 < box.x1 && h.x0 > box.x0) {
+                        box.x1 = h.x0;
+                    }
+                }
+            }
+            if (left[qi]) {
+                stats_.pixelsTouched -= quads_[qi].pixels;
+                any = true;
+                continue;
+            }
+            if (box.x0 != before.x0 || box.x1 != before.x1 || box.y0 != before.y0 || box.y1 != before.y1) {
+                // Each corner moves along its edge; its texture coordinates follow.
+                const float w = before.x1 - before.x0, h = before.y1 - before.y0;
+                Vertex original[4];
+                std::copy(v, v + 4, original);
+                for (int i = 0; i < 4; ++i) {
+                    const Vertex& o = original[i];
+                    // The corners across from this one in x and in y.
+                    const Vertex* ax = nullptr;
+                    const Vertex* ay = nullptr;
+                    for (const Vertex& p : original) {
+                        if (p.y == o.y && p.x != o.x) {
+                            ax = &p;
+                        }
+                        if (p.x == o.x && p.y != o.y) {
+                            ay = &p;
+                        }
+                    }
+                    const float nx = o.x == before.x0 ? box.x0 : box.x1;
+                    const float ny = o.y == before.y0 ? box.y0 : box.y1;
+                    const float tx = (nx - o.x) / (ax->x - o.x), ty = (ny - o.y) / (ay->y - o.y);
+                    v[i].x = nx;
+                    v[i].y = ny;
+                    v[i].u = o.u + (ax->u - o.u) * tx + (ay->u - o.u) * ty;
+                    v[i].v = o.v + (ax->v - o.v) * tx + (ay->v - o.v) * ty;
+                }
+                stats_.pixelsTouched -=
+                    quads_[qi].pixels * (1.0 - double(box.area()) / (double(w) * double(h)));
+            }
+            if (quads_[qi].opaque) {
+                Box hider = box;
+                if (b.clipped) {
+                    hider.x0 = std::max(hider.x0, float(b.clip[0]));
+                    hider.y0 = std::max(hider.y0, float(b.clip[1]));
+                    hider.x1 = std::min(hider.x1, float(b.clip[0] + b.clip[2]));
+                    hider.y1 = std::min(hider.y1, float(b.clip[1] + b.clip[3]));
+                }
+                if (hider.area() >= minHider) {
+                    hiders.push_back(hider);
+                    std::sort(hiders.begin(), hiders.end(),
+                              [](const Box& a, const Box& c) { return a.area() > c.area(); });
+                    if (hiders.size() > MAX_HIDERS) {
+                        hiders.pop_back();
+                    }
+                }
+            }
+        }
+    }
+    if (!any) {
+        return;
+    }
+    // The quads left out go; batches left next to one of the same state join.
+    std::vector<Batch> batches;
+    size_t out = 0;
+    for (const Batch& b : batches_) {
+        Batch kept = b;
+        kept.firstQuad = out;
+        kept.quadCount = 0;
+        for (size_t qi = b.firstQuad; qi < b.firstQuad + b.quadCount; ++qi) {
+            if (left[qi]) {
+                continue;
+            }
+            if (out != qi) {
+                std::copy(&vertices_[qi * 4], &vertices_[qi * 4] + 4, &vertices_[out * 4]);
+                quads_[out] = quads_[qi];
+            }
+            ++out;
+            ++kept.quadCount;
+        }
+        if (kept.quadCount == 0) {
+            continue;
+        }
+        Batch* last = batches.empty() ? nullptr : &batches.back();
+        if (last != nullptr && last->texture == kept.texture && last->sampler == kept.sampler &&
+            last->blended == kept.blended && last->clipped == kept.clipped &&
+            (!kept.clipped || std::memcmp(last->clip, kept.clip, sizeof kept.clip) == 0)) {
+            last->quadCount += kept.quadCount;
+        } else {
+            batches.push_back(kept);
+        }
+    }
+    vertices_.resize(out * 4);
+    quads_.resize(out);
+    batches_.swap(batches);
+}
+
 void GlRenderDriver::flush(GLuint framebuffer) {
     LeakCheckPause clearing;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -514,8 +776,12 @@ void GlRenderDriver::flush(GLuint framebuffer) {
         gl_.ClearColor(clearColor_.r * alpha, clearColor_.g * alpha, clearColor_.b * alpha, alpha);
         gl_.Clear(GL_COLOR_BUFFER_BIT);
     }
+    if (drawing_ == Drawing::FAST) {
+        leaveOutHidden();
+    }
     if (vertices_.empty()) {
         batches_.clear();
+        quads_.clear();
         return;
     }
     // Software drivers compile shader variants on first use, inside draws.
@@ -580,6 +846,7 @@ void GlRenderDriver::flush(GLuint framebuffer) {
     gl_.BindVertexArray(0);
     vertices_.clear();
     batches_.clear();
+    quads_.clear();
 }
 
 void GlRenderDriver::uploadGradient(const std::vector<GradientPoint>& gradient) {

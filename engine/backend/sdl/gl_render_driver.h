@@ -26,12 +26,15 @@
 #include "engine/backend/sdl/gl_functions.h"
 #include "engine/backend/sdl/gl_texture_store.h"
 #include "engine/backend/sdl/glyph_cache.h"
+#include "engine/backend/sdl/sprite_atlas.h"
 #include "engine/scene/canvas.h"
 
 #include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -78,6 +81,15 @@ public:
     // Runs the adjustment pass into the kept target, as readPixels does
     // first (benchmarks and screenshots).
     void resolve();
+    // How frames are drawn. FAST: images from the atlas pages of their data
+    // folder when it has them, consecutive quads of one texture, filter,
+    // blending and clip in one draw call, opaque parts without blending,
+    // and what a later opaque quad hides not drawn. REFERENCE: every image
+    // from its own texture, one draw call a quad, all blended, nothing left
+    // out: the plain way of drawing that FAST must match pixel for pixel.
+    enum class Drawing { FAST, REFERENCE };
+    void setDrawing(Drawing drawing) { drawing_ = drawing; }
+    Drawing drawing() const { return drawing_; }
     // Whether frames with an identity adjustment may be drawn straight into
     // the window (on by default). Such a frame can be read back only until
     // it is shown, so a window whose frames are read after present()
@@ -115,6 +127,9 @@ private:
         size_t quadCount = 0;
         bool clipped = false;
         int clip[4] = {0, 0, 0, 0};
+        // The texture coordinates of opaque white in its texture (an atlas
+        // page's white block): a rectangle drawn next samples it and joins.
+        std::optional<Vector2> white;
     };
     struct Target {
         GLuint framebuffer = 0;
@@ -130,7 +145,23 @@ private:
     double coveredPixels(const Vector2 corners[4], const int* clip) const;
     // Whether a quad (corners in viewport units) covers every target pixel.
     bool coversTarget(const Vector2 corners[4]) const;
-    void addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv, const Color& color);
+    // `opaqueTexels`: every sample of the quad's texels is fully opaque;
+    // `white`: where the texture holds opaque white (atlas pages).
+    void addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv, const Color& color,
+                 bool opaqueTexels, std::optional<Vector2> white = std::nullopt);
+    struct LoadedAtlas {
+        AtlasIndex index;
+        std::vector<Texture> pages;
+    };
+    // The placement of `texture` in the atlas of the data folder it was
+    // read from, and that atlas (nullptr: it is drawn from its own texture).
+    const AtlasPlacement* placementOf(const Texture& texture, const LoadedAtlas*& atlas);
+    const LoadedAtlas* atlasOf(const std::string& dataFolder);
+    // Draws `src` (image pixels) of an atlas image into `dest`.
+    void addAtlasImage(const LoadedAtlas& atlas, const AtlasPlacement& placement, Rect2 src, Rect2 dest,
+                       const Transform2D& transform, const Color& color);
+    // Leaves out what later opaque quads hide, and trims what they partly hide.
+    void leaveOutHidden();
     // Clears `framebuffer` and draws the frame's quads into it.
     void flush(GLuint framebuffer);
     void uploadGradient(const std::vector<GradientPoint>& gradient);
@@ -184,7 +215,19 @@ private:
     // Its pixels are gone once the window has shown it.
     bool shownInWindow_ = false;
 
+    Drawing drawing_ = Drawing::FAST;
+    GLint maxTextureSize_ = 2048;
+    // By data folder; null where a folder has no usable atlas.
+    std::unordered_map<std::string, std::unique_ptr<LoadedAtlas>> atlases_;
+
+    struct QuadInfo {
+        // Every pixel it writes is fully opaque: it hides what is under it.
+        bool opaque = false;
+        // Its share of stats_.pixelsTouched.
+        double pixels = 0;
+    };
     std::vector<Vertex> vertices_;
+    std::vector<QuadInfo> quads_;
     std::vector<Batch> batches_;
     std::vector<std::array<int, 4>> clipStack_;
     Stats stats_;

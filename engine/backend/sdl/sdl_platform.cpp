@@ -227,6 +227,12 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
             input_->flush(events);
             events.push_back(InputEvent::focusGained());
             break;
+        case SDL_DROPFILE:
+            if (e.drop.file != nullptr) {
+                events.push_back(InputEvent::fileDropped(e.drop.file));
+                SDL_free(e.drop.file);
+            }
+            break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) {
                 toggleFullscreen();

@@ -567,3 +567,83 @@ TEST(GlRenderDriver, TextInEveryLanguageOfTheGame) {
 
 } // namespace
 } // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// What an opaque upright quad hides is left out (wholly hidden) or trimmed
+// (hidden across its whole width or height), with the picture of drawing
+// everything; turned, translucent and clipped hiders hide only what they
+// surely cover.
+TEST(GlRenderDriver, HiddenDrawingIsLeftOutWithThePictureOfDrawingEverything) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    // An opaque image with a colour step every texel, scaled up, so a cut
+    // whose texture coordinates were off would show.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            rgba.insert(rgba.end(), {uint8_t(x * 30), uint8_t(y * 30), uint8_t((x + y) % 2 * 200), 255});
+        }
+    }
+    const Texture image = Texture::fromPixels("test/steps", 8, 8, rgba);
+    const Color hiderColour(0.9f, 0.3f, 0.1f, 1);
+    struct Case {
+        const char* what;
+        Rect2 under;
+        std::optional<Rect2> small; // a second quad under the hider
+        Rect2 hider;
+        float hiderTurn;
+        float hiderAlpha;
+        std::optional<Rect2> clip; // the hider's
+        double pixels;             // written by the normal drawing, clear included
+        double referencePixels;
+    };
+    const Case cases[] = {
+        {"a band across the width", {0, 0, 64, 60}, {}, {0, 24, 64, 40}, 0, 1, {}, 8192, 10496},
+        {"a band across the height", {2, 0, 60, 64}, {}, {-5, -5, 30, 80}, 0, 1, {}, 8064, 9536},
+        {"a quad wholly under", {0, 0, 64, 60}, Rect2(10, 10, 8, 8), {0, 8, 64, 30}, 0, 1, {}, 9856, 9920},
+        {"a turned hider", {0, 0, 64, 60}, {}, {-16, -16, 32, 32}, 0.3f, 1, {}, 8960, 8960},
+        {"a translucent hider", {0, 0, 64, 60}, {}, {0, 24, 64, 40}, 0, 0.9f, {}, 10496, 10496},
+        {"a clipped hider", {0, 20, 64, 30}, {}, {0, 16, 64, 48}, 0, 1, Rect2(0, 0, 64, 32), 6272, 7040},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(d);
+        canvas.drawTexture(image, c.under, std::nullopt, Color(1, 1, 1, 1), Transform2D());
+        if (c.small) {
+            canvas.drawTexture(image, *c.small, std::nullopt, Color(1, 1, 1, 1), Transform2D());
+        }
+        if (c.clip) {
+            canvas.pushClip(*c.clip);
+        }
+        const Transform2D at =
+            c.hiderTurn != 0 ? Transform2D::fromTRS({32, 32}, c.hiderTurn, {1, 1}) : Transform2D();
+        canvas.drawRect(c.hider, Color(hiderColour.r, hiderColour.g, hiderColour.b, c.hiderAlpha), at);
+        if (c.clip) {
+            canvas.popClip();
+        }
+        Image pictures[2];
+        double pixels[2] = {0, 0};
+        const GlRenderDriver::Drawing ways[2] = {GlRenderDriver::Drawing::FAST,
+                                                 GlRenderDriver::Drawing::REFERENCE};
+        for (int w = 0; w < 2; ++w) {
+            d->setDrawing(ways[w]);
+            d->beginFrame({64, 64}, Color(0, 0, 0.2f, 1));
+            d->submit(canvas);
+            d->endFrame({});
+            pixels[w] = d->stats().pixelsTouched;
+            pictures[w] = *d->readPixels();
+        }
+        d->setDrawing(GlRenderDriver::Drawing::FAST);
+        int worst = 0;
+        for (size_t i = 0; i < pictures[0].rgba.size(); ++i) {
+            worst = std::max(worst, std::abs(int(pictures[0].rgba[i]) - int(pictures[1].rgba[i])));
+        }
+        EXPECT_LE(worst, 1) << c.what;
+        EXPECT_NEAR(pixels[0], c.pixels, 2) << c.what;
+        EXPECT_NEAR(pixels[1], c.referencePixels, 2) << c.what;
+    }
+}
+
+} // namespace
+} // namespace engine::test
