@@ -64,7 +64,9 @@ std::unique_ptr<engine::Platform> makeDesktop(const Options& options, engine::Se
         o.height = options.window->height;
     }
     o.safeArea = options.safeArea;
-    o.prefetchFolders = {Initializer::IMAGE_FOLDER};
+    if (Initializer::imagesDrawnFromFiles()) {
+        o.prefetchFolders = {Initializer::IMAGE_FOLDER};
+    }
     auto platform = engine::SdlPlatform::create(o, why);
     if (!platform) {
         return nullptr;

@@ -4,6 +4,7 @@
 #include "classes/global/resource_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/texture.h"
+#include "engine/servers/servers.h"
 
 namespace tumblepaw {
 
@@ -14,9 +15,15 @@ void Initializer::enterTree() {
             node->position = {view.x / 2, view.y / 2};
         }
     }
-    for (const char* folder : MENU_IMAGE_FOLDERS) {
-        engine::TextureCache::instance().prefetchFolder(folder);
+    if (imagesDrawnFromFiles()) {
+        for (const char* folder : MENU_IMAGE_FOLDERS) {
+            engine::TextureCache::instance().prefetchFolder(folder);
+        }
     }
+}
+
+bool Initializer::imagesDrawnFromFiles() {
+    return !engine::servers().storage.dataFileExists(ATLAS_INDEX);
 }
 
 void Initializer::fade(const char* imageName) {

@@ -26,6 +26,14 @@ public:
     static constexpr const char* IMAGE_FOLDER = "sprites/splash";
     static constexpr const char* MENU_IMAGE_FOLDERS[] = {"sprites/gui/main_menu", "sprites/gui/common",
                                                          "sprites/cat"};
+    // The index of the atlas pages the content build packs the art into.
+    // Where it exists the renderer draws the images from those pages, not
+    // from their own files, so prefetching the files would only fill memory
+    // with textures nothing draws.
+    static constexpr const char* ATLAS_INDEX = "sprites/atlas/atlas.json";
+    // Whether the images are drawn from their own files (no atlas), which
+    // prefetching the folders above then makes ready.
+    static bool imagesDrawnFromFiles();
 
     Initializer() : engine::Node2D("Initializer") {}
 

@@ -8,7 +8,18 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+constexpr int WORKER_NICENESS = 10;
+
+} // namespace
 
 int ImagePreloader::defaultWorkers() {
     const int cores = int(std::thread::hardware_concurrency());
@@ -52,6 +63,11 @@ void ImagePreloader::preload(const Texture& texture) {
 }
 
 void ImagePreloader::work() {
+#ifdef __linux__
+    // Below the main thread and the renderer's threads: decoding ahead must
+    // never slow the frames on screen, least of all on a busy machine.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), WORKER_NICENESS);
+#endif
     std::unique_lock lock(mutex_);
     while (true) {
         changed_.wait(lock, [this] { return stopping_ || !order_.empty(); });

@@ -7,7 +7,9 @@
 // pixels when it first draws it; the platform uploads the ready ones in the
 // idle time after a frame, so a screen built later finds them on the GPU.
 // Workers start with the first image queued and end with the preloader,
-// which lets the decodings under way finish and drops the queued ones.
+// which lets the decodings under way finish and drops the queued ones; they
+// run at a lower priority than the main thread, so decoding ahead never
+// holds up a frame.
 
 #include "engine/scene/canvas.h"
 #include "engine/scene/texture.h"
