@@ -48,7 +48,6 @@ void StartupReport::afterFrame(engine::SceneTree& tree) {
     engine::logError("tumblepaw: start-up: " + times.report() + tail);
 }
 
-
 void StartupReport::finish() {
     engine::StartupTimes& times = engine::StartupTimes::instance();
     if (done_ || !times.recording()) {
