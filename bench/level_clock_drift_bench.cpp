@@ -12,7 +12,10 @@
 // fed by the wall clock and once locked to the device's position.
 //
 // Counters: max_drift_ms (largest drift after the first second), end_drift_ms
-// (at the end of the track), both as absolute values.
+// (at the end of the track), both as absolute values; with a stall,
+// recovered_after_ms (from the end of the stall until the drift stays below
+// 1 ms) and drift_0_5s_after_stall_ms (the largest drift from half a second
+// after the stall's end on).
 
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "classes/content_packs/vanilla/long_platform_scene.h"
@@ -86,6 +89,13 @@ public:
         return it != voices_.end() && heard(it->second) < it->second.length;
     }
 
+    // Whether the device's stall is behind it.
+    bool pastStall() const {
+        auto it = voices_.find(track_);
+        return device_.stallAt >= 0 && it != voices_.end() &&
+               deviceTime(it->second) > device_.stallAt + device_.stallFor;
+    }
+
     // Seconds of the track heard by now.
     double truePosition() const {
         auto it = voices_.find(track_);
@@ -100,8 +110,11 @@ private:
         double startWall = 0;
         double base = 0;
     };
+    double deviceTime(const Voice& v) const {
+        return (wall_ - v.startWall - device_.latency) * (1 + device_.skewPpm * 1e-6);
+    }
     double heard(const Voice& v) const {
-        double t = (wall_ - v.startWall - device_.latency) * (1 + device_.skewPpm * 1e-6);
+        double t = deviceTime(v);
         if (device_.stallAt >= 0 && t > device_.stallAt) {
             t = std::max(device_.stallAt, t - device_.stallFor);
         }
@@ -118,6 +131,8 @@ private:
 struct Drift {
     double maxMs = 0;
     double endMs = 0;
+    double recoveredAfterMs = -1;
+    double afterHalfSecondMs = 0;
     bool lockActive = false;
 };
 
@@ -160,6 +175,8 @@ Drift runTrack(Device device, bool locked, double trackSeconds) {
         jitter.setSeed(7);
         double trackEnd = -1;
         double baseOffset = std::nan("");
+        double stallEnd = -1;
+        double lastOver1Ms = -1;
         while (trackEnd < 0 || wall < trackEnd) {
             double frame = 1.0 / 60 + (jitter.randf() - 0.5) * 0.004;
             wall += frame;
@@ -185,6 +202,20 @@ Drift runTrack(Device device, bool locked, double trackSeconds) {
             double ms = std::abs(offset - baseOffset) * 1000;
             drift.maxMs = std::max(drift.maxMs, ms);
             drift.endMs = ms;
+            if (stallEnd < 0 && dev->pastStall()) {
+                stallEnd = wall;
+            }
+            if (stallEnd >= 0) {
+                if (ms >= 1) {
+                    lastOver1Ms = wall;
+                }
+                if (wall >= stallEnd + 0.5) {
+                    drift.afterHalfSecondMs = std::max(drift.afterHalfSecondMs, ms);
+                }
+            }
+        }
+        if (stallEnd >= 0) {
+            drift.recoveredAfterMs = std::max(0.0, lastOver1Ms - stallEnd) * 1000;
         }
         drift.lockActive = level->clockSync()->isActive();
     }
@@ -217,6 +248,10 @@ void BM_ClockDrift(benchmark::State& state) {
     }
     state.counters["max_drift_ms"] = drift.maxMs;
     state.counters["end_drift_ms"] = drift.endMs;
+    if (drift.recoveredAfterMs >= 0) {
+        state.counters["recovered_after_ms"] = drift.recoveredAfterMs;
+        state.counters["drift_0_5s_after_stall_ms"] = drift.afterHalfSecondMs;
+    }
     state.counters["lock_active_at_end"] = drift.lockActive ? 1 : 0;
     state.SetLabel(std::string(locked ? "locked to audio" : "wall clock") + ", " +
                    (state.range(1) == 3 ? "100 ppm + 0.1 s stall" : std::to_string(device.skewPpm) + " ppm"));

@@ -3,6 +3,7 @@
 
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_times.h"
 #include "engine/main/main_loop.h"
 #include "engine/main/platform.h"
 #include "engine/scene/scene_tree.h"
@@ -13,6 +14,7 @@
 #include "program/options.h"
 #include "program/platform_factory.h"
 #include "program/screenshots.h"
+#include "program/startup_report.h"
 #include "program/stop_request.h"
 
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <optional>
 
 int main(int argc, char** argv) {
+    const auto launch = engine::StartupTimes::Clock::now();
     tumblepaw::Options options;
     std::string error;
     if (!tumblepaw::parseOptions(argc, argv, options, error)) {
@@ -30,6 +33,10 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(tumblepaw::usageText().c_str(), stdout);
         return 0;
+    }
+
+    if (options.startupTimes) {
+        engine::StartupTimes::instance().start(launch);
     }
 
     // From here on SIGTERM and SIGINT end the run after the frame in flight.
@@ -72,7 +79,11 @@ int main(int argc, char** argv) {
             // Before the boot, so the first layouts already keep clear of it.
             tree.setSafeArea(*options.safeArea);
         }
-        std::optional<int> stopWith = tumblepaw::bootGame(tree, options);
+        std::optional<int> stopWith;
+        {
+            engine::StartupTimes::Scope scope("game set-up");
+            stopWith = tumblepaw::bootGame(tree, options);
+        }
         if (stopWith) {
             code = *stopWith;
         } else {
@@ -86,16 +97,21 @@ int main(int argc, char** argv) {
             if (headless != nullptr && headless->nullDriver().offscreen() != nullptr && !options.frameTimes) {
                 screenshots.drawOnlyPictureFrames(headless->nullDriver());
             }
-            loop.beforeFrame = [&screenshots](engine::SceneTree& t, double elapsedSeconds) {
+            tumblepaw::StartupReport startup(headless != nullptr ? tumblepaw::StartupReport::Clock::VIRTUAL
+                                                                 : tumblepaw::StartupReport::Clock::REAL);
+            loop.beforeFrame = [&screenshots, &startup](engine::SceneTree& t, double elapsedSeconds) {
+                startup.beforeFrame();
                 screenshots.beforeFrame(t, elapsedSeconds);
             };
-            loop.afterFrame = [&screenshots](engine::SceneTree& t) {
+            loop.afterFrame = [&screenshots, &startup](engine::SceneTree& t) {
+                startup.afterFrame(t);
                 screenshots.afterFrame(t);
                 if (tumblepaw::StopRequest::requested() && !t.isQuitting()) {
                     t.quit(0);
                 }
             };
             code = loop.run();
+            startup.finish();
             if (!screenshots.allTaken() && code == 0) {
                 code = 1;
             }

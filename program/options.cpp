@@ -165,6 +165,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             out.referenceScreenshots = std::string(v);
+        } else if (name == "--startup-times") {
+            if (!flag(out.startupTimes)) {
+                return false;
+            }
         } else if (name == "--seconds") {
             if (!value(v)) {
                 return false;
@@ -258,7 +262,9 @@ std::string usageText() {
            "  --demo-controls           show the on-screen controls for demonstration\n"
            "  --frame-times             print the median and 99th percentile frame time at exit\n"
            "  --reference-screenshots DIR  also draw each screenshot the plain way (no atlas,\n"
-           "                            no batching, all blended) into DIR, to compare against\n";
+           "                            no batching, all blended) into DIR, to compare against\n"
+           "  --startup-times           print where the time up to the first screen after the\n"
+           "                            splash went (window, shaders, sound, images, glyphs)\n";
 }
 
 } // namespace tumblepaw

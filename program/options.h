@@ -45,6 +45,9 @@ struct Options {
     // from its own texture, a draw call a quad, all blended), into this
     // folder under the same file name: the normal drawing must match it.
     std::string referenceScreenshots;
+    // Print, once the first screen after the splash is shown, where the time
+    // from the launch went (standard error).
+    bool startupTimes = false;
     // Frames per second of the virtual clock (headless) or the frame cap.
     double fps = 60;
     // The window's size in pixels; with --headless the shape of the screen

@@ -2,6 +2,7 @@
 
 #include "engine/core/json_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_times.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
@@ -70,6 +71,7 @@ void BeatmapParser::startLoading() {
     }
     loaded_ = true;
     ++loadCount_;
+    engine::StartupTimes::Scope scope("tracks and beatmaps");
     vanilla_beatmaps = loadBeatmaps(VANILLA_PACK_PATHS);
     vanilla_ids = makeIds(vanilla_beatmaps);
     hell_beatmaps = loadBeatmaps(HELL_PACK_PATHS);

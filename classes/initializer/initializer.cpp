@@ -3,6 +3,7 @@
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/texture.h"
 
 namespace tumblepaw {
 
@@ -12,6 +13,9 @@ void Initializer::enterTree() {
         if (auto* node = getNodeOrNull<engine::Node2D>(image)) {
             node->position = {view.x / 2, view.y / 2};
         }
+    }
+    for (const char* folder : MENU_IMAGE_FOLDERS) {
+        engine::TextureCache::instance().prefetchFolder(folder);
     }
 }
 

@@ -17,6 +17,12 @@ class ResourceLoader;
 class Initializer : public engine::Node2D {
 public:
     static constexpr double FADE_CYCLE_TIME = 2.5;
+    // The image folders of the main menu (its screens, their buttons, the
+    // decorative cat), prefetched when the splash enters the scene so that
+    // the menu's first frame finds them ready to draw rather than decoding
+    // them all at once.
+    static constexpr const char* MENU_IMAGE_FOLDERS[] = {"sprites/gui/main_menu", "sprites/gui/common",
+                                                         "sprites/cat"};
 
     Initializer() : engine::Node2D("Initializer") {}
 

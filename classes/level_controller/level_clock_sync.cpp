@@ -25,8 +25,10 @@ uint64_t nextToken() {
 
 } // namespace
 
-LevelClockSync::LevelClockSync(std::function<double()> levelClock, Position audioPosition)
-    : levelClock_(std::move(levelClock)), audioPosition_(std::move(audioPosition)) {}
+LevelClockSync::LevelClockSync(std::function<double()> levelClock, Position audioPosition,
+                               std::function<double()> outputLatency)
+    : levelClock_(std::move(levelClock)), audioPosition_(std::move(audioPosition)),
+      outputLatency_(std::move(outputLatency)) {}
 
 LevelClockSync::~LevelClockSync() {
     stop();
@@ -36,14 +38,22 @@ double LevelClockSync::levelClockNow() const {
     return levelClock_() + (tree_ != nullptr ? tree_->stepAccumulator() : 0.0);
 }
 
-void LevelClockSync::start(engine::SceneTree& tree) {
+void LevelClockSync::start(engine::SceneTree& tree, std::optional<double> trackStartClock) {
     stop();
     tree_ = &tree;
     token_ = nextToken();
     clockOwners()[tree_] = token_;
-    estimate_ = audioPosition_().value_or(0.0);
+    lastReading_ = audioPosition_();
+    // A track at its very start is heard only once the device has played
+    // out what it holds; a reading never goes below 0, so it cannot say so.
+    double latency = outputLatency_ ? std::max(0.0, outputLatency_()) : 0.0;
+    startEstimate_ = lastReading_.value_or(0.0) > 0 ? *lastReading_ : -latency;
+    estimate_ = startEstimate_;
+    now_ = 0;
+    changes_.clear();
+    rateFrom_.reset();
     rate_ = 1;
-    anchor_ = levelClockNow() - estimate_;
+    anchor_ = trackStartClock.value_or(levelClockNow() - estimate_);
     tree.setStepClock([this](double realDelta) { return feed(realDelta); });
 }
 
@@ -60,20 +70,99 @@ void LevelClockSync::stop() {
     tree_ = nullptr;
 }
 
+double LevelClockSync::lowerBound(double rateSlack) const {
+    double bound = -1e300;
+    for (const Change& c : changes_) {
+        bound = std::max(bound, c.reading + (rate_ - rateSlack) * (now_ - c.at));
+    }
+    return bound;
+}
+
+double LevelClockSync::upperBound(double rateSlack) const {
+    double bound = 1e300;
+    for (const Change& c : changes_) {
+        bound = std::min(bound, c.reading + (rate_ + rateSlack) * (now_ - c.before));
+    }
+    return bound;
+}
+
+double LevelClockSync::stepSeconds() const {
+    double step = 0;
+    for (size_t i = 1; i < changes_.size(); ++i) {
+        step = std::max(step, changes_[i].reading - changes_[i - 1].reading);
+    }
+    return step > 0 ? step : FIRST_STEP_SECONDS;
+}
+
+void LevelClockSync::restartBounds(const Change& change) {
+    changes_.clear();
+    changes_.push_back(change);
+    boundsSince_ = now_;
+    rateFrom_.reset();
+}
+
+void LevelClockSync::observe(double reading, double frame) {
+    if (lastReading_ && *lastReading_ == reading) {
+        return;
+    }
+    lastReading_ = reading;
+    Change change{reading, now_, now_ - frame};
+    if (changes_.empty()) {
+        restartBounds(change);
+        return;
+    }
+    // What is heard now is at least the new reading, and was below it a
+    // frame ago. Bounds that cannot hold together, even at any rate the
+    // device may have, mean the device jumped.
+    double lower = reading;
+    double upper = reading + (rate_ + MAX_RATE_DEVIATION) * frame;
+    if (lower > upperBound(MAX_RATE_DEVIATION) + TOLERANCE_SECONDS ||
+        upper < lowerBound(MAX_RATE_DEVIATION) - TOLERANCE_SECONDS) {
+        restartBounds(change);
+        return;
+    }
+    changes_.push_back(change);
+    while (changes_.size() > 1 && changes_.front().at < now_ - WINDOW_SECONDS) {
+        changes_.pop_front();
+    }
+}
+
+void LevelClockSync::learnRate() {
+    if (!rateFrom_) {
+        // Once the bounds have had a while to close in.
+        if (now_ - boundsSince_ >= WINDOW_SECONDS) {
+            rateFrom_ = now_;
+            rateFromEstimate_ = estimate_;
+        }
+        return;
+    }
+    double span = now_ - *rateFrom_;
+    if (span >= RATE_SPAN_SECONDS) {
+        rate_ = std::clamp((estimate_ - rateFromEstimate_) / span, 1 - MAX_RATE_DEVIATION,
+                           1 + MAX_RATE_DEVIATION);
+    }
+}
+
 double LevelClockSync::feed(double realDelta) {
+    now_ += realDelta;
     std::optional<double> reading = audioPosition_();
     if (!reading) {
         // Not playing (ended, or about to be stopped): the wall clock, at
         // the rate the level already runs, so nothing jumps.
         return realDelta;
     }
-    double predicted = estimate_ + realDelta * rate_;
-    double error = *reading - predicted;
-    if (std::abs(error) > RESYNC_SECONDS) {
-        estimate_ = *reading;
+    observe(*reading, realDelta);
+    if (changes_.empty()) {
+        estimate_ = std::min(startEstimate_ + rate_ * now_, *reading + FIRST_STEP_SECONDS);
     } else {
-        estimate_ = predicted + POSITION_GAIN * error;
-        rate_ = std::clamp(rate_ + RATE_GAIN * error, 1 - MAX_RATE_DEVIATION, 1 + MAX_RATE_DEVIATION);
+        // A reading stands for at most one step of the device: past that
+        // the device has stalled, and the music with it.
+        double lower = lowerBound();
+        double stalledAt = changes_.back().reading + stepSeconds();
+        estimate_ = std::min(lower, stalledAt);
+        if (lower <= stalledAt) {
+            learnRate();
+        }
     }
     return (anchor_ + estimate_) - levelClockNow();
 }

@@ -48,7 +48,8 @@ LevelController::LevelController()
                                                           return std::nullopt;
                                                       }
                                                       return player->getPlaybackPosition();
-                                                  })) {}
+                                                  },
+                                                  [this] { return outputLatency(); })) {}
 
 LevelController::~LevelController() = default;
 
@@ -69,6 +70,11 @@ engine::AudioStreamPlayer* LevelController::trackPlayer() const {
 void LevelController::setEffects(std::unique_ptr<LevelEffects> effects) {
     ENGINE_ASSERT(effects != nullptr, "LevelController::setEffects: no effects");
     effects_ = std::move(effects);
+}
+
+double LevelController::outputLatency() const {
+    engine::AudioStreamPlayer* player = trackPlayer();
+    return player != nullptr ? player->getOutputLatency() : 0.0;
 }
 
 void LevelController::setAudioClockSync(bool on) {
@@ -139,8 +145,9 @@ void LevelController::recalculateSpeedOffset() {
     double base = BASE_NOTE_SPEED * factor;
     noteSpeed = base + base * (scrollSpeed * 0.5);
     spawnOffset = (hitLineY() - NOTE_SOUND_ABOVE_HIT_LINE - SPAWN_Y) / noteSpeed;
-    // The track's playing position already leaves out what the mixer holds
-    // in its buffer; the player's own offset comes on top.
+    // The player's own offset comes on top of the device's output latency,
+    // which the track start and the clock lock take off (it is known only
+    // once the device plays).
     trackDelay = spawnOffset - timingOffset;
 }
 
@@ -281,7 +288,11 @@ void LevelController::trackStartAndEndStep(double delta) {
     // countdown ends still hears the music they fall to.
     if (!trackPlaying && (playing || spawnedAny_) && !trackStarted_) {
         trackDelay -= delta;
-        if (trackDelay <= 0) {
+        // Started early by the device's latency, the track is heard when
+        // the countdown ends.
+        if (trackDelay <= outputLatency()) {
+            // The countdown ended this far into the step, on the level clock.
+            trackStartClock_ = playtime + delta + trackDelay;
             startTrack();
         }
     }
@@ -350,7 +361,7 @@ void LevelController::startTrack() {
     player->play();
     // The steps follow the music only while notes are still to spawn.
     if (audioClockSync_ && playing && player->isPlaying() && getTree() != nullptr) {
-        clockSync_->start(*getTree());
+        clockSync_->start(*getTree(), trackStartClock_);
     }
 }
 
@@ -422,7 +433,7 @@ void LevelController::unpause() {
         player->setStreamPaused(false);
     }
     if (audioClockSync_ && playing && player != nullptr && player->isPlaying() && getTree() != nullptr) {
-        clockSync_->start(*getTree());
+        clockSync_->start(*getTree(), trackStartClock_);
     }
 }
 

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,8 @@ public:
     Cat* cat() const;
     GameCamera* camera() const;
     engine::AudioStreamPlayer* trackPlayer() const;
+    // The track player's output latency (0 without a player).
+    double outputLatency() const;
     engine::Node* background() const { return background_.get(); }
     engine::Node* antagonist() const { return antagonist_.get(); }
     // Where hits and misses reach the director's fades and the scenery;
@@ -438,6 +441,8 @@ private:
     std::unique_ptr<LevelEffects> effects_;
     std::unique_ptr<LevelClockSync> clockSync_;
     bool audioClockSync_ = true;
+    // The level clock at which the track's start is heard, once it started.
+    std::optional<double> trackStartClock_;
     // The focus went while the intro ran and has not come back.
     bool focusLostInIntro_ = false;
     bool trackStarted_ = false;

@@ -85,6 +85,10 @@ double AudioStreamPlayer::getPlaybackPosition() const {
     return driver.isActive(voice_) ? driver.position(voice_) : (stream_ ? stream_->length() : 0.0);
 }
 
+double AudioStreamPlayer::getOutputLatency() const {
+    return servers().audio.driver().outputLatency();
+}
+
 void AudioStreamPlayer::ready() {
     if (autoplay)
         play();

@@ -45,6 +45,8 @@ public:
     bool isPlaying() const;
     // Seconds into the stream being heard; 0 when not playing.
     double getPlaybackPosition() const;
+    // The sound device's delay from the mixer to the ear (see AudioDriver).
+    double getOutputLatency() const;
 
     // "volume_db" and "pitch_scale", for tweens and animations (fades).
     bool setProperty(std::string_view name, const Value& value) override;

@@ -66,6 +66,28 @@ void TextureCache::setDataDir(std::string dir) {
     cache_.clear();
 }
 
+size_t TextureCache::prefetchFolder(std::string_view folder) {
+    std::filesystem::path dir(folder);
+    if (!dir.is_absolute()) {
+        dir = dataDir_.empty() ? servers().storage.dataPath(folder) : std::filesystem::path(dataDir_) / dir;
+    }
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().extension() == ".png" && it->is_regular_file(error)) {
+            names.push_back(it->path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        Texture texture = load(std::string(folder) + "/" + name);
+        if (prefetcher_) {
+            prefetcher_(texture);
+        }
+    }
+    return names.size();
+}
+
 Texture TextureCache::load(std::string_view path) {
     auto found = cache_.find(path);
     if (found != cache_.end()) {

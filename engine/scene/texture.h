@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,15 @@ public:
     // Loaded once and shared. A missing file logs one line on standard
     // error and gives a 64x64 placeholder.
     Texture load(std::string_view path);
+    // Loads the images (*.png) of a folder under the data folder, in name
+    // order, and hands each to the prefetcher, which makes it ready for
+    // drawing ahead of its first use (a screen about to be shown); the
+    // number of images. A missing folder has none.
+    size_t prefetchFolder(std::string_view folder);
+    // Who makes prefetched images ready (the drawing backend decodes them
+    // off the main thread); none by default, where prefetching only loads.
+    using Prefetcher = std::function<void(const Texture&)>;
+    void setPrefetcher(Prefetcher prefetcher) { prefetcher_ = std::move(prefetcher); }
     // Where relative paths are looked up (the packaged data folder).
     void setDataDir(std::string dir);
     const std::string& dataDir() const { return dataDir_; }
@@ -74,6 +84,7 @@ public:
 private:
     std::string dataDir_;
     std::map<std::string, Texture, std::less<>> cache_;
+    Prefetcher prefetcher_;
 };
 
 // Width and height from the header of a PNG file's bytes, if it is one.

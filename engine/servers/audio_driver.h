@@ -30,8 +30,13 @@ public:
     virtual void setPaused(VoiceId voice, bool paused) = 0;
     virtual void setGain(VoiceId voice, double gain) = 0;
     virtual void setPitchScale(VoiceId voice, double pitchScale) = 0;
-    // Seconds into the stream that are being heard now.
+    // Seconds into the stream that are being heard now: what the mixer has
+    // taken less outputLatency(), never below 0.
     virtual double position(VoiceId voice) const = 0;
+    // Seconds from the mixer taking a sample to the listener hearing it, as
+    // far as the device tells (what it does not tell, a wireless headset's
+    // own delay, is the player's timing offset). 0 without a device.
+    virtual double outputLatency() const { return 0; }
     // True until the voice is stopped or reaches the end of its stream.
     virtual bool isActive(VoiceId voice) const = 0;
     // Once per frame on the main thread, with the frame's game time.

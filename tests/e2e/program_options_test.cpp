@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,61 @@ TEST(ProgramOptions, FrameTimesCountEveryFrameOfTheRun) {
     EXPECT_GT(overdraw, 1.0) << r.err;
     EXPECT_LT(overdraw, 20.0) << r.err;
     std::filesystem::remove_all(userDir);
+}
+
+// --startup-times: one line on standard error once the first screen after
+// the splash is shown, naming the steps of the start-up. In a window (SDL's
+// offscreen video driver, asked for by name) the clock is real, so the
+// screen comes no earlier than the splash's 5 s; headless, the fades take
+// no real time and the line says so. A run that ends inside the splash
+// still says what it recorded.
+TEST(ProgramOptions, StartupTimesNameTheStepsUpToTheFirstScreenAfterTheSplash) {
+    struct Case {
+        const char* environment;
+        const char* args;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {"",
+         "--headless --seconds 5.6",
+         {"game set-up ", "tracks and beatmaps ", "hand-over frame ",
+          "first screen after the splash on screen at ",
+          "(virtual clock: the splash's fades took no real time)"}},
+        {"SDL_VIDEODRIVER=offscreen",
+         "--seconds 5.6",
+         {"window and OpenGL context ", "renderer set-up ", "sound device ", "first frame on screen at ",
+          "first screen after the splash on screen at ", " ms beyond the splash's 5.0 s"}},
+        {"",
+         "--headless --seconds 1",
+         {"game set-up ", "; the run ended before the first screen after the splash"}},
+    };
+    auto userDir = std::filesystem::temp_directory_path() / ("tumblepaw_user_" + std::to_string(::getpid()));
+    const auto scratch =
+        std::filesystem::temp_directory_path() / ("tumblepaw_e2e_" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        ProgramRun r = tumblepaw::testing::runProgram(std::string(c.args) + " --startup-times --user-dir '" +
+                                                          userDir.string() + "'",
+                                                      scratch, c.environment);
+        EXPECT_EQ(r.exitCode, 0) << c.args << r.err;
+        const std::string prefix = "tumblepaw: start-up: ";
+        const auto at = r.err.find(prefix);
+        ASSERT_NE(at, std::string::npos) << c.args << r.err;
+        EXPECT_EQ(r.err.find(prefix, at + 1), std::string::npos) << "printed twice: " << r.err;
+        const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+        for (const char* part : c.expected) {
+            EXPECT_NE(line.find(part), std::string::npos) << c.args << ": no \"" << part << "\" in " << line;
+        }
+        if (const auto beyond = line.find("; ", line.rfind(" on screen at "));
+            std::string(c.environment) != "") {
+            double ms = -1;
+            ASSERT_EQ(std::sscanf(line.c_str() + beyond, "; %lf ms beyond", &ms), 1) << line;
+            EXPECT_GE(ms, 0.0) << line;
+        }
+    }
+    ProgramRun quiet = runProgram("--headless --seconds 5.6 --user-dir '" + userDir.string() + "'");
+    EXPECT_EQ(quiet.err.find("start-up"), std::string::npos) << quiet.err;
+    std::filesystem::remove_all(userDir);
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(ProgramOptions, BadOptionsSayWhyOnStderrAndExitWithTwo) {

@@ -1,7 +1,9 @@
 #include "engine/backend/sdl/gl_texture_store.h"
 
 #include "engine/backend/sdl/image_io.h"
+#include "engine/backend/sdl/image_preloader.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_times.h"
 
 #include <functional>
 #include <mutex>
@@ -90,12 +92,16 @@ GLuint GlTextureStore::get(const Texture& texture) {
         return handle->name;
     }
     Image image;
+    std::optional<Image> preloaded;
     if (!data->pixels.empty()) {
         image = Image{data->width, data->height, data->pixels};
     } else if (data->placeholder) {
         image = placeholderImage(data->width, data->height);
+    } else if (preloader_ != nullptr && (preloaded = preloader_->take(*data))) {
+        image = std::move(*preloaded);
     } else {
         std::string error;
+        StartupTimes::Scope scope("image decoding");
         auto loaded = loadImageFile(data->filePath, error);
         if (loaded) {
             image = std::move(*loaded);
@@ -105,7 +111,10 @@ GLuint GlTextureStore::get(const Texture& texture) {
             image = placeholderImage(data->width, data->height);
         }
     }
-    premultiplyAlpha(image);
+    StartupTimes::Scope scope("image uploads");
+    if (!preloaded) {
+        premultiplyAlpha(image);
+    }
     GLuint name = create(image.width, image.height, image.rgba.data());
     ++uploaded_;
 

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class ImagePreloader;
+
 class GlTextureStore {
 public:
     GlTextureStore(const GlFunctions& gl, unsigned contextId);
@@ -36,6 +38,9 @@ public:
     // Textures released since the last call are deleted (the context is current).
     void collect();
     size_t uploadedCount() const { return uploaded_; }
+    // Where decoded pixels of image files may already wait (none: every
+    // file is decoded when first drawn).
+    void setPreloader(ImagePreloader* preloader) { preloader_ = preloader; }
 
 private:
     struct Shared;
@@ -45,6 +50,7 @@ private:
     std::shared_ptr<Shared> shared_;
     size_t uploaded_ = 0;
     std::unordered_set<GLuint> opaque_;
+    ImagePreloader* preloader_ = nullptr;
 };
 
 // Multiplies each pixel's colour by its alpha, in place.

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/gl_window.h"
 
 #include "engine/backend/sdl/leak_check_pause.h"
+#include "engine/core/startup_times.h"
 
 #include <SDL.h>
 
@@ -41,6 +42,7 @@ std::unique_ptr<GlWindow> GlWindow::create(const Options& options, std::string& 
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && options.forceOffscreenDriver) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
+    StartupTimes::Scope videoScope("video system");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
@@ -58,13 +60,19 @@ std::unique_ptr<GlWindow> GlWindow::create(const Options& options, std::string& 
             continue;
         }
         requestContext(api);
-        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.width, options.height, flags);
+        {
+            StartupTimes::Scope scope("window");
+            w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        }
         if (w->window_ == nullptr) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             continue;
         }
-        w->context_ = SDL_GL_CreateContext(w->window_);
+        {
+            StartupTimes::Scope scope("OpenGL context");
+            w->context_ = SDL_GL_CreateContext(w->window_);
+        }
         if (w->context_ != nullptr) {
             w->api_ = api;
             break;

@@ -2,6 +2,7 @@
 
 #include "engine/backend/sdl/gl_texture_store.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_times.h"
 #include "engine/servers/servers.h"
 #include "engine/servers/text_measurer.h"
 
@@ -117,6 +118,7 @@ GlyphCache::Face* GlyphCache::face(const std::shared_ptr<const FontData>& data, 
     if (auto it = faces_.find(key); it != faces_.end()) {
         return it->second.get();
     }
+    StartupTimes::Scope scope("font faces");
     auto f = std::make_unique<Face>();
     f->data = data;
     f->fill = openFace(*data, size, 0);
@@ -157,12 +159,16 @@ bool GlyphCache::pack(int w, int h, GLuint& page, int& x, int& y) {
     if (!pages_.empty() && fits(pages_.back())) {
         return true;
     }
-    std::vector<uint8_t> clear(size_t(ATLAS_PAGE_SIZE) * ATLAS_PAGE_SIZE * 4, 0);
-    pages_.push_back({textures_.create(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, clear.data())});
+    // Left unfilled: every glyph is uploaded with its clear border, and
+    // nothing samples outside a glyph's border, so clearing the whole page
+    // (4 MB, the better part of the menu's first frame on a software
+    // renderer) buys nothing.
+    pages_.push_back({textures_.create(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, nullptr)});
     return fits(pages_.back());
 }
 
 GlyphCache::Glyph GlyphCache::render(Face& main, int size, int outline, char32_t cp, bool outlinePass) {
+    StartupTimes::Scope scope("glyphs");
     Glyph g;
     // The face that has the glyph: the font itself, else a fallback.
     Face* source = &main;
@@ -223,17 +229,19 @@ GlyphCache::Glyph GlyphCache::render(Face& main, int size, int outline, char32_t
         // One pixel of clear space around each glyph keeps filtering from
         // bleeding a neighbour in.
         if (pack(w + 2, h + 2, page, ax, ay)) {
-            std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+            // The ink and its border of clear pixels.
+            const int bw = w + 2;
+            std::vector<uint8_t> rgba(size_t(bw) * size_t(h + 2) * 4, 0);
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
                     uint8_t a = alphaAt(x0 + x, y0 + y);
-                    uint8_t* p = rgba.data() + (size_t(y) * size_t(w) + size_t(x)) * 4;
+                    uint8_t* p = rgba.data() + (size_t(y + 1) * size_t(bw) + size_t(x + 1)) * 4;
                     p[0] = p[1] = p[2] = p[3] = a; // white, premultiplied
                 }
             }
             gl_.BindTexture(GL_TEXTURE_2D, page);
             gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            gl_.TexSubImage2D(GL_TEXTURE_2D, 0, ax + 1, ay + 1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            gl_.TexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, bw, h + 2, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
             g.page = page;
             float inv = 1.0f / float(ATLAS_PAGE_SIZE);
             g.uv = Rect2(float(ax + 1) * inv, float(ay + 1) * inv, float(w) * inv, float(h) * inv);

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/sdl_audio_driver.h"
 
 #include "engine/backend/sdl/alsa_quiet.h"
+#include "engine/backend/sdl/output_latency.h"
 #include "engine/core/log.h"
 #include "engine/servers/audio_stream.h"
 
@@ -452,10 +453,22 @@ void SdlAudioDriver::reportLatency() {
     latencyReported_ = true;
     int frames = bytes / bytesPerFrame_;
     char line[200];
-    std::snprintf(line, sizeof line, "audio: %s%s at %d Hz, %d channels, %d-frame buffer (%.1f ms latency)",
+    std::snprintf(line, sizeof line,
+                  "audio: %s%s at %d Hz, %d channels, %d-frame buffer (%.1f ms output latency)",
                   SDL_GetCurrentAudioDriver(), dummy_ ? " (silent)" : "", rate_, channels_, frames,
-                  1000.0 * frames / rate_);
+                  1000.0 * outputLatency());
     logError(line);
+}
+
+double SdlAudioDriver::outputLatency() const {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return outputLatencyOf({driver != nullptr ? driver : "",
+                            mixBufferBytes.load(std::memory_order_relaxed) / bytesPerFrame_, rate_,
+                            reportedDelay_});
+}
+
+void SdlAudioDriver::setReportedDelay(double seconds) {
+    reportedDelay_ = std::max(0.0, seconds);
 }
 
 void SdlAudioDriver::setDeviceRunning(bool running) {
@@ -479,7 +492,7 @@ void SdlAudioDriver::update(double) {
     double t = now();
     double realDelta = t - lastUpdate_;
     reportLatency();
-    double buffer = double(mixBufferBytes.load(std::memory_order_relaxed) / bytesPerFrame_) / rate_;
+    double latency = outputLatency();
     for (auto& [id, v] : voices_) {
         if (!v.active) {
             continue;
@@ -526,10 +539,10 @@ void SdlAudioDriver::update(double) {
             currentMusic_ = 0;
             continue;
         }
-        // What is heard trails the decoder by the device buffer. Small
+        // What is heard trails the decoder by the output latency. Small
         // differences are eased in so the clock moves evenly; a large one
         // (a seek, a stall) is taken at once.
-        double heard = std::max(0.0, Mix_GetMusicPosition(v.player) - buffer);
+        double heard = std::max(0.0, Mix_GetMusicPosition(v.player) - latency);
         double expected = v.smoothed + realDelta;
         double error = heard - expected;
         v.smoothed = std::abs(error) > 0.1 ? heard : expected + error * 0.1;

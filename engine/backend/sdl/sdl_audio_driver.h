@@ -15,7 +15,7 @@
 // play keeps time silently and joins in at its place once they arrive.
 //
 // The playing position of music is SDL_mixer's decode position less the
-// device buffer, smoothed against the real clock so that it moves evenly
+// output latency (see output_latency.h), smoothed against the real clock so that it moves evenly
 // between the decoder's steps; effects count real time since their start,
 // excluding pauses.
 
@@ -57,6 +57,10 @@ public:
     double position(VoiceId voice) const override;
     bool isActive(VoiceId voice) const override;
     void update(double delta) override;
+    double outputLatency() const override;
+    // The delay past SDL that the platform reports (the browser's audio
+    // context); it may change while the game runs.
+    void setReportedDelay(double seconds);
 
     // The volume the mixer applies to the voice now (0..128), read back from
     // SDL_mixer; -1 while the voice is not on the mixer (ended, held, not
@@ -137,6 +141,7 @@ private:
         pcmCache_;
     double lastUpdate_ = 0;
     bool latencyReported_ = false;
+    double reportedDelay_ = 0;
     bool deviceRunning_ = true;
 };
 

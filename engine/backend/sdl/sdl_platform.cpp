@@ -1,10 +1,13 @@
 #include "engine/backend/sdl/sdl_platform.h"
 
 #include "engine/backend/headless/headless_audio.h"
+#include "engine/backend/sdl/image_preloader.h"
 #include "engine/backend/sdl/sdl_audio_driver.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_times.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/texture.h"
 #include "engine/servers/servers.h"
 
 #include <SDL.h>
@@ -27,6 +30,10 @@ SdlPlatform::SdlPlatform() : input_(std::make_unique<SdlInput>()) {}
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::string& error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     p->options_ = options;
+    // From the start, so images asked for while the window opens are decoded meanwhile.
+    p->preloader_ = std::make_unique<ImagePreloader>();
+    TextureCache::instance().setPrefetcher(
+        [pre = p->preloader_.get()](const Texture& t) { pre->preload(t); });
     // Touches are delivered as touches; the mouse is not turned into touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     GlWindow::Options wo;
@@ -34,7 +41,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
     wo.width = options.width;
     wo.height = options.height;
     p->safeArea_ = options.safeArea;
-    p->window_ = GlWindow::create(wo, error);
+    {
+        StartupTimes::Scope scope("window and OpenGL context");
+        p->window_ = GlWindow::create(wo, error);
+    }
     if (!p->window_) {
         return nullptr;
     }
@@ -47,14 +57,21 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
         error = "no display to open a window on";
         return nullptr;
     }
-    p->driver_ = GlRenderDriver::create(*p->window_, GlRenderDriver::TargetSize::WINDOW_DRAWABLE, error);
+    {
+        StartupTimes::Scope scope("renderer set-up");
+        p->driver_ = GlRenderDriver::create(*p->window_, GlRenderDriver::TargetSize::WINDOW_DRAWABLE, error);
+    }
     if (!p->driver_) {
         return nullptr;
     }
+    p->driver_->textures().setPreloader(p->preloader_.get());
     if (options.fullscreen) {
         p->toggleFullscreen();
     }
-    p->controllersHeld_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    {
+        StartupTimes::Scope scope("game controllers");
+        p->controllersHeld_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
 
     // Vsync paces the frames where the display has it; the frame cap runs
     // anyway, at the display's rate when vsync works and it is faster.
@@ -73,6 +90,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
 
 void SdlPlatform::installServers(Servers& servers) {
     std::string error;
+    StartupTimes::Scope scope("sound device");
     if (auto audio = SdlAudioDriver::open(SdlAudioDriver::Options{}, error)) {
         servers.audio.setDriver(std::move(audio));
     } else {
@@ -107,6 +125,11 @@ SdlPlatform::~SdlPlatform() {
     if (controllersHeld_) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
+    TextureCache::instance().setPrefetcher({});
+    if (driver_) {
+        driver_->textures().setPreloader(nullptr);
+    }
+    preloader_.reset();
     driver_.reset();
     window_.reset();
 }
@@ -249,6 +272,22 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
 
 void SdlPlatform::present() {
     driver_->present();
+    // Most of a frame is idle; a few milliseconds of it bring the images
+    // of a coming screen to the GPU, in the order they were asked for.
+    uploadPreloaded(0.004);
+}
+
+void SdlPlatform::uploadPreloaded(double budget) {
+    if (preloader_->pending() == 0) {
+        return;
+    }
+    const uint64_t start = SDL_GetPerformanceCounter();
+    for (const Texture& texture : preloader_->ready()) {
+        if (seconds(SDL_GetPerformanceCounter() - start) >= budget) {
+            break;
+        }
+        driver_->textures().get(texture);
+    }
 }
 
 } // namespace engine

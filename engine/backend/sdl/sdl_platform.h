@@ -7,7 +7,8 @@
 // so a game idling at its menu sleeps most of each frame. Game controllers
 // are opened as they are plugged in and closed as they go; their buttons
 // and triggers are keys (see SdlInput), and they rumble for vibrate(). Closing the window
-// (or Alt+F4, Cmd+Q) ends the game.
+// (or Alt+F4, Cmd+Q) ends the game. Images the game prefetches (TextureCache::prefetchFolder)
+// are decoded on worker threads and uploaded in the idle time after frames.
 
 #include "engine/backend/sdl/gl_render_driver.h"
 #include "engine/backend/sdl/gl_window.h"
@@ -26,6 +27,7 @@ namespace engine {
 
 struct Servers;
 class SdlInput;
+class ImagePreloader;
 
 class SdlPlatform : public Platform {
 public:
@@ -86,7 +88,10 @@ private:
     // Sleeps until the next frame is due; the seconds since the last one.
     double waitForFrame();
     void windowSize(int& w, int& h) const;
+    // Uploads decoded prefetched images for at most `seconds`.
+    void uploadPreloaded(double seconds);
 
+    std::unique_ptr<ImagePreloader> preloader_;
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<GlRenderDriver> driver_;
     std::unique_ptr<SdlInput> input_;

@@ -80,6 +80,21 @@ bool soundRunning() {
     // clang-format on
 }
 
+// Seconds the page's audio context adds after SDL hands it a buffer: its
+// own processing (baseLatency) and the way out to the speaker
+// (outputLatency). Browsers that do not report one of them count it as 0.
+double soundContextDelay() {
+    // clang-format off
+    return EM_ASM_DOUBLE({
+        var ctx = Module.SDL2 && Module.SDL2.audioContext;
+        if (!ctx) { return 0; }
+        var base = typeof ctx.baseLatency === "number" ? ctx.baseLatency : 0;
+        var out = typeof ctx.outputLatency === "number" ? ctx.outputLatency : 0;
+        return base + out;
+    });
+    // clang-format on
+}
+
 // One of the page's env(safe-area-inset-*) in CSS pixels (side 0 left, 1
 // top, 2 right, 3 bottom), read off a hidden element padded by them: script
 // cannot ask for env() values directly. 0 where the browser has none.
@@ -273,6 +288,7 @@ void WebPlatform::pollEvents(SceneTree& tree) {
     fitCanvas();
     if (audio_ != nullptr) {
         audio_->setDeviceRunning(soundRunning());
+        audio_->setReportedDelay(soundContextDelay());
     }
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->window(), &w, &h);

@@ -1,6 +1,8 @@
 // The fixed steps locked to the track's playing position: no jump when the
 // lock starts or ends, a device clock that runs fast or slow followed
-// without drift, and the step clock handed back only by its owner.
+// without drift, a stalled device caught up with at once, the device's
+// output latency taken off the start, and the step clock handed back only
+// by its owner.
 
 #include "classes/level_controller/level_clock_sync.h"
 #include "engine/scene/scene_tree.h"
@@ -24,7 +26,7 @@ class ClockSyncTest : public ::testing::Test {
 protected:
     ClockSyncTest() { counter = tree.root()->addChild(std::make_unique<StepCounter>()); }
 
-    LevelClockSync makeSync() {
+    LevelClockSync makeSync(double latency = 0) {
         return LevelClockSync([this] { return counter->clock; },
                               [this]() -> std::optional<double> {
                                   if (!playing) {
@@ -33,8 +35,11 @@ protected:
                                   // Whole buffers of 1024 samples at 44.1 kHz.
                                   const double buffer = 1024.0 / 44100.0;
                                   return std::floor(heard / buffer) * buffer;
-                              });
+                              },
+                              [latency] { return latency; });
     }
+
+    double levelClock() const { return counter->clock + tree.stepAccumulator(); }
 
     engine::SceneTree tree;
     StepCounter* counter = nullptr;
@@ -77,6 +82,60 @@ TEST_F(ClockSyncTest, FollowsADeviceThatRunsFastOrSlow) {
         // clock would be 0.36 s off.
         EXPECT_LT(worst, 1024.0 / 44100.0);
         EXPECT_NEAR(sync.rate(), 1 + skew, 0.001);
+        sync.stop();
+    }
+}
+
+TEST_F(ClockSyncTest, CatchesUpWithADeviceThatStalled) {
+    LevelClockSync sync = makeSync();
+    heard = 0;
+    const double start = levelClock();
+    sync.start(tree);
+    // Frames of 16 to 18 ms; the device stands still for 0.1 s at 5 s.
+    double offsetBefore = 0, worstDuringStall = 0, worstAfter = 0;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        double dt = (frame % 3 == 0 ? 16.0 : frame % 3 == 1 ? 17.0 : 18.0) / 1000;
+        double t = (frame + 1) * 0.017;
+        bool stalled = t > 5.0 && t <= 5.1;
+        if (!stalled) {
+            heard += dt;
+        }
+        tree.iterate(dt);
+        double offset = levelClock() - start - heard;
+        if (t > 4.0 && t <= 5.0) {
+            offsetBefore = offset;
+        } else if (stalled) {
+            worstDuringStall = std::max(worstDuringStall, offset - offsetBefore);
+        } else if (t > 5.6) {
+            worstAfter = std::max(worstAfter, std::abs(offset - offsetBefore));
+        }
+    }
+    // It stops with the music (within one buffer), and half a second after
+    // the stall it is where it was against the music, to a millisecond.
+    EXPECT_LT(worstDuringStall, 1024.0 / 44100.0 + 0.002);
+    EXPECT_LT(worstAfter, 0.001);
+    sync.stop();
+}
+
+TEST_F(ClockSyncTest, AStartingTrackIsHeardAfterTheOutputLatency) {
+    for (double latency : {0.0, 0.04, 0.2}) {
+        SCOPED_TRACE(latency);
+        LevelClockSync sync = makeSync(latency);
+        heard = 0;
+        const double start = levelClock();
+        sync.start(tree);
+        double worst = 0;
+        for (int frame = 1; frame <= 60 * 3; ++frame) {
+            // The device plays out what it holds before the track is heard.
+            heard = std::max(0.0, frame / 60.0 - latency);
+            tree.iterate(1.0 / 60);
+            if (frame > 60 * 2) {
+                // The level's track time is what is heard, from the start
+                // the level meant, without the lag the latency would give.
+                worst = std::max(worst, std::abs(levelClock() - start - latency - heard));
+            }
+        }
+        EXPECT_LT(worst, 0.001);
         sync.stop();
     }
 }

@@ -7,6 +7,7 @@
 #include "level_test_fixture.h"
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace tumblepaw::testing {
@@ -136,6 +137,61 @@ TEST_F(LevelTimingTest, TheTimingOffsetStartsTheTrackThatMuchEarlierAgainstTheCl
         }
         ASSERT_TRUE(track()->isPlaying());
         EXPECT_NEAR(level->playtime, level->spawnOffset - offset, FRAME);
+    }
+}
+
+// A device that is heard `lag` seconds after its mixer, and says so.
+class LaggingAudio : public engine::HeadlessAudioDriver {
+public:
+    explicit LaggingAudio(double lag) : lag_(lag) {}
+    double position(engine::VoiceId voice) const override {
+        return std::max(0.0, HeadlessAudioDriver::position(voice) - lag_);
+    }
+    double outputLatency() const override { return lag_; }
+
+private:
+    double lag_;
+};
+
+// The device's output latency and the player's offset both move the track
+// against the clock: at the moment a note is heard, its platform is 35 px
+// above the hit line plus the offset's fall to come.
+TEST_F(LevelTimingTest, APlatformIsAtItsHeightWhenItsNoteIsHeard) {
+    for (double latency : {0.0, 0.05, 0.15}) {
+        for (double offset : {0.0, 0.12}) {
+            SCOPED_TRACE(latency);
+            SCOPED_TRACE(offset);
+            tree.reset();
+            engine::servers().audio.setDriver(std::make_unique<LaggingAudio>(latency));
+            tree = std::make_unique<engine::SceneTree>();
+            tree->root()->addChild(std::make_unique<pux::PUXVCSaves>());
+            // Tick 64 at 120 BPM: the note sounds 8 s into the track.
+            makeLevel(makeBeatmap(120, {{64, 16, 0}, {400, 16, 0}}));
+            level->timingOffset = offset;
+            level->recalculateSpeedOffset();
+            const double noteAt = 8.0;
+            double heardBefore = 0, yBefore = 0;
+            std::optional<double> yWhenHeard;
+            for (int frame = 0; frame < 60 * 20 && !yWhenHeard; ++frame) {
+                steps(1);
+                if (level->spawnedNotes.empty()) {
+                    continue;
+                }
+                double heard = track()->getPlaybackPosition();
+                double y = level->spawnedNotes.front()->position.y;
+                if (heard >= noteAt && heardBefore < noteAt && heardBefore > 0) {
+                    double f = (noteAt - heardBefore) / (heard - heardBefore);
+                    yWhenHeard = yBefore + f * (y - yBefore);
+                }
+                heardBefore = heard;
+                yBefore = y;
+            }
+            ASSERT_TRUE(yWhenHeard.has_value());
+            const double expected = level->hitLineY() - 35 - offset * level->noteSpeed;
+            // The headless device counts the whole frame in which the track
+            // starts as played, so it is heard up to a frame early.
+            EXPECT_NEAR(*yWhenHeard, expected, FRAME * level->noteSpeed + 2.0);
+        }
     }
 }
 

@@ -5,15 +5,21 @@
 
 #include "engine/backend/sdl/sdl_platform.h"
 
+#include "offscreen_support.h"
+
+#include "engine/backend/sdl/gl_texture_store.h"
 #include "engine/main/main_loop.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/sprite.h"
+#include "engine/scene/texture.h"
 #include "engine/servers/servers.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace engine::test {
@@ -224,6 +230,45 @@ TEST_F(SdlPlatformWindow, FramesAreDrawnIntoTheWindowsPixels) {
     }
     gl.setDrawStraightToWindow(true);
     EXPECT_EQ(pictures[0]->rgba, pictures[1]->rgba);
+}
+
+// Images prefetched while nothing draws them (a splash before its menu) are
+// decoded off the main thread and uploaded in the idle time after frames;
+// the first frame that draws one then uploads nothing and shows the file.
+TEST_F(SdlPlatformWindow, PrefetchedImagesReachTheGpuBeforeTheirFirstFrame) {
+    const std::string path = writePng("prefetched_green.png", 64, 64, [](int, int) {
+        return Rgba{0, 255, 0, 255};
+    });
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    TextureCache& cache = TextureCache::instance();
+    cache.setDataDir(folder.string());
+    ASSERT_GE(cache.prefetchFolder("."), 1u);
+    GlTextureStore& store = platform->glDriver().textures();
+    const size_t before = store.uploadedCount();
+    Texture texture = cache.load("./prefetched_green.png");
+    // Every image of the folder is uploaded in the end, without a frame drawn.
+    for (int frame = 0; frame < 100000 && store.uploadedCount() < before + cache.size(); ++frame) {
+        platform->present();
+    }
+    ASSERT_EQ(store.uploadedCount(), before + cache.size());
+    const size_t uploaded = store.uploadedCount();
+    SceneTree tree;
+    auto sprite = std::make_unique<Sprite>("Green");
+    sprite->texture = texture;
+    sprite->centered = false;
+    sprite->scale = {540.0f / 64, 960.0f / 64};
+    tree.root()->addChild(std::move(sprite));
+    tree.setRenderDriver(&platform->glDriver());
+    tree.setViewportSize(platform->viewportSize());
+    tree.iterate(1.0 / 60);
+    std::optional<Image> image = platform->glDriver().readPixels();
+    platform->present();
+    EXPECT_EQ(store.uploadedCount(), uploaded);
+    ASSERT_TRUE(image);
+    Rgba at = pixelAt(*image, 100, 100);
+    EXPECT_EQ(at.g, 255);
+    EXPECT_EQ(at.r, 0);
+    cache.clear();
 }
 
 } // namespace
