@@ -21,8 +21,10 @@ public:
     // decorative cat), prefetched when the splash enters the scene so that
     // the menu's first frame finds them ready to draw rather than decoding
     // them all at once.
-    static constexpr const char* MENU_IMAGE_FOLDERS[] = {"sprites/gui/main_menu", "sprites/gui/common",
-                                                         "sprites/cat"};
+    // The atlas pages come first: the renderer draws the menu's images from
+    // them where the content build made them.
+    static constexpr const char* MENU_IMAGE_FOLDERS[] = {"sprites/atlas", "sprites/gui/main_menu",
+                                                         "sprites/gui/common", "sprites/cat"};
 
     Initializer() : engine::Node2D("Initializer") {}
 

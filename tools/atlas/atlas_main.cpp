@@ -23,8 +23,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bumped when the packing changes, so an old atlas is remade.
-constexpr const char* RECIPE = "atlas 1";
+constexpr const char* RECIPE = "atlas 2";
 constexpr const char* FOLDER = "sprites/atlas/";
+// The splash's images are drawn alone on the very first frames, which
+// should not wait for a page to be decoded; they keep their own files.
+constexpr const char* LEFT_OUT = "sprites/splash/";
 
 // Images drawn together share pages: one world's art, or what both use.
 std::string groupOf(const std::string& path) {
@@ -77,7 +80,8 @@ int main(int argc, char** argv) {
     std::string stamp = std::string(RECIPE) + "\n";
     for (const auto& entry : fs::recursive_directory_iterator(sprites)) {
         const std::string rel = fs::relative(entry.path(), data).generic_string();
-        if (!entry.is_regular_file() || entry.path().extension() != ".png" || rel.rfind(FOLDER, 0) == 0) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".png" || rel.rfind(FOLDER, 0) == 0 ||
+            rel.rfind(LEFT_OUT, 0) == 0) {
             continue;
         }
         inputs[rel] = entry.path();
