@@ -21,9 +21,9 @@ public:
     // decorative cat), prefetched when the splash enters the scene so that
     // the menu's first frame finds them ready to draw rather than decoding
     // them all at once.
-    // The atlas pages come first: the renderer draws the menu's images from
-    // them where the content build made them.
-    static constexpr const char* MENU_IMAGE_FOLDERS[] = {"sprites/atlas", "sprites/gui/main_menu",
+    // The atlas pages of the menus' images come first: the renderer draws
+    // those images from them where the content build made them.
+    static constexpr const char* MENU_IMAGE_FOLDERS[] = {"sprites/atlas/common", "sprites/gui/main_menu",
                                                          "sprites/gui/common", "sprites/cat"};
 
     Initializer() : engine::Node2D("Initializer") {}
