@@ -12,9 +12,12 @@
 #                libraries) count by their share, so it moves less with the page cache than RSS;
 # and, when xvfb-run is there, the same in a real window on an Xvfb screen (Mesa's software
 # OpenGL, so the GL driver's own memory counts too):
-#   window_startup_ms  wall time from exec to the interactive menu beyond the 5.3 s that the
-#                splash and the boot take in real time (the window, the GL context, the
-#                texture uploads and glyph atlases are what is left);
+#   window_startup_ms  from the launch to the interactive menu on screen, beyond the
+#                splash's fixed 5 s, as the game's --startup-times reports it (the window and
+#                GL context, the shaders, the splash's frame quantum, the hand-over frame that
+#                builds and draws the menu); window_first_frame_ms, from the launch to the
+#                splash's first frame on screen. The line of the median run, with every step
+#                of the start-up, follows as window_startup_steps;
 #   window_pss_kb / window_rss_kb  at the main menu, 10 s into the run.
 # Each is the median of RUNS runs (default 5). Then, when the Google Benchmark
 # executables are built beside the binary (build/<dir>/bench), the loading
@@ -59,12 +62,14 @@ menu_memory() {
     fi
     wait "$runner" 2>/dev/null || true
 }
+# "beyond first_frame" in ms, then the whole --startup-times line, of a run in a window.
 window_startup() {
-    xvfb-run -a -s "-screen 0 1080x1920x24" bash -c '
-        start=$(date +%s%N)
-        "$1" --user-dir "$2" --seconds 5.3 >/dev/null 2>&1
-        end=$(date +%s%N)
-        echo $(((end - start) / 1000000 - 5300))' _ "$binary" "$scratch/user"
+    local line
+    line=$(xvfb-run -a -s "-screen 0 1080x1920x24" "$binary" --user-dir "$scratch/user" --seconds 5.5 \
+        --startup-times 2>&1 >/dev/null | grep '^tumblepaw: start-up: ')
+    echo "$line" | sed -n 's/.*first frame on screen at \([0-9.]*\) ms.*; \([0-9.]*\) ms beyond the splash.*/\2 \1/p' |
+        tr '\n' ' '
+    echo "$line"
 }
 peak_rss() { /usr/bin/time -f %M "$binary" --headless --user-dir "$scratch/user" "$@" 2>&1 >/dev/null | tail -1; }
 
@@ -77,10 +82,14 @@ echo "menu_rss_kb $(cat "$scratch/menu")"
 echo "play_rss_kb $(cat "$scratch/play")"
 echo "menu_pss_kb $(cat "$scratch/menu_pss")"
 if command -v xvfb-run >/dev/null; then
-    for _ in $(seq "$runs"); do window_startup; done | median >"$scratch/window_startup"
+    for _ in $(seq "$runs"); do window_startup; done | sort -n >"$scratch/window_startup"
     xvfb=(xvfb-run -a -s "-screen 0 1080x1920x24")
     for _ in $(seq "$runs"); do menu_memory "${xvfb[@]}" "$binary"; done >"$scratch/window_mem"
-    echo "window_startup_ms $(cat "$scratch/window_startup")"
+    # The median run by its figure beyond the splash.
+    median_run=$(awk '{a[NR]=$0} END {print a[int((NR+1)/2)]}' "$scratch/window_startup")
+    echo "window_startup_ms $(echo "$median_run" | cut -d' ' -f1)"
+    echo "window_first_frame_ms $(echo "$median_run" | cut -d' ' -f2)"
+    echo "window_startup_steps $(echo "$median_run" | cut -d' ' -f3- | sed 's/^tumblepaw: start-up: //')"
     echo "window_pss_kb $(cut -d' ' -f1 "$scratch/window_mem" | median)"
     echo "window_rss_kb $(cut -d' ' -f2 "$scratch/window_mem" | median)"
 fi

@@ -160,15 +160,15 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!flag(out.frameTimes)) {
                 return false;
             }
+        } else if (name == "--startup-times") {
+            if (!flag(out.startupTimes)) {
+                return false;
+            }
         } else if (name == "--reference-screenshots") {
             if (!value(v)) {
                 return false;
             }
             out.referenceScreenshots = std::string(v);
-        } else if (name == "--startup-times") {
-            if (!flag(out.startupTimes)) {
-                return false;
-            }
         } else if (name == "--seconds") {
             if (!value(v)) {
                 return false;
@@ -248,7 +248,8 @@ std::string usageText() {
            "  --user-dir DIR            folder of the save file\n"
            "  --data-dir DIR            folder of the packaged data (default: ../share/tumblepaw\n"
            "                            beside the program's folder, else the build's data)\n"
-           "  --play PACK:TRACK:DIFF    play a level after the boot (track from 0, difficulty 0-2)\n"
+           "  --play PACK:TRACK:DIFF    play a level after the boot (track from 0, difficulty 0-2;\n"
+           "                            music:N:D is the N-th song of My music)\n"
            "  --tutorial                play the tutorial after the boot\n"
            "  --autoplay                press every lane at the perfect moment\n"
            "  --input FILE              scripted presses, releases and taps by game time\n"
@@ -261,10 +262,10 @@ std::string usageText() {
            "  --dump-save               print the decrypted save text and exit\n"
            "  --demo-controls           show the on-screen controls for demonstration\n"
            "  --frame-times             print the median and 99th percentile frame time at exit\n"
-           "  --reference-screenshots DIR  also draw each screenshot the plain way (no atlas,\n"
-           "                            no batching, all blended) into DIR, to compare against\n"
            "  --startup-times           print where the time up to the first screen after the\n"
-           "                            splash went (window, shaders, sound, images, glyphs)\n";
+           "                            splash went (window, shaders, sound, images, glyphs)\n"
+           "  --reference-screenshots DIR  also draw each screenshot the plain way (no atlas,\n"
+           "                            no batching, all blended) into DIR, to compare against\n";
 }
 
 } // namespace tumblepaw

@@ -41,13 +41,13 @@ struct Options {
     bool demoControls = false;
     // Print the frame times (median, 99th percentile) on standard error at exit.
     bool frameTimes = false;
+    // Print, once the first screen after the splash is shown, where the time
+    // from the launch went (standard error).
+    bool startupTimes = false;
     // Each screenshot is drawn a second time, the plain way (every image
     // from its own texture, a draw call a quad, all blended), into this
     // folder under the same file name: the normal drawing must match it.
     std::string referenceScreenshots;
-    // Print, once the first screen after the splash is shown, where the time
-    // from the launch went (standard error).
-    bool startupTimes = false;
     // Frames per second of the virtual clock (headless) or the frame cap.
     double fps = 60;
     // The window's size in pixels; with --headless the shape of the screen

@@ -1,5 +1,6 @@
 // The platforms of the native build: headless, and the desktop's window.
 
+#include "classes/initializer/initializer.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/backend/sdl/offscreen_render_driver.h"
@@ -63,6 +64,7 @@ std::unique_ptr<engine::Platform> makeDesktop(const Options& options, engine::Se
         o.height = options.window->height;
     }
     o.safeArea = options.safeArea;
+    o.prefetchFolders = {Initializer::IMAGE_FOLDER};
     auto platform = engine::SdlPlatform::create(o, why);
     if (!platform) {
         return nullptr;

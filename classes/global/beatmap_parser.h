@@ -76,6 +76,12 @@ public:
     std::vector<Beatmap> test_beatmaps;
     std::vector<std::string> vanilla_ids;
     std::vector<std::string> hell_ids;
+    // The player's own songs ("My music"), index for index with their ids.
+    // Unlike the packs above they are filled and refilled by the song
+    // library (MyMusic) from the music folder, on the main thread; a song
+    // not charted yet has no notes.
+    std::vector<Beatmap> music_beatmaps;
+    std::vector<std::string> music_ids;
 
     // Loads every pack and fills the lists; returns when all is done. Runs
     // its work once: a second call changes nothing.

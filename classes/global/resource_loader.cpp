@@ -6,6 +6,7 @@
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/world_table.h"
 #include "classes/level_controller/level_controller.h"
+#include "classes/my_music/my_music.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
@@ -59,7 +60,22 @@ void ResourceLoader::ready() {
 
     tween = addChild(std::make_unique<engine::Tween>("Tween"));
 
+    // The player's own songs are listed first: their record keys are
+    // registered with the tracks' before the save file is read.
+    MyMusic* music = findMyMusic(this);
+    if (music != nullptr) {
+        music->scan();
+    }
     settingsStartUp();
+    if (music != nullptr) {
+        // Songs listed later (the list opened again, a file dropped) bring
+        // their keys with them.
+        music->listed.connect(this, [this] {
+            if (const BeatmapParser* parser = findBeatmapParser(this)) {
+                registerRecords(parser->music_ids);
+            }
+        });
+    }
 
     advertisingService = root->addChild(std::make_unique<AdvertisingService>());
 
@@ -120,6 +136,12 @@ void ResourceLoader::createLevel(const std::string& contentPack, int mapNumber, 
     if (!CLS_LEVEL_CONTROLLER) {
         engine::logError("ResourceLoader: the level scene is not registered");
         return;
+    }
+    // A song of the player's is read from its file when it is played.
+    if (world->ownMusic) {
+        if (MyMusic* music = findMyMusic(this)) {
+            music->prepareAudio(static_cast<size_t>(mapNumber));
+        }
     }
 
     // The caller may be the level being replaced (a restart from its pause

@@ -111,6 +111,14 @@ public:
     // The record keys of every track, vanilla then hell, in the order they
     // are registered.
     static std::vector<std::string> recordKeys(const std::vector<std::string>& trackIds);
+    // Registers the record keys of tracks that have none yet (the player's
+    // songs, listed after the boot) and gives them their defaults, keeping
+    // every other live value.
+    void registerRecords(const std::vector<std::string>& trackIds);
+    // The record keys of the player's own songs that a save text holds. They
+    // are registered before the load even when the song is not in the music
+    // folder now, so a song taken out for a while keeps its records.
+    static std::vector<std::string> ownSongRecordKeys(std::string_view saveText);
 
     // The decrypted save text of a user folder, for --dump-save: nothing when
     // there is no save file or it does not decrypt with the build's key.

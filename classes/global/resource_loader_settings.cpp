@@ -4,10 +4,12 @@
 #include "classes/global/resource_loader.h"
 
 #include "classes/global/lane_keys.h"
+#include "classes/my_music/my_music.h"
 #include "engine/core/log.h"
 #include "engine/servers/servers.h"
 
 #include <cmath>
+#include <set>
 
 namespace tumblepaw {
 
@@ -85,6 +87,48 @@ void ResourceLoader::_fillVCSEntries() {
     }
 }
 
+void ResourceLoader::registerRecords(const std::vector<std::string>& ids) {
+    pux::PUXVCSaves& store = saves();
+    std::set<std::string> registered;
+    for (const pux::VCSEntry& entry : store.getDatabase()) {
+        registered.insert(entry.key);
+    }
+    bool added = false;
+    for (const std::string& key : recordKeys(ids)) {
+        if (registered.insert(key).second) {
+            store.registerEntry(key, 0, pux::HIGHEST);
+            added = true;
+        }
+    }
+    // A key registered after the load has no value until the next one: the
+    // store reads its own live values back, the new keys at their defaults.
+    if (added && !store.getDictionary().empty()) {
+        store.loadGameData(store.formJsonSave());
+    }
+}
+
+std::vector<std::string> ResourceLoader::ownSongRecordKeys(std::string_view saveText) {
+    std::vector<std::string> keys;
+    const nlohmann::json json = nlohmann::json::parse(saveText, nullptr, false);
+    if (!json.is_object()) {
+        return keys;
+    }
+    for (const auto& [key, value] : json.items()) {
+        if (key.rfind(MyMusic::ID_PREFIX, 0) != 0 || !value.is_number()) {
+            continue;
+        }
+        for (const char* suffix : RECORD_SUFFIXES) {
+            const std::string_view tail(suffix);
+            if (key.size() > tail.size() + std::string_view(MyMusic::ID_PREFIX).size() &&
+                key.compare(key.size() - tail.size(), tail.size(), tail) == 0) {
+                keys.push_back(key);
+                break;
+            }
+        }
+    }
+    return keys;
+}
+
 void ResourceLoader::settingsStartUp() {
     engine::TranslationServer& translation = engine::servers().translation;
     pux::PUXVCSaves& store = saves();
@@ -108,6 +152,18 @@ void ResourceLoader::settingsStartUp() {
                              "; it is kept as " + SAVEFILE_BACKUP_NAME +
                              " and the game starts from its defaults");
             keepUnreadableSavefileAside();
+        }
+    }
+    // Records of songs not in the music folder now are kept all the same.
+    {
+        std::set<std::string> registered;
+        for (const pux::VCSEntry& entry : store.getDatabase()) {
+            registered.insert(entry.key);
+        }
+        for (const std::string& key : ownSongRecordKeys(text)) {
+            if (registered.insert(key).second) {
+                store.registerEntry(key, 0, pux::HIGHEST);
+            }
         }
     }
     store.loadGameData(text);

@@ -85,7 +85,18 @@ std::vector<World> makeTable() {
                             .badgeTextColor = {1, 1, 1, 1}},
         .levelLook = &HELL_LEVEL_LOOK,
     };
-    return {vanilla, hell};
+    // The player's own songs, played in the vanilla look.
+    World music = vanilla;
+    music.id = "music";
+    music.introName = "MY MUSIC";
+    music.listTitle = "MY MUSIC";
+    music.listTitleCode = "CC_WORLD_3";
+    music.beatmaps = &BeatmapParser::music_beatmaps;
+    music.ids = &BeatmapParser::music_ids;
+    music.worldCaption = "CC_WORLD_3";
+    music.worldCardTint = engine::Color::fromHtml("#9fe3d6");
+    music.ownMusic = true;
+    return {vanilla, hell, music};
 }
 
 } // namespace

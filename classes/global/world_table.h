@@ -4,8 +4,9 @@
 // its in-level look. The director builds levels from it, the main menu
 // themes itself, fills the world choice and the level list from it, and a
 // level dresses itself in it. The two shipped worlds, "vanilla" and "hell",
-// are two rows of one table; the first row is the home world the main
-// screen wears.
+// are two rows of one table, and the player's own songs ("music") a third,
+// in the vanilla look; the first row is the home world the main screen
+// wears.
 //
 // Ids, scene names and record keys are the game's given names: saves and
 // content rely on them.
@@ -54,6 +55,8 @@ struct World {
     // The intro's pack label and the level list's title.
     const char* introName = "";
     const char* listTitle = "";
+    // When set, the list's title is this text code's translation instead.
+    const char* listTitleCode = "";
 
     // The pack's tracks in the beatmap library, and their ids (the prefixes
     // of the record keys), index for index.
@@ -86,10 +89,16 @@ struct World {
     // The world's button on the world choice: its card and its caption code.
     const char* worldCard = "";
     const char* worldCaption = "";
+    // The card's tint (a world that borrows another's card tells itself apart).
+    engine::Color worldCardTint{1, 1, 1, 1};
     LevelButtonLook levelButtonLook;
 
     // nullptr: a level keeps the scene's own look.
     const LevelLook* levelLook = nullptr;
+    // The player's own songs (MyMusic), listed from the music folder rather
+    // than packaged: the list says where to put songs when it is empty, and
+    // shows each song's charting.
+    bool ownMusic = false;
 
     // "resources/<name><suffix>.json".
     std::string resource(std::string_view name) const;

@@ -7,10 +7,16 @@
 #include "classes/global/resource_loader.h"
 #include "classes/initializer/initializer_scene.h"
 #include "classes/level_controller/autoplay.h"
+#include "classes/my_music/music_folder.h"
+#include "classes/my_music/my_music.h"
+#include "classes/my_music/song_charting.h"
+#include "engine/core/log.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/servers.h"
+
+#include <algorithm>
 
 namespace tumblepaw {
 
@@ -26,6 +32,11 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
     if (root->getNodeOrNull(PUXFontManager::NODE_NAME) == nullptr) {
         root->addChild(std::make_unique<PUXFontManager>());
     }
+    if (root->getNodeOrNull(MyMusic::NODE_NAME) == nullptr) {
+        auto music = std::make_unique<MyMusic>(songCharter());
+        music->setFolder(engine::servers().storage.userPath(MusicFolder::NAME));
+        root->addChild(std::move(music));
+    }
     if (start.autoplay) {
         root->addChild(std::make_unique<Autoplay>());
     }
@@ -35,6 +46,17 @@ void startGame(engine::SceneTree& tree, const GameStart& start) {
     splash->afterHandOver = [play, tutorial](ResourceLoader& director) {
         if (!play && !tutorial) {
             return;
+        }
+        // A song of the player's is charted first when it has no chart yet;
+        // one that cannot be played leaves the game on its menu.
+        if (MyMusic* music = findMyMusic(&director);
+            music != nullptr && play && play->pack == MyMusic::WORLD_ID) {
+            const auto index = static_cast<size_t>(std::max(0, play->track));
+            music->chartNow(index);
+            if (index >= music->songs().size() || music->songs()[index].state != MyMusic::State::READY) {
+                engine::logError("tumblepaw: My music has no playable song " + std::to_string(play->track));
+                return;
+            }
         }
         // As Play does: the menu steps aside with its music paused.
         if (auto* menu = dynamic_cast<engine::Node2D*>(director.mainMenu.get())) {

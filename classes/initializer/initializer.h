@@ -21,6 +21,9 @@ public:
     // decorative cat), prefetched when the splash enters the scene so that
     // the menu's first frame finds them ready to draw rather than decoding
     // them all at once.
+    // The splash's own images, which a window can start decoding before it
+    // opens.
+    static constexpr const char* IMAGE_FOLDER = "sprites/splash";
     // The atlas pages of the menus' images come first: the renderer draws
     // those images from them where the content build made them.
     static constexpr const char* MENU_IMAGE_FOLDERS[] = {"sprites/atlas/common", "sprites/gui/main_menu",

@@ -30,6 +30,11 @@ void Autoplay::physicsProcess(double delta) {
     (void)delta;
     LevelController* lv = level();
     if (lv == nullptr || lv->paused) {
+        // A press still queued is dropped by the paused level: after the
+        // pause its platform is pressed for again.
+        for (Lane& lane : lanes_) {
+            lane.pressedFor.reset();
+        }
         return;
     }
     for (int lane = 0; lane < 2; ++lane) {
@@ -63,7 +68,7 @@ void Autoplay::playLane(LevelController& lv, int lane) {
             break;
         }
     }
-    if (next == nullptr) {
+    if (next == nullptr || next == state.pressedFor.get()) {
         return;
     }
     const double step = engine::SceneTree::PHYSICS_STEP;
@@ -88,6 +93,7 @@ void Autoplay::playLane(LevelController& lv, int lane) {
         }
         press(lane);
     }
+    state.pressedFor = next;
     if (next->isLong()) {
         state.holding = next;
     }

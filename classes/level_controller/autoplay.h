@@ -41,6 +41,11 @@ private:
         // The long platform being held, if any.
         engine::NodeRef<PlatformBase> holding;
         int stepsHeld = 0;
+        // The platform last pressed for. A press stamped with a moment
+        // still to come waits in the input queue until the step that covers
+        // it, and the platform stays unhit meanwhile: it is not pressed for
+        // again (the second press would hit the lane's next platform early).
+        engine::NodeRef<PlatformBase> pressedFor;
     };
 
     LevelController* level() const;

@@ -50,6 +50,7 @@ void LevelClockSync::start(engine::SceneTree& tree, std::optional<double> trackS
     startEstimate_ = lastReading_.value_or(0.0) > 0 ? *lastReading_ : -latency;
     estimate_ = startEstimate_;
     now_ = 0;
+    eventNow_.reset();
     changes_.clear();
     rateFrom_.reset();
     rate_ = 1;
@@ -143,14 +144,30 @@ void LevelClockSync::learnRate() {
     }
 }
 
+std::optional<double> LevelClockSync::levelClockAt(double eventTime) const {
+    if (!isActive() || !eventNow_) {
+        return std::nullopt;
+    }
+    return anchor_ + estimate_ + rate_ * (eventTime - *eventNow_);
+}
+
+std::optional<double> LevelClockSync::eventTimeAt(double levelClock) const {
+    if (!isActive() || !eventNow_) {
+        return std::nullopt;
+    }
+    return *eventNow_ + (levelClock - anchor_ - estimate_) / rate_;
+}
+
 double LevelClockSync::feed(double realDelta) {
     now_ += realDelta;
     std::optional<double> reading = audioPosition_();
     if (!reading) {
         // Not playing (ended, or about to be stopped): the wall clock, at
         // the rate the level already runs, so nothing jumps.
+        eventNow_.reset();
         return realDelta;
     }
+    eventNow_ = tree_ != nullptr ? tree_->frameEnd() : now_;
     observe(*reading, realDelta);
     if (changes_.empty()) {
         estimate_ = std::min(startEstimate_ + rate_ * now_, *reading + FIRST_STEP_SECONDS);

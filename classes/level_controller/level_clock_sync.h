@@ -76,6 +76,13 @@ public:
     // The step feed for a frame of `realDelta` seconds (what the tree calls).
     double feed(double realDelta);
 
+    // The level clock at a moment of the events' clock, and back, on the
+    // line the steps are fed along: a press during a frame stall lies where
+    // the music was, though the steps that reach it run only after the
+    // stall. Nothing before the first feed or while the wall clock feeds.
+    std::optional<double> levelClockAt(double eventTime) const;
+    std::optional<double> eventTimeAt(double levelClock) const;
+
     double estimate() const { return estimate_; }
     double rate() const { return rate_; }
     double anchor() const { return anchor_; }
@@ -110,6 +117,8 @@ private:
     uint64_t token_ = 0;
 
     double now_ = 0; // the sync's own clock: the frames' real time
+    // The events' clock at the end of the last frame fed from the device.
+    std::optional<double> eventNow_;
     double startEstimate_ = 0;
     std::optional<double> lastReading_;
     std::deque<Change> changes_;

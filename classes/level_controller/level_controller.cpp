@@ -333,15 +333,26 @@ std::optional<LevelMoment> LevelController::edgeMoment(const char* action) const
         return stepMoment();
     }
     // The step ends with the level's clock one step on; the edge came the
-    // time between it and the step's end before that.
-    const double ago = std::clamp(tree->physicsStepEnd() - when, 0.0, MAX_EDGE_AGE);
-    return LevelMoment{runSteps_ + 1, snapped(-ago)};
+    // time between it and the step's end before that. While the steps
+    // follow the music, that time is read on the music's line: after a
+    // stall the steps catch up in frames that come later than the moments
+    // they stand for.
+    double ago = tree->physicsStepEnd() - when;
+    if (const std::optional<double> pressedAt = clockSync_->levelClockAt(when)) {
+        ago = playtime + engine::SceneTree::PHYSICS_STEP - *pressedAt;
+    }
+    return LevelMoment{runSteps_ + 1, snapped(-std::clamp(ago, 0.0, MAX_EDGE_AGE))};
 }
 
 double LevelController::eventTimeOf(LevelMoment at) const {
     const engine::SceneTree* tree = getTree();
+    const double fromStepEnd = levelSeconds(this, {runSteps_ + 1, 0.0}, at);
+    if (const std::optional<double> when =
+            clockSync_->eventTimeAt(playtime + engine::SceneTree::PHYSICS_STEP + fromStepEnd)) {
+        return *when;
+    }
     const double stepEnd = tree != nullptr ? tree->physicsStepEnd() : 0.0;
-    return stepEnd + levelSeconds(this, {runSteps_ + 1, 0.0}, at);
+    return stepEnd + fromStepEnd;
 }
 
 bool LevelController::hasGradesToCome() {

@@ -365,10 +365,12 @@ void MainMenu::switchThemeFor(const std::string& next) {
 }
 
 void MainMenu::applyWorldTheme(const World& world, ThemeFade fade) {
+    // Worlds in one look share their background.
+    engine::Node2D* own = worldBackground(world);
     if (fade == ThemeFade::AT_ONCE) {
         for (const World& each : WorldTable::all()) {
             if (engine::Node2D* bg = worldBackground(each)) {
-                bg->modulate.a = &each == &world ? 1.0f : 0.0f;
+                bg->modulate.a = bg == own ? 1.0f : 0.0f;
             }
         }
     } else if (engine::Tween* tween = screensTween()) {
@@ -378,7 +380,7 @@ void MainMenu::applyWorldTheme(const World& world, ThemeFade fade) {
         }
         // Every other world's background that shows fades out.
         for (const World& other : WorldTable::all()) {
-            engine::Node2D* outgoing = &other != &world ? worldBackground(other) : nullptr;
+            engine::Node2D* outgoing = worldBackground(other) != own ? worldBackground(other) : nullptr;
             if (outgoing != nullptr && outgoing->modulate.a != 0.0f) {
                 tween->interpolateProperty(outgoing, "modulate:a", 1.0, 0.0, SCREEN_SLIDE_TIME, Trans::BACK,
                                            Ease::IN_OUT);

@@ -19,6 +19,7 @@
 
 #include "classes/global/setting_table.h"
 #include "classes/main_menu/timing_calibration.h"
+#include "classes/my_music/my_music.h"
 #include "engine/core/color.h"
 #include "engine/core/safe_area.h"
 #include "engine/gui/control.h"
@@ -44,6 +45,7 @@ class VBoxContainer;
 
 namespace tumblepaw {
 
+class LevelButton;
 struct StoredSetting;
 struct World;
 
@@ -152,8 +154,21 @@ public:
     void _onTestButtonPressed();
 
     // ---- Level list and details (main_menu_levels.cpp) ----------------------
-    // Fills the level list with one button per track of `world`.
+    // Fills the level list with one button per track of `world`; the
+    // player's own songs are listed from their folder again first.
     void prepareLevelList(const std::string& world);
+
+    // ---- My music (main_menu_music.cpp) -------------------------------------
+    enum class SongStatus { SHORT, WITH_FAULT };
+    // What a song's row (SHORT) or its details (WITH_FAULT) say of its
+    // charting; empty for a song that can be played.
+    static std::string songStatusText(const MyMusic::Song& song, SongStatus detail);
+    // A song's row caption: artist and title, each cut to the row's width.
+    static std::string songCaption(const std::string& artist, const std::string& title);
+    // A song's title on its details, cut to the title's two lines.
+    static std::string songTitle(const std::string& title);
+    // A song's row and details follow its charting.
+    void showSongState(int index);
     // Fills the details of track `levelnum` (from 1) of `world` and puts
     // that track on `BGMusic` from its start (a paused player stays paused).
     void prepareLevelDetails(const std::string& world, int levelnum);
@@ -208,6 +223,14 @@ private:
     void applyWorldTheme(const World& world, ThemeFade fade = ThemeFade::SLIDE);
     // Play, or the notice in its place when the chosen difficulty has no notes.
     void showPlayability();
+    // The level list's buttons, as prepareLevelList makes them.
+    void fillLevelList(const std::string& world);
+    // The menu follows the song library's list and charting (once).
+    void connectMyMusic();
+    // A song's row: its status line and progress bar under the caption.
+    void decorateSongRow(LevelButton& button);
+    // Where to put songs (an empty list) and the last dropped file's fate.
+    void showMusicNotice(bool empty);
     // Starts the tutorial while it is not passed (see main_menu.cpp).
     void startTutorialIfDue();
     // Keeps the difficulty buttons centred as their widths animate.

@@ -3,6 +3,7 @@
 #include "apps/pux-font-manager/pux_font_manager.h"
 #include "apps/pux-vcsaves/pux_vcsaves.h"
 #include "classes/control_props/level_button.h"
+#include "classes/control_props/screen_layout.h"
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
 #include "classes/global/world_table.h"
@@ -17,6 +18,7 @@
 #include "engine/gui/v_box_container.h"
 #include "engine/scene/audio_stream_player.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/servers/servers.h"
 
 #include <cmath>
 
@@ -42,6 +44,11 @@ std::optional<double> numberOf(const nlohmann::json& value) {
     return std::nullopt;
 }
 
+// Whether `world` lists no tracks.
+bool listsNothing(const BeatmapParser* parser, const World& world) {
+    return parser == nullptr || (parser->*(world.beatmaps)).empty();
+}
+
 // Whether track `index` (from 0) of `world` exists and has no notes to play
 // at `diff`. A track that does not exist is for the director to refuse.
 bool lacksNotes(const BeatmapParser* parser, std::string_view world, int index, int diff) {
@@ -59,6 +66,18 @@ bool lacksNotes(const BeatmapParser* parser, std::string_view world, int index, 
 } // namespace
 
 void MainMenu::prepareLevelList(const std::string& world) {
+    if (const World* shown = WorldTable::find(world); shown != nullptr && shown->ownMusic) {
+        connectMyMusic();
+        if (MyMusic* music = findMyMusic(this)) {
+            // Quietly: the list is filled below, once.
+            selectedContent = world;
+            music->scan();
+        }
+    }
+    fillLevelList(world);
+}
+
+void MainMenu::fillLevelList(const std::string& world) {
     engine::VBoxContainer* box = levelBox();
     if (box != nullptr) {
         for (engine::Node* child : box->getChildren()) {
@@ -78,12 +97,15 @@ void MainMenu::prepareLevelList(const std::string& world) {
     // Each world's list has its own back button.
     for (const World& each : WorldTable::all()) {
         if (auto* back = getNodeOrNull<engine::Node2D>(std::string("LevelList/") + each.listBackButton)) {
-            back->visible = &each == shown;
+            // Worlds in one look share their button.
+            back->visible = std::string_view(each.listBackButton) == shown->listBackButton;
         }
     }
     if (auto* title = getNodeOrNull<engine::Label>("LevelList/TitlePanel/Label")) {
-        title->setText(shown->listTitle);
+        title->setText(*shown->listTitleCode != '\0' ? engine::servers().translation.tr(shown->listTitleCode)
+                                                     : std::string(shown->listTitle));
     }
+    showMusicNotice(listsNothing(findBeatmapParser(this), *shown));
 
     const BeatmapParser* parser = findBeatmapParser(this);
     const ResourceLoader* loader = findDirector(this);
@@ -102,10 +124,14 @@ void MainMenu::prepareLevelList(const std::string& world) {
         made->content = world;
         made->artist = beatmaps[i].artist;
         made->track_name = beatmaps[i].track_name;
+        if (shown->ownMusic) {
+            decorateSongRow(*made);
+        }
         LevelButton* button = box->addChild(std::move(made));
         // Made after the fonts were pushed: its texts take the language's font now.
         if (fonts != nullptr) {
-            for (engine::Node* text : {button->findNode("Label"), button->findNode("Number")}) {
+            for (engine::Node* text :
+                 {button->findNode("Label"), button->findNode("Number"), button->findNode("Status")}) {
                 if (text != nullptr) {
                     fonts->pushFont(text);
                 }
@@ -115,6 +141,11 @@ void MainMenu::prepareLevelList(const std::string& world) {
     box->sortChildren();
     if (engine::ScrollContainer* scroll = levelScroll()) {
         scroll->setScroll(0);
+    }
+    if (shown->ownMusic) {
+        for (size_t i = 0; i < beatmaps.size(); ++i) {
+            showSongState(static_cast<int>(i));
+        }
     }
 }
 
@@ -141,6 +172,12 @@ void MainMenu::prepareLevelDetails(const std::string& world, int levelnum) {
     detailsWorld_ = world;
     detailsIndex_ = index;
 
+    // A song of the player's is read from its file when it is about to be heard.
+    if (shown->ownMusic) {
+        if (MyMusic* songs = findMyMusic(this)) {
+            songs->prepareAudio(static_cast<size_t>(index));
+        }
+    }
     // The pause flag is the player's: a paused player starts this track
     // when the level un-pauses it.
     if (engine::AudioStreamPlayer* music = bgMusic()) {
@@ -152,7 +189,7 @@ void MainMenu::prepareLevelDetails(const std::string& world, int levelnum) {
         engine::formatLine("%s: preparing stats for %s level %s", {name(), world, std::to_string(levelnum)}));
 
     if (auto* title = getNodeOrNull<engine::Label>("LevelDetails/TitlePanel/Label")) {
-        title->setText(beatmap.track_name);
+        title->setText(shown->ownMusic ? songTitle(beatmap.track_name) : beatmap.track_name);
     }
 
     const auto* store = getTree() ? getTree()->root()->getNodeOrNull<pux::PUXVCSaves>("PUXVCSaves") : nullptr;
@@ -227,6 +264,26 @@ void MainMenu::showPlayability() {
     }
     if (auto* notice = getNodeOrNull<engine::Node2D>("LevelDetails/NotPlayable")) {
         notice->visible = !playable;
+    }
+    // A song of the player's says what its charting does, or why it failed.
+    if (auto* text = getNodeOrNull<engine::Label>("LevelDetails/NotPlayable/Label")) {
+        const World* shown = WorldTable::find(detailsWorld_);
+        const MyMusic* music = findMyMusic(this);
+        std::string line;
+        if (shown != nullptr && shown->ownMusic && music != nullptr && detailsIndex_ >= 0 &&
+            detailsIndex_ < static_cast<int>(music->songs().size())) {
+            line = songStatusText(music->songs()[static_cast<size_t>(detailsIndex_)], SongStatus::WITH_FAULT);
+        }
+        text->setText(line.empty() ? engine::servers().translation.tr("LD_NOT_PLAYABLE") : line);
+        // A song's fault can run to a few lines: its notice takes the room
+        // between the difficulties and Back, Play's own place otherwise.
+        if (auto* notice = getNodeOrNull<engine::Control>("LevelDetails/NotPlayable")) {
+            if (line.empty()) {
+                ScreenLayout::acrossScreen(notice, 1260, 620, 190);
+            } else {
+                ScreenLayout::acrossScreen(notice, 1196, 760, 300);
+            }
+        }
     }
 }
 

@@ -14,6 +14,8 @@
 #include "engine/servers/audio_stream.h"
 #include "engine/servers/servers.h"
 
+#include <algorithm>
+
 namespace tumblepaw {
 
 namespace {
@@ -319,23 +321,33 @@ void buildCredits(MainMenu* menu) {
 void buildChooseContent(MainMenu* menu) {
     Control* screen = addScreen(menu, "ChooseContent", "choose_content", false);
     addTitle(screen, "CC_TITLE");
-    // One button per world, numbered from 1, one under the other.
-    float y = 380;
+    // One button per world, numbered from 1, one under the other, in the
+    // room between the title and Back: the cards shrink as worlds are added.
+    // The caption's plate keeps its height: two lines of the tallest faces.
+    const float top = 340;
+    const float room = 1600 - top;
+    const float slot = std::min(560.0f, room / static_cast<float>(WorldTable::all().size()));
+    const float plateHeight = 156;
+    const float cardHeight = std::min(360.0f, slot - plateHeight - 28);
+    const float cardWidth = cardHeight * 600 / 360;
+    float y = top + (slot - cardHeight - plateHeight - 16) / 2;
     int number = 1;
     for (const World& world : WorldTable::all()) {
         const std::string name = "BtnWrld" + std::to_string(number++);
-        auto* button = centred(add<engine::TextureButton>(screen, name), y, 600, 360);
+        auto* button = centred(add<engine::TextureButton>(screen, name), y, cardWidth, cardHeight);
         button->textureNormal = engine::TextureCache::instance().load(world.worldCard);
+        button->modulate = world.worldCardTint;
         button->expand = true;
         button->pressed.connect(menu, [menu, &world] { menu->_SelectContent_BtnWorld(world); });
         // The world's colour on the sky's own lilac is too faint to read, the thin CJK faces most of all: the
         // caption sits on a plate of the theme's panel.
-        auto* plate = centred(add<engine::Panel>(screen, name + "Plate"), y + 376, 620, 156);
+        auto* plate =
+            centred(add<engine::Panel>(screen, name + "Plate"), y + cardHeight + 16, 620, plateHeight);
         plate->mouseFilter = engine::MouseFilter::IGNORE;
         auto* caption = addText(plate, name + "Caption", world.worldCaption, "UI_MD");
         caption->setAnchorsPreset(Preset::FULL_RECT);
         caption->setOffsets(24, 8, -24, -8);
-        y += 560;
+        y += slot;
     }
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_SelectContent_BtnBack), 1620,
             460, 140);
@@ -364,6 +376,16 @@ void buildLevelList(MainMenu* menu) {
     scroll->mouseFilter = engine::MouseFilter::PASS;
     auto* box = add<engine::VBoxContainer>(scroll, "Levels");
     box->setSize({880, 0});
+    // The player's own songs: where to put them while there are none, and
+    // what became of the last file dropped onto the window.
+    auto* notice =
+        ScreenLayout::across(add<engine::Panel>(screen, "MusicNotice"), 1320, 880, 260, LIST_MARGIN);
+    notice->mouseFilter = engine::MouseFilter::IGNORE;
+    notice->visible = false;
+    auto* noticeText = addText(notice, "Label", "", "UI_SM");
+    noticeText->setAnchorsPreset(Preset::FULL_RECT);
+    noticeText->setOffsets(30, 12, -30, -12);
+    noticeText->autowrap = true;
 
     centred(addButton(screen, "BtnBack", "BTN_BACK", "UI_MD", menu, &MainMenu::_LevelList_BtnBack), 1620, 460,
             140);
@@ -467,6 +489,10 @@ std::unique_ptr<MainMenu> buildMainMenuScene() {
 
     // Every world's background; the home world's shows.
     for (const World& world : WorldTable::all()) {
+        // Worlds in one look share their background.
+        if (self->getNodeOrNull(world.menuBackground) != nullptr) {
+            continue;
+        }
         auto* bg = add<engine::Sprite>(self, world.menuBackground);
         bg->texture = engine::TextureCache::instance().load(world.menuBackgroundTexture);
         bg->position = {540, 960};

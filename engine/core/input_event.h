@@ -31,6 +31,9 @@ struct InputEvent {
         FOCUS_LOST,
         // The window has the focus again, or the app is in front again.
         FOCUS_GAINED,
+        // A file was dropped onto the window (`path`); what it means is the
+        // game's to say.
+        FILE_DROPPED,
     };
 
     Type type = Type::KEY_DOWN;
@@ -48,6 +51,8 @@ struct InputEvent {
     Vector2 relative;
     // WHEEL: notches scrolled (+y away from the user).
     Vector2 wheel;
+    // FILE_DROPPED: the file's path on the device.
+    std::string path;
 
     static InputEvent make(Type type) {
         InputEvent e;
@@ -93,6 +98,11 @@ struct InputEvent {
     static InputEvent goBack() { return make(Type::GO_BACK); }
     static InputEvent focusLost() { return make(Type::FOCUS_LOST); }
     static InputEvent focusGained() { return make(Type::FOCUS_GAINED); }
+    static InputEvent fileDropped(std::string filePath) {
+        InputEvent e = make(Type::FILE_DROPPED);
+        e.path = std::move(filePath);
+        return e;
+    }
 
     bool isKey() const { return type == Type::KEY_DOWN || type == Type::KEY_UP; }
     bool isPointer() const {

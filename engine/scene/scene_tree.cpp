@@ -175,6 +175,9 @@ void SceneTree::dispatchInput(const InputEvent& event) {
             focusGained.emit();
         }
         return;
+    case InputEvent::Type::FILE_DROPPED:
+        fileDropped.emit(event.path);
+        return;
     default:
         break;
     }
@@ -246,6 +249,9 @@ void SceneTree::iterate(double realDelta) {
         dispatchInput(e);
     }
 
+    // Where this frame ends on the events' clock, known to the step clock.
+    const double frameLength = realDelta * timeScale;
+    frameEnd_ = frameClock_ ? *frameClock_ : time_ + frameLength;
     double feed = stepClock_ ? stepClock_(realDelta) : realDelta * timeScale;
     accumulator_ += std::max(0.0, feed);
     // A step is due once the accumulator is within a hair of a full step, so
@@ -264,8 +270,7 @@ void SceneTree::iterate(double realDelta) {
     left = std::max(left, 0.0);
     // The frame's steps end one step apart, the last where the remainder
     // begins; none before the frame began.
-    const double frameLength = realDelta * timeScale;
-    const double frameEnd = frameClock_ ? *frameClock_ : time_ + frameLength;
+    const double frameEnd = frameEnd_;
     const double frameStart = frameEnd - frameLength;
     for (int k = 0; k < due; ++k) {
         accumulator_ -= PHYSICS_STEP;

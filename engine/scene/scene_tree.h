@@ -92,6 +92,8 @@ public:
     // Where the fixed step being run ends on the events' clock: the events
     // stamped up to that moment are this step's.
     double physicsStepEnd() const { return physicsStepEnd_; }
+    // Where the frame being run (or the last one) ends on the events' clock.
+    double frameEnd() const { return frameEnd_; }
     // Emitted at the start of every fixed step, before the input server
     // takes the step's edges (scripted input feeds them here).
     Signal<> physicsStepStarting;
@@ -115,6 +117,8 @@ public:
     Signal<> focusLost;
     Signal<> focusGained;
     bool hasFocus() const { return focused_; }
+    // A file was dropped onto the window (FILE_DROPPED), with its path.
+    Signal<std::string> fileDropped;
 
     // Queues an event for the start of the next frame.
     void pushInputEvent(const InputEvent& event);
@@ -168,6 +172,7 @@ private:
     double accumulator_ = 0;
     std::optional<double> frameClock_;
     double physicsStepEnd_ = 0;
+    double frameEnd_ = 0;
     std::optional<int> maxStepsPerFrame_ = MAX_STEPS_PER_FRAME;
     double time_ = 0;
     uint64_t physicsTicks_ = 0;

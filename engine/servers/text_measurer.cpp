@@ -18,49 +18,6 @@ long ceil26(FT_Pos v) {
     return (v + 63) >> 6;
 }
 
-// Code points of UTF-8 text; a malformed byte reads as U+FFFD (as the
-// drawing backend reads it).
-std::u32string codePoints(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t extra = 0;
-        char32_t cp = c;
-        if (c >= 0x80) {
-            if ((c >> 5) == 0x6) {
-                extra = 1;
-                cp = c & 0x1F;
-            } else if ((c >> 4) == 0xE) {
-                extra = 2;
-                cp = c & 0x0F;
-            } else if ((c >> 3) == 0x1E) {
-                extra = 3;
-                cp = c & 0x07;
-            } else {
-                out.push_back(U'\uFFFD');
-                ++i;
-                continue;
-            }
-        }
-        bool ok = i + extra < s.size();
-        for (size_t k = 1; ok && k <= extra; ++k) {
-            auto n = static_cast<unsigned char>(s[i + k]);
-            ok = (n & 0xC0) == 0x80;
-            cp = (cp << 6) | (n & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
-}
-
 } // namespace
 
 struct TextMeasurer::Library {
@@ -73,9 +30,7 @@ struct TextMeasurer::Face {
     int height = 0;
     std::unordered_map<char32_t, int> advances;
     std::unordered_map<uint64_t, int> kerning;
-    // Labels measure their text every frame; the answers are kept, by text
-    // and spacing, until there are too many.
-    std::unordered_map<std::string, Vector2> measured;
+    FontFaceLookup::Measured measured;
 
     bool provides(char32_t cp) const { return ft != nullptr && FT_Get_Char_Index(ft, cp) != 0; }
 };
@@ -97,22 +52,6 @@ TextMeasurer::~TextMeasurer() {
     if (library_->ft != nullptr) {
         FT_Done_FreeType(library_->ft);
     }
-}
-
-const std::shared_ptr<const FontData>& TextMeasurer::effectiveData(const Font& font) {
-    static const std::shared_ptr<const FontData> none;
-    if (!fallbacksLoaded_) {
-        fallbacksLoaded_ = true;
-        for (const char* path : FALLBACK_FONTS) {
-            if (std::filesystem::exists(path)) {
-                fallbacks_.push_back(servers().fonts.load(path));
-            }
-        }
-    }
-    if (font.data && font.data->isValid()) {
-        return font.data;
-    }
-    return fallbacks_.empty() ? none : fallbacks_.front();
 }
 
 TextMeasurer::Face* TextMeasurer::face(const std::shared_ptr<const FontData>& data, int size) {
@@ -149,18 +88,9 @@ int TextMeasurer::advance(Face& main, int size, char32_t cp) {
     if (auto it = main.advances.find(cp); it != main.advances.end()) {
         return it->second;
     }
-    // The face that has the glyph: the font itself, else the first fallback
-    // that has it, else the font's own "missing glyph".
-    Face* source = &main;
-    if (!main.provides(cp)) {
-        for (const auto& fb : fallbacks_) {
-            Face* f = face(fb, size);
-            if (f != nullptr && f->provides(cp)) {
-                source = f;
-                break;
-            }
-        }
-    }
+    Face* source = lookup_.faceFor(
+        cp, &main, [&](const std::shared_ptr<const FontData>& data) { return face(data, size); },
+        [](const Face& f, char32_t c) { return f.provides(c); });
     int adv = 0;
     if (source->ft != nullptr && FT_Load_Glyph(source->ft, FT_Get_Char_Index(source->ft, cp),
                                                FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
@@ -191,47 +121,22 @@ int TextMeasurer::kerning(Face& main, char32_t prev, char32_t cp) {
 }
 
 int TextMeasurer::lineHeight(const Font& font) {
-    Face* f = face(effectiveData(font), font.size);
+    Face* f = face(lookup_.dataFor(font), font.size);
     return f != nullptr && f->ft != nullptr ? f->height : 0;
 }
 
 Vector2 TextMeasurer::measure(const Font& font, std::string_view utf8) {
-    Face* f = face(effectiveData(font), font.size);
+    Face* f = face(lookup_.dataFor(font), font.size);
     if (f == nullptr || f->ft == nullptr) {
         return approximateTextSize(font, utf8);
     }
-    std::string key = std::to_string(font.extraSpacingTop) + ',' + std::to_string(font.extraSpacingBottom) +
-                      ',' + std::to_string(font.extraSpacingChar) + ',' +
-                      std::to_string(font.extraSpacingSpace) + ':';
-    key.append(utf8);
-    if (auto it = f->measured.find(key); it != f->measured.end()) {
-        return it->second;
+    if (const Vector2* known = f->measured.find(font, utf8)) {
+        return *known;
     }
-    if (f->measured.size() >= 1024) {
-        f->measured.clear();
-    }
-    float lineAdvance = float(f->height + font.extraSpacingTop + font.extraSpacingBottom);
-    float width = 0, widest = 0;
-    int lines = 1;
-    char32_t prev = 0;
-    for (char32_t cp : codePoints(utf8)) {
-        if (cp == U'\n') {
-            widest = std::max(widest, width);
-            width = 0;
-            ++lines;
-            prev = 0;
-            continue;
-        }
-        if (prev != 0) {
-            width += float(kerning(*f, prev, cp));
-        }
-        width += float(advance(*f, font.size, cp) + font.extraSpacingChar) +
-                 (cp == U' ' ? float(font.extraSpacingSpace) : 0);
-        prev = cp;
-    }
-    widest = std::max(widest, width);
-    Vector2 size{widest, float(lines) * lineAdvance};
-    f->measured.emplace(std::move(key), size);
+    Vector2 size = FontFaceLookup::measure(
+        font, utf8, f->height, [&](char32_t cp) { return advance(*f, font.size, cp); },
+        [&](char32_t prev, char32_t cp) { return kerning(*f, prev, cp); });
+    f->measured.keep(size);
     return size;
 }
 

@@ -3,12 +3,13 @@
 // FreeType, without a renderer. It lays text out exactly as the drawing
 // backend does (the same face sizing, hinted advances in whole pixels, the
 // font's kerning pairs, the same fallback faces for glyphs a font lacks, the
-// same line height), so a headless run lays controls out where a drawn run
-// puts them: a control sized by its text sits in the same place, and a
-// scripted tap lands on the same control.
+// same line height: FontFaceLookup), so a headless run lays controls out
+// where a drawn run puts them: a control sized by its text sits in the same
+// place, and a scripted tap lands on the same control.
 
 #include "engine/core/math.h"
 #include "engine/servers/font.h"
+#include "engine/servers/font_face_lookup.h"
 
 #include <map>
 #include <memory>
@@ -22,14 +23,6 @@ namespace engine {
 
 class TextMeasurer {
 public:
-    // Faces for glyphs the game's fonts lack, and for a font whose file is
-    // missing, in the order they are tried: from the Debian font packages
-    // the game depends on. The drawing backend uses the same list.
-    static constexpr const char* FALLBACK_FONTS[] = {
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-    };
-
     TextMeasurer();
     ~TextMeasurer();
     TextMeasurer(const TextMeasurer&) = delete;
@@ -49,15 +42,13 @@ private:
     using FaceKey = std::tuple<const FontData*, int>;
 
     Face* face(const std::shared_ptr<const FontData>& data, int size);
-    const std::shared_ptr<const FontData>& effectiveData(const Font& font);
     int advance(Face& main, int size, char32_t cp);
     int kerning(Face& main, char32_t prev, char32_t cp);
 
     struct Library;
     std::unique_ptr<Library> library_;
     std::map<FaceKey, std::unique_ptr<Face>> faces_;
-    std::vector<std::shared_ptr<const FontData>> fallbacks_;
-    bool fallbacksLoaded_ = false;
+    FontFaceLookup lookup_;
 };
 
 } // namespace engine

@@ -42,8 +42,12 @@ std::unique_ptr<GlWindow> GlWindow::create(const Options& options, std::string& 
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && options.forceOffscreenDriver) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
-    StartupTimes::Scope videoScope("video system");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    int started;
+    {
+        StartupTimes::Scope scope("video system");
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (started != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }

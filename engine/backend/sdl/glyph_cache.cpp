@@ -4,13 +4,12 @@
 #include "engine/core/log.h"
 #include "engine/core/startup_times.h"
 #include "engine/servers/servers.h"
-#include "engine/servers/text_measurer.h"
+#include "engine/servers/utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace engine {
 
@@ -33,57 +32,11 @@ TTF_Font* openFace(const FontData& data, int size, int outline) {
 
 } // namespace
 
-std::u32string decodeUtf8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t extra = 0;
-        char32_t cp = c;
-        if (c >= 0x80) {
-            if ((c >> 5) == 0x6) {
-                extra = 1;
-                cp = c & 0x1F;
-            } else if ((c >> 4) == 0xE) {
-                extra = 2;
-                cp = c & 0x0F;
-            } else if ((c >> 3) == 0x1E) {
-                extra = 3;
-                cp = c & 0x07;
-            } else {
-                out.push_back(U'\uFFFD');
-                ++i;
-                continue;
-            }
-        }
-        bool ok = i + extra < s.size();
-        for (size_t k = 1; ok && k <= extra; ++k) {
-            auto n = static_cast<unsigned char>(s[i + k]);
-            ok = (n & 0xC0) == 0x80;
-            cp = (cp << 6) | (n & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
-}
-
 GlyphCache::GlyphCache(const GlFunctions& gl, GlTextureStore& textures) : gl_(gl), textures_(textures) {
     if (TTF_Init() == 0) {
         ttfHeld_ = true;
     } else {
         logError(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
-    }
-    for (const char* path : TextMeasurer::FALLBACK_FONTS) {
-        if (std::filesystem::exists(path)) {
-            fallbacks_.push_back(servers().fonts.load(path));
-        }
     }
 }
 
@@ -100,14 +53,6 @@ GlyphCache::~GlyphCache() {
     if (ttfHeld_) {
         TTF_Quit();
     }
-}
-
-const std::shared_ptr<const FontData>& GlyphCache::effectiveData(const Font& font) {
-    static const std::shared_ptr<const FontData> none;
-    if (font.data && font.data->isValid()) {
-        return font.data;
-    }
-    return fallbacks_.empty() ? none : fallbacks_.front();
 }
 
 GlyphCache::Face* GlyphCache::face(const std::shared_ptr<const FontData>& data, int size, int outline) {
@@ -170,17 +115,9 @@ bool GlyphCache::pack(int w, int h, GLuint& page, int& x, int& y) {
 GlyphCache::Glyph GlyphCache::render(Face& main, int size, int outline, char32_t cp, bool outlinePass) {
     StartupTimes::Scope scope("glyphs");
     Glyph g;
-    // The face that has the glyph: the font itself, else a fallback.
-    Face* source = &main;
-    if (main.fill == nullptr || TTF_GlyphIsProvided32(main.fill, cp) == 0) {
-        for (const auto& fb : fallbacks_) {
-            Face* f = face(fb, size, outline);
-            if (f != nullptr && f->fill != nullptr && TTF_GlyphIsProvided32(f->fill, cp) != 0) {
-                source = f;
-                break;
-            }
-        }
-    }
+    Face* source = lookup_.faceFor(
+        cp, &main, [&](const std::shared_ptr<const FontData>& data) { return face(data, size, outline); },
+        [](const Face& f, char32_t c) { return f.fill != nullptr && TTF_GlyphIsProvided32(f.fill, c) != 0; });
     if (source->fill == nullptr) {
         return g;
     }
@@ -280,9 +217,8 @@ const GlyphCache::Glyph& GlyphCache::glyph(Face& f, int size, int outline, char3
 
 void GlyphCache::layout(const Font& font, std::string_view utf8, Vector2 pos,
                         const std::function<void(const Quad&)>& emit) {
-    const auto& data = effectiveData(font);
     int outline = std::max(0, font.outlineSize);
-    Face* f = face(data, font.size, outline);
+    Face* f = face(lookup_.dataFor(font), font.size, outline);
     if (f == nullptr || f->fill == nullptr) {
         return;
     }
@@ -315,50 +251,23 @@ void GlyphCache::layout(const Font& font, std::string_view utf8, Vector2 pos,
 }
 
 int GlyphCache::ascent(const Font& font) {
-    Face* f = face(effectiveData(font), font.size, std::max(0, font.outlineSize));
+    Face* f = face(lookup_.dataFor(font), font.size, std::max(0, font.outlineSize));
     return f != nullptr ? f->ascent : 0;
 }
 
 Vector2 GlyphCache::measure(const Font& font, std::string_view utf8) {
-    const auto& data = effectiveData(font);
     int outline = std::max(0, font.outlineSize);
-    Face* f = face(data, font.size, outline);
+    Face* f = face(lookup_.dataFor(font), font.size, outline);
     if (f == nullptr || f->fill == nullptr) {
         return approximateTextSize(font, utf8);
     }
-    std::string key = std::to_string(font.extraSpacingTop) + ',' + std::to_string(font.extraSpacingBottom) +
-                      ',' + std::to_string(font.extraSpacingChar) + ',' +
-                      std::to_string(font.extraSpacingSpace) + ':';
-    key.append(utf8);
-    if (auto it = f->measured.find(key); it != f->measured.end()) {
-        return it->second;
+    if (const Vector2* known = f->measured.find(font, utf8)) {
+        return *known;
     }
-    if (f->measured.size() >= 1024) {
-        f->measured.clear();
-    }
-    std::u32string text = decodeUtf8(utf8);
-    float lineAdvance = float(f->height + font.extraSpacingTop + font.extraSpacingBottom);
-    float width = 0, widest = 0;
-    int lines = 1;
-    char32_t prev = 0;
-    for (char32_t cp : text) {
-        if (cp == U'\n') {
-            widest = std::max(widest, width);
-            width = 0;
-            ++lines;
-            prev = 0;
-            continue;
-        }
-        if (prev != 0) {
-            width += float(kerning(*f, prev, cp));
-        }
-        const Glyph& g = glyph(*f, font.size, outline, cp, false);
-        width += float(g.advance + font.extraSpacingChar) + (cp == U' ' ? float(font.extraSpacingSpace) : 0);
-        prev = cp;
-    }
-    widest = std::max(widest, width);
-    Vector2 size{widest, float(lines) * lineAdvance};
-    f->measured.emplace(std::move(key), size);
+    Vector2 size = FontFaceLookup::measure(
+        font, utf8, f->height, [&](char32_t cp) { return glyph(*f, font.size, outline, cp, false).advance; },
+        [&](char32_t prev, char32_t cp) { return kerning(*f, prev, cp); });
+    f->measured.keep(size);
     return size;
 }
 

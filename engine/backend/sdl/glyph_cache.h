@@ -5,12 +5,14 @@
 // and then drawn as a tinted quad, so a label redrawn every frame costs no
 // new rendering and all text of a frame batches into few draws. Glyphs a
 // font lacks come from fallback faces (DejaVu Sans, then Droid Sans
-// Fallback) when those are installed.
+// Fallback) when those are installed, picked as the measurer picks them
+// (FontFaceLookup).
 
 #include "engine/backend/sdl/gl_functions.h"
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/servers/font.h"
+#include "engine/servers/font_face_lookup.h"
 
 #include <functional>
 #include <map>
@@ -81,9 +83,7 @@ private:
         // FreeType loads (and hints) both glyphs to answer a kerning query,
         // so every pair is asked once.
         std::unordered_map<uint64_t, int> kerning;
-        // Labels measure their text every frame; the answers are kept, by
-        // text and spacing, until there are too many.
-        std::unordered_map<std::string, Vector2> measured;
+        FontFaceLookup::Measured measured;
     };
     struct Page {
         GLuint texture = 0;
@@ -94,7 +94,6 @@ private:
     using FaceKey = std::tuple<const FontData*, int, int>;
 
     Face* face(const std::shared_ptr<const FontData>& data, int size, int outline);
-    const std::shared_ptr<const FontData>& effectiveData(const Font& font);
     const Glyph& glyph(Face& face, int size, int outline, char32_t cp, bool outlinePass);
     // Renders `cp` from whichever face provides it; the result is placed
     // relative to `face`'s baseline.
@@ -105,13 +104,10 @@ private:
     const GlFunctions& gl_;
     GlTextureStore& textures_;
     std::map<FaceKey, std::unique_ptr<Face>> faces_;
-    std::vector<std::shared_ptr<const FontData>> fallbacks_;
+    FontFaceLookup lookup_;
     std::vector<Page> pages_;
     size_t glyphsRendered_ = 0;
     bool ttfHeld_ = false;
 };
-
-// Code points of UTF-8 text; a malformed byte reads as U+FFFD.
-std::u32string decodeUtf8(std::string_view utf8);
 
 } // namespace engine

@@ -34,6 +34,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
     p->preloader_ = std::make_unique<ImagePreloader>();
     TextureCache::instance().setPrefetcher(
         [pre = p->preloader_.get()](const Texture& t) { pre->preload(t); });
+    for (const std::string& folder : options.prefetchFolders) {
+        TextureCache::instance().prefetchFolder(folder);
+    }
     // Touches are delivered as touches; the mouse is not turned into touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     GlWindow::Options wo;
@@ -223,6 +226,12 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
         case SDL_APP_DIDENTERFOREGROUND:
             input_->flush(events);
             events.push_back(InputEvent::focusGained());
+            break;
+        case SDL_DROPFILE:
+            if (e.drop.file != nullptr) {
+                events.push_back(InputEvent::fileDropped(e.drop.file));
+                SDL_free(e.drop.file);
+            }
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 typedef struct _SDL_GameController SDL_GameController;
 
@@ -47,6 +48,10 @@ public:
         // The display's safe area to report to the tree (a desktop window
         // has none of its own; --safe-area stands in for a phone's).
         std::optional<SafeArea> safeArea;
+        // Image folders under the data folder whose decoding starts before
+        // the window opens (the first screen's), so that it runs while the
+        // OpenGL driver loads (TextureCache::prefetchFolder).
+        std::vector<std::string> prefetchFolders;
     };
 
     // nullptr with a sentence in `error` when no window can be opened.

@@ -10,14 +10,18 @@
 //   over the whole screen covers cannot be pressed);
 // - no text is pushed out of its box: a label or a button whose text needs
 //   more room than the layout gave it has overflowed, and so has a row that
-//   runs out of its column.
+//   runs out of its column;
+// - the win card's timing line stays clear of the cheering cat below it, at
+//   the top of every hop.
 // Text is measured in the real fonts where offscreen drawing is available.
 
 #include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/level_controller/lane_touch_zone.h"
 #include "classes/level_controller/level_test_fixture.h"
 #include "classes/main_menu/main_menu.h"
+#include "classes/my_music/my_music.h"
 #include "classes/support/booted_game_fixture.h"
+#include "classes/support/song_files.h"
 #include "classes/tutorial_controller/tutorial_controller.h"
 #include "engine/backend/headless/null_render_driver.h"
 #include "engine/backend/sdl/offscreen_render_driver.h"
@@ -28,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <tuple>
 
@@ -120,6 +126,20 @@ Rect2 spriteRect(const engine::Sprite& sprite) {
     const Vector2 b = t.xform(size * 0.5f);
     const Vector2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
     const Vector2 hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    return {lo, hi - lo};
+}
+
+// Where a sprite's picture lies on the screen, turned as it is drawn.
+Rect2 turnedSpriteRect(const engine::Sprite& sprite) {
+    const Vector2 half = sprite.texture.size() * 0.5f;
+    const engine::Transform2D t = sprite.globalTransform();
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (Vector2 corner : {Vector2{-half.x, -half.y}, Vector2{half.x, -half.y}, Vector2{-half.x, half.y},
+                           Vector2{half.x, half.y}}) {
+        const Vector2 p = t.xform(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
     return {lo, hi - lo};
 }
 
@@ -261,6 +281,35 @@ protected:
         }
     }
 
+    // Over two seconds of the win card's cheering cat, the timing line above
+    // it is never covered by its pictures.
+    void expectTimingLineClearOfTheCat(LevelController* level, const std::string& what) {
+        SCOPED_TRACE(what + " at " + std::to_string(std::get<0>(GetParam())) + " wide in " +
+                     std::get<1>(GetParam()));
+        auto* line = level->getNodeOrNull<engine::Label>(LevelController::ScreenPaths::TIMING_SCORE);
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(line->isVisibleInTree());
+        ASSERT_FALSE(line->getText().empty());
+        engine::Node* cat =
+            level->getNodeOrNull(LevelController::ScreenPaths::END_PANEL)->getNodeOrNull("CatDummy");
+        ASSERT_NE(cat, nullptr);
+        float top = 1e9f;
+        for (int i = 0; i < 120; ++i) {
+            frame();
+            std::vector<engine::Node2D*> parts;
+            collect(cat, parts);
+            for (engine::Node2D* part : parts) {
+                auto* sprite = dynamic_cast<engine::Sprite*>(part);
+                if (sprite != nullptr && sprite->texture) {
+                    top = std::min(top, turnedSpriteRect(*sprite).position.y);
+                }
+            }
+        }
+        EXPECT_LE(line->getGlobalRect().end().y, top + SLACK)
+            << "\"" << line->getText() << "\" at " << describe(line->getGlobalRect()) << ", the cat up to "
+            << top;
+    }
+
     MainMenu* menu() const { return dynamic_cast<MainMenu*>(director->mainMenu.get()); }
     void settle() { run(MainMenu::SCREEN_SLIDE_TIME + 0.2); }
     void menuScreen(const char* group, const char* node) {
@@ -297,6 +346,32 @@ TEST_P(ScreenLayoutTest, TheConsentCardAndTheMenusFitTheScreen) {
     }
 }
 
+TEST_P(ScreenLayoutTest, MyMusicsListAndCardsFitTheScreen) {
+    root->getNode("ConsentScreen")->queueFree();
+    auto library = std::make_unique<MyMusic>(fixtureCharter());
+    library->setFolder(userDir / "music");
+    MyMusic* music = root->addChild(std::move(library));
+    frame();
+    // No song yet: the list says where to put them.
+    menu()->prepareLevelList("music");
+    menuScreen("level_list", "LevelList");
+
+    std::filesystem::create_directories(userDir / "music");
+    std::ofstream(userDir / "music" / "A broken file.mp3") << "no audio";
+    writeWav(userDir / "music" / "Summer Evening Walk (Live at the Park, Remastered Edition).wav", 3);
+    writeWav(userDir / "music" / "Waiting.wav", 2);
+    music->scan();
+    music->chartNow(0);
+    music->chartNow(1);
+    menu()->prepareLevelList("music");
+    menuScreen("level_list", "LevelList");
+    for (int song : {1, 2}) {
+        menu()->_LevelList_LvlSelected("music", song);
+        settle();
+        checkScreen(menu()->getNodeOrNull("LevelDetails"), "the details of song " + std::to_string(song));
+    }
+}
+
 TEST_P(ScreenLayoutTest, TheLevelsScreensFitTheScreen) {
     root->getNode("ConsentScreen")->queueFree();
     for (const char* pack : {"vanilla", "hell"}) {
@@ -320,6 +395,7 @@ TEST_P(ScreenLayoutTest, TheLevelsScreensFitTheScreen) {
         level->drawWinScreen();
         run(3);
         checkScreen(level->getNode(LevelController::Paths::GUI), "the win screen" + in);
+        expectTimingLineClearOfTheCat(level, "the win screen" + in);
     }
     director->createLevel("vanilla", 1, 0);
     run(LevelController::INTRO_TIME + 0.1);

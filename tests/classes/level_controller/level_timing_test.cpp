@@ -4,6 +4,7 @@
 // beside every window's bound, for notes on and off the 1/60 s grid, at
 // steady frame rates and under stalls.
 
+#include "classes/level_controller/autoplay.h"
 #include "level_test_fixture.h"
 
 #include <cmath>
@@ -138,6 +139,44 @@ TEST_F(LevelTimingTest, TheTimingOffsetStartsTheTrackThatMuchEarlierAgainstTheCl
         ASSERT_TRUE(track()->isPlaying());
         EXPECT_NEAR(level->playtime, level->spawnOffset - offset, FRAME);
     }
+}
+
+// A sound device whose position is that of the moment it is read, as a
+// real one's is: it moves on before each frame rather than during it.
+class CurrentAudio : public engine::HeadlessAudioDriver {
+public:
+    void update(double) override {}
+    void advance(double delta) { HeadlessAudioDriver::update(delta); }
+};
+
+// Frames of a loaded window: 65 ms each, and a stall of 0.85 s every
+// forty. The steps that a stall leaves undone run in the frames after it,
+// later than the moments they stand for; presses made for those moments
+// still land on them, so autoplay grades every note perfect.
+TEST_F(LevelTimingTest, AutoplayStaysPerfectThroughStallsWhileTheStepsCatchUp) {
+    tree.reset();
+    auto owned = std::make_unique<CurrentAudio>();
+    CurrentAudio* device = owned.get();
+    engine::servers().audio.setDriver(std::move(owned));
+    tree = std::make_unique<engine::SceneTree>();
+    tree->root()->addChild(std::make_unique<pux::PUXVCSaves>());
+    std::vector<Note> notes;
+    for (int i = 0; i < 240; ++i) {
+        notes.push_back({16 + 2 * i, i % 7 == 3 ? 8 : 16, i % 2});
+    }
+    // Ahead of the level in the tree, as the program adds it: it sees each
+    // step's platforms before the level judges that step's presses.
+    auto* autoplay = tree->root()->addChild(std::make_unique<Autoplay>());
+    makeLevel(makeBeatmap(120, notes, 80), 1.0, 2);
+    autoplay->target = level;
+    for (int frame = 0; frame < 3000 && level->winScreenDraws == 0; ++frame) {
+        const double dt = frame % 40 == 39 ? 0.85 : 0.065;
+        device->advance(dt);
+        tree->iterate(dt);
+    }
+    ASSERT_EQ(level->winScreenDraws, 1);
+    EXPECT_EQ(level->lives, 5);
+    EXPECT_DOUBLE_EQ(level->score, static_cast<double>(level->expiredNotes));
 }
 
 // A device that is heard `lag` seconds after its mixer, and says so.

@@ -9,6 +9,7 @@
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
 #include "classes/main_menu/main_menu.h"
+#include "classes/my_music/my_music.h"
 #include "classes/support/tone_track.h"
 #include "engine/backend/headless/headless_servers.h"
 #include "engine/core/log.h"
@@ -76,6 +77,11 @@ public:
             parser->hell_beatmaps.push_back(track("Hell " + std::to_string(i + 1)));
             parser->hell_ids.push_back("hell" + std::to_string(i + 1));
         }
+        if (withMyMusic) {
+            auto songs = std::make_unique<MyMusic>(musicCharter);
+            songs->setFolder(userDir / "music");
+            myMusic = root->addChild(std::move(songs));
+        }
         parser->test_beatmaps.push_back(track("Test"));
         parser->tutorial_beatmaps.push_back(track("Tutorial"));
         director = root->addChild(std::make_unique<ResourceLoader>());
@@ -139,6 +145,11 @@ public:
     bool tutorialPassed = true;
     // Vanilla track 1 is a long track instead of a short tone.
     bool longFirstVanilla = false;
+    // The song library of the player's music, in userDir/music, charting
+    // with `musicCharter`.
+    bool withMyMusic = false;
+    ChartFunction musicCharter;
+    MyMusic* myMusic = nullptr;
 
     std::filesystem::path userDir;
     std::unique_ptr<engine::SceneTree> tree;

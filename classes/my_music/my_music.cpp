@@ -1,0 +1,308 @@
+#include "classes/my_music/my_music.h"
+
+#include "classes/global/beatmap_parser.h"
+#include "classes/global/resource_loader.h"
+#include "classes/my_music/chart_cache.h"
+#include "classes/my_music/music_folder.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/servers/audio_stream.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace tumblepaw {
+
+MyMusic::MyMusic(ChartFunction charter) : engine::Node(NODE_NAME), charter_(std::move(charter)) {}
+
+MyMusic::~MyMusic() {
+    // Stops and waits for the job before anything it reports to goes away.
+    job_.reset();
+}
+
+void MyMusic::ready() {
+    if (engine::SceneTree* tree = getTree()) {
+        tree->fileDropped.connect(this, [this](const std::string& path) { importFile(path); });
+    }
+}
+
+std::string MyMusic::songId(const std::filesystem::path& file) {
+    return ID_PREFIX + BeatmapParser::makeId(file.stem().string());
+}
+
+BeatmapParser* MyMusic::library() const {
+    return findBeatmapParser(this);
+}
+
+int MyMusic::indexOf(const std::filesystem::path& path) const {
+    for (size_t i = 0; i < songs_.size(); ++i) {
+        if (songs_[i].path == path) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void MyMusic::scan() {
+    BeatmapParser* parser = library();
+    std::vector<Song> before = std::move(songs_);
+    std::vector<BeatmapParser::Beatmap> beforeRows;
+    if (parser != nullptr) {
+        beforeRows = std::move(parser->music_beatmaps);
+        parser->music_beatmaps.clear();
+        parser->music_ids.clear();
+    }
+    songs_.clear();
+
+    std::set<std::string> taken;
+    std::vector<std::optional<SongChart>> charts;
+    std::vector<bool> fresh;
+    for (const std::filesystem::path& path : MusicFolder::list(folder_)) {
+        Song song;
+        song.path = path;
+        // Two names that differ only in dropped characters get distinct ids.
+        song.id = songId(path);
+        for (int n = 2; taken.count(song.id) != 0; ++n) {
+            song.id = songId(path) + "_" + std::to_string(n);
+        }
+        taken.insert(song.id);
+        song.print = SongFingerprint::of(path);
+
+        std::optional<BeatmapParser::Beatmap> kept;
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (before[i].path == path && before[i].print && before[i].print == song.print) {
+                song.state = before[i].state;
+                song.progress = before[i].progress;
+                song.fault = before[i].fault;
+                if (i < beforeRows.size()) {
+                    kept = std::move(beforeRows[i]);
+                }
+                break;
+            }
+        }
+        std::optional<SongChart> chart;
+        if (!kept) {
+            if (!song.print) {
+                song.state = State::FAILED;
+                song.fault = "the file cannot be read";
+            } else if (std::optional<SongChartOutcome> outcome = ChartCache::read(path, *song.print)) {
+                song.state = outcome->chart ? State::READY : State::FAILED;
+                song.fault = outcome->fault;
+                chart = std::move(outcome->chart);
+            } else {
+                song.state = State::WAITING;
+            }
+        }
+        fresh.push_back(!kept);
+        charts.push_back(std::move(chart));
+        songs_.push_back(std::move(song));
+        if (parser != nullptr) {
+            parser->music_ids.push_back(songs_.back().id);
+            parser->music_beatmaps.push_back(kept ? std::move(*kept) : BeatmapParser::Beatmap{});
+        }
+    }
+    for (size_t i = 0; i < songs_.size(); ++i) {
+        if (fresh[i]) {
+            fillBeatmap(i, charts[i]);
+        }
+    }
+    // A job whose song went away or changed stops; one still wanted goes on.
+    if (job_) {
+        const int at = indexOf(job_->song());
+        if (at < 0 || songs_[static_cast<size_t>(at)].state != State::CHARTING) {
+            job_.reset();
+            for (Song& song : songs_) {
+                if (song.state == State::CHARTING) {
+                    song.state = State::WAITING;
+                    song.progress = 0;
+                }
+            }
+        }
+    }
+    listed.emit();
+    startNextJob();
+}
+
+void MyMusic::fillBeatmap(size_t index, const std::optional<SongChart>& chart) {
+    BeatmapParser* parser = library();
+    if (parser == nullptr || index >= parser->music_beatmaps.size()) {
+        return;
+    }
+    BeatmapParser::Beatmap& row = parser->music_beatmaps[index];
+    const Song& song = songs_[index];
+    if (chart) {
+        const TandleBeatmap& header = chart->beatmaps[0];
+        row.BPM = header.bpm;
+        row.offset = static_cast<float>(header.offset);
+        row.artist = header.artist;
+        row.track_name = header.track_name;
+        std::vector<Note>* lists[3] = {&row.easy_map, &row.medium_map, &row.hard_map};
+        for (size_t d = 0; d < 3; ++d) {
+            const engine::Variant& map = chart->beatmaps[d].map;
+            const engine::Variant none = engine::Variant::array();
+            const engine::Variant& lane0 = map.is_array() && map.size() > 0 ? map[0] : none;
+            const engine::Variant& lane1 = map.is_array() && map.size() > 1 ? map[1] : none;
+            *lists[d] = BeatmapParser::notelinesToOneDimension(lane0, lane1);
+        }
+    }
+    // Untagged songs go by their file's name.
+    if (row.track_name.empty()) {
+        row.track_name = song.path.stem().string();
+    }
+}
+
+void MyMusic::apply(size_t index, SongChartOutcome outcome) {
+    Song& song = songs_[index];
+    song.progress = 1;
+    if (outcome.chart) {
+        song.state = State::READY;
+        song.fault.clear();
+        engine::logLine(name() + ": charted " + song.path.filename().string());
+    } else {
+        song.state = State::FAILED;
+        song.fault = outcome.fault;
+        engine::logLine(name() + ": " + song.path.filename().string() + " cannot be played: " + song.fault);
+    }
+    fillBeatmap(index, outcome.chart);
+    songChanged.emit(static_cast<int>(index));
+}
+
+void MyMusic::startNextJob() {
+    if (job_) {
+        return;
+    }
+    for (size_t i = 0; i < songs_.size(); ++i) {
+        Song& song = songs_[i];
+        if (song.state != State::WAITING) {
+            continue;
+        }
+        if (!charter_) {
+            song.state = State::FAILED;
+            song.fault = "this build of the game cannot chart songs";
+            engine::logLine(name() + ": " + song.path.filename().string() +
+                            " cannot be played: " + song.fault);
+            songChanged.emit(static_cast<int>(i));
+            continue;
+        }
+        song.state = State::CHARTING;
+        song.progress = 0;
+        songChanged.emit(static_cast<int>(i));
+        job_ = std::make_unique<ChartingJob>(charter_, song.path, *song.print);
+        // The browser runs the job where it is made: it may be done already.
+        process(0);
+        return;
+    }
+}
+
+bool MyMusic::levelRunning() const {
+    const ResourceLoader* director = findDirector(this);
+    return director != nullptr && director->lvlController.get() != nullptr;
+}
+
+void MyMusic::process(double delta) {
+    (void)delta;
+    if (rescanDue_ && !levelRunning()) {
+        rescanDue_ = false;
+        scan();
+    }
+    if (!job_) {
+        return;
+    }
+    const int at = indexOf(job_->song());
+    if (job_->finished()) {
+        SongChartOutcome outcome = job_->takeOutcome();
+        job_.reset();
+        if (at >= 0) {
+            apply(static_cast<size_t>(at), std::move(outcome));
+        }
+        startNextJob();
+        return;
+    }
+    if (at >= 0) {
+        Song& song = songs_[static_cast<size_t>(at)];
+        const float progress = job_->progress();
+        if (progress != song.progress) {
+            song.progress = progress;
+            songChanged.emit(at);
+        }
+    }
+}
+
+void MyMusic::chartNow(size_t index) {
+    if (index >= songs_.size()) {
+        return;
+    }
+    Song& song = songs_[index];
+    if (job_ && job_->song() == song.path) {
+        job_->wait();
+        process(0);
+        return;
+    }
+    if (song.state != State::WAITING && song.state != State::CHARTING) {
+        return;
+    }
+    if (!charter_ || !song.print) {
+        startNextJob();
+        return;
+    }
+    song.state = State::CHARTING;
+    ChartingJob here(charter_, song.path, *song.print, ChartingJob::Where::CALLING_THREAD);
+    apply(index, here.takeOutcome());
+}
+
+bool MyMusic::prepareAudio(size_t index) {
+    BeatmapParser* parser = library();
+    if (parser == nullptr || index >= parser->music_beatmaps.size() || index >= songs_.size()) {
+        return false;
+    }
+    // One song's audio at a time in memory; players hold their own share.
+    for (size_t i = 0; i < parser->music_beatmaps.size(); ++i) {
+        if (i != index) {
+            parser->music_beatmaps[i].mp3.reset();
+        }
+    }
+    BeatmapParser::Beatmap& row = parser->music_beatmaps[index];
+    if (row.mp3) {
+        return true;
+    }
+    std::ifstream in(songs_[index].path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (in) {
+        row.mp3 = engine::AudioStream::fromBytes(bytes.str(), songs_[index].path.string());
+    }
+    if (!row.mp3) {
+        engine::logLine(name() + ": " + songs_[index].path.filename().string() + " cannot be played");
+    }
+    return row.mp3 != nullptr;
+}
+
+std::string MyMusic::importFile(const std::filesystem::path& file) {
+    const MusicFolder::Import result = MusicFolder::import(file, folder_);
+    if (result.copied.empty()) {
+        lastImport_ = result.fault;
+    } else {
+        lastImport_ = "added " + result.copied.filename().string();
+    }
+    engine::logLine(name() + ": " + lastImport_);
+    if (!result.copied.empty()) {
+        // A running level reads its song's records by its place in the list:
+        // the list changes once the level is over.
+        if (levelRunning()) {
+            rescanDue_ = true;
+        } else {
+            scan();
+        }
+    } else {
+        listed.emit();
+    }
+    return lastImport_;
+}
+
+MyMusic* findMyMusic(const engine::Node* anyNodeInTree) {
+    engine::SceneTree* tree = anyNodeInTree != nullptr ? anyNodeInTree->getTree() : nullptr;
+    return tree != nullptr ? tree->root()->getNodeOrNull<MyMusic>(MyMusic::NODE_NAME) : nullptr;
+}
+
+} // namespace tumblepaw

@@ -1,0 +1,33 @@
+#pragma once
+// What charting one of the player's own songs gives: the song's three
+// beatmap resources (easy, medium, hard) with its length and its tags, or
+// the reason it could not be charted. A ChartFunction turns an audio file
+// into one; the song library runs it off the main thread, so it must touch
+// nothing but its arguments.
+
+#include "beatmap_editor/tandle_beatmap.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tumblepaw {
+
+struct SongChart {
+    std::array<TandleBeatmap, 3> beatmaps;
+    double secondsLength = 0;
+};
+
+struct SongChartOutcome {
+    std::optional<SongChart> chart;
+    // One sentence for the player when there is no chart.
+    std::string fault;
+};
+
+// (audio file path, progress from 0 to 1, cancel flag the function polls)
+using ChartFunction = std::function<SongChartOutcome(
+    const std::string& path, const std::function<void(float)>& progress, const std::atomic<bool>* cancel)>;
+
+} // namespace tumblepaw

@@ -1,0 +1,197 @@
+// The song library: the folder listed in order, songs charted off the main
+// thread and charted once, a changed file charted again, a broken one
+// saying why, and the songs' records kept across restarts.
+
+#include "classes/my_music/chart_cache.h"
+#include "classes/my_music/my_music.h"
+#include "classes/support/booted_game_fixture.h"
+#include "classes/support/song_files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace tumblepaw {
+namespace {
+
+namespace fs = std::filesystem;
+using State = MyMusic::State;
+
+class MyMusicTest : public testing::BootedGameFixture {
+protected:
+    MyMusicTest() : BootedGameFixture("my_music"), folder(userDir / "music") {
+        fs::create_directories(folder);
+    }
+
+    MyMusic* addLibrary(ChartFunction charter) {
+        auto made = std::make_unique<MyMusic>(std::move(charter));
+        made->setFolder(folder);
+        return root->addChild(std::move(made));
+    }
+    // Frames until no song waits or is being charted. The bound only keeps
+    // a broken build from hanging; it says nothing about speed.
+    void settle(const MyMusic& music) {
+        for (int i = 0; i < 20000; ++i) {
+            bool busy = false;
+            for (const MyMusic::Song& song : music.songs()) {
+                busy = busy || song.state == State::WAITING || song.state == State::CHARTING;
+            }
+            if (!busy) {
+                return;
+            }
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        FAIL() << "charting never ended";
+    }
+    std::vector<std::string> ids() const { return parser->music_ids; }
+
+    // The game starts again on the same user folder.
+    void restart() {
+        tree.reset();
+        tree = std::make_unique<engine::SceneTree>();
+        root = tree->root();
+        saves = root->addChild(std::make_unique<pux::PUXVCSaves>());
+        parser = root->addChild(std::make_unique<BeatmapParser>());
+        director = nullptr;
+    }
+
+    fs::path folder;
+    std::atomic<int> calls{0};
+};
+
+TEST_F(MyMusicTest, ChartsEachSongOnceAndAgainWhenItsFileChanges) {
+    testing::writeWav(folder / "b good.wav", 4);
+    testing::writeWav(folder / "c-good.WAV", 3);
+    std::ofstream(folder / "a broken.mp3", std::ios::binary) << "not audio at all";
+
+    MyMusic* music = addLibrary(testing::fixtureCharter(&calls));
+    music->scan();
+    settle(*music);
+    ASSERT_EQ(ids(), (std::vector<std::string>{"music_abroken", "music_bgood", "music_cgood"}));
+    ASSERT_EQ(parser->music_beatmaps.size(), 3u);
+    EXPECT_EQ(music->songs()[0].state, State::FAILED);
+    EXPECT_EQ(music->songs()[0].fault, "the file is not audio the decoder reads");
+    // A broken song keeps its place and its name; the others play.
+    EXPECT_EQ(parser->music_beatmaps[0].track_name, "a broken");
+    EXPECT_TRUE(parser->music_beatmaps[0].hard_map.empty());
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(music->songs()[i].state, State::READY);
+        EXPECT_EQ(parser->music_beatmaps[i].BPM, 120);
+        EXPECT_EQ(parser->music_beatmaps[i].artist, "Fixture");
+        EXPECT_FALSE(parser->music_beatmaps[i].hard_map.empty());
+        EXPECT_TRUE(fs::exists(ChartCache::pathFor(music->songs()[i].path)));
+    }
+    const size_t fourSecondNotes = parser->music_beatmaps[1].easy_map.size();
+    EXPECT_EQ(calls, 3);
+
+    // The next start reads every outcome kept beside the songs.
+    music->queueFree();
+    frame();
+    music = addLibrary(testing::fixtureCharter(&calls));
+    music->scan();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(music->songs()[0].state, State::FAILED);
+    EXPECT_EQ(music->songs()[0].fault, "the file is not audio the decoder reads");
+    EXPECT_EQ(music->songs()[1].state, State::READY);
+    EXPECT_EQ(parser->music_beatmaps[1].easy_map.size(), fourSecondNotes);
+
+    // A longer file under the same name is charted again; the rest is not.
+    testing::writeWav(folder / "b good.wav", 8);
+    music->scan();
+    settle(*music);
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(music->songs()[1].state, State::READY);
+    EXPECT_GT(parser->music_beatmaps[1].easy_map.size(), fourSecondNotes);
+
+    // A song taken away leaves the list, the others keep their order.
+    fs::remove(folder / "a broken.mp3");
+    music->scan();
+    EXPECT_EQ(ids(), (std::vector<std::string>{"music_bgood", "music_cgood"}));
+    EXPECT_EQ(parser->music_beatmaps[0].track_name, "b good");
+}
+
+TEST_F(MyMusicTest, NamesThatMakeOneIdGetDistinctIds) {
+    for (const char* name : {"Tune.mp3", "tune!.mp3", "T-une.wav"}) {
+        testing::writeWav(folder / name, 1);
+    }
+    MyMusic* music = addLibrary(testing::fixtureCharter(&calls));
+    music->scan();
+    const std::vector<std::string> made = ids();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(made.begin(), made.end()).size(), 3u);
+    for (const std::string& id : made) {
+        EXPECT_EQ(id.rfind(MyMusic::ID_PREFIX, 0), 0u) << id;
+    }
+}
+
+TEST_F(MyMusicTest, WithoutACharterSongsSayWhyAndNothingIsKept) {
+    testing::writeWav(folder / "song.wav", 2);
+    MyMusic* music = addLibrary({});
+    music->scan();
+    ASSERT_EQ(music->songs().size(), 1u);
+    EXPECT_EQ(music->songs()[0].state, State::FAILED);
+    EXPECT_EQ(music->songs()[0].fault, "this build of the game cannot chart songs");
+    EXPECT_FALSE(fs::exists(folder / ChartCache::FOLDER));
+}
+
+TEST_F(MyMusicTest, ChartNowChartsOnTheCallingThread) {
+    testing::writeWav(folder / "song.wav", 3);
+    MyMusic* music = addLibrary(testing::fixtureCharter(&calls));
+    music->scan();
+    music->chartNow(0);
+    EXPECT_EQ(music->songs()[0].state, State::READY);
+    EXPECT_FALSE(parser->music_beatmaps[0].medium_map.empty());
+    EXPECT_TRUE(music->prepareAudio(0));
+    EXPECT_NE(parser->music_beatmaps[0].mp3, nullptr);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MyMusicTest, RecordsSurviveARestartAndASongTakenAwayForAWhile) {
+    testing::writeWav(folder / "song.wav", 3);
+    addLibrary(testing::fixtureCharter(&calls));
+    bootDirector();
+    const std::string key = "music_song_rating_hd";
+    EXPECT_EQ(saves->getKeyValue(key), 0);
+    saves->setKeyValue(key, 3);
+    saves->setKeyValue("bgm_volume", 0.25);
+    director->saveNow();
+
+    // Next start, without the song in the folder: the record stays in the save.
+    fs::rename(folder / "song.wav", userDir / "song.wav");
+    restart();
+    addLibrary(testing::fixtureCharter(&calls));
+    bootDirector();
+    EXPECT_EQ(saves->getKeyValue(key), 3);
+    director->saveNow();
+
+    // And the start after, with the song back.
+    fs::rename(userDir / "song.wav", folder / "song.wav");
+    restart();
+    MyMusic* music = addLibrary(testing::fixtureCharter(&calls));
+    bootDirector();
+    EXPECT_EQ(saves->getKeyValue(key), 3);
+
+    // A song dropped in later comes with its own records; the rest stay.
+    testing::writeWav(userDir / "later.wav", 2);
+    music->importFile(userDir / "later.wav");
+    EXPECT_EQ(saves->getKeyValue("music_later_accuracy_ez"), 0);
+    EXPECT_EQ(saves->getKeyValue(key), 3);
+    EXPECT_EQ(saves->getKeyValue("bgm_volume"), 0.25);
+    EXPECT_TRUE(fs::exists(folder / "later.wav"));
+}
+
+TEST(OwnSongRecordKeys, TakesOnlyTheRecordsOfOwnSongsFromASave) {
+    const std::string save = R"({"vcs_timestamp": 1, "music_a_rating_ez": 2, "music_a_accuracy_hd": 0.5,
+        "music_b_rating_md": "three", "music__rating_ez": 1, "vanilla1_rating_ez": 3, "music_c_best": 1,
+        "bgm_volume": 1})";
+    EXPECT_EQ(ResourceLoader::ownSongRecordKeys(save),
+              (std::vector<std::string>{"music_a_accuracy_hd", "music_a_rating_ez"}));
+    EXPECT_TRUE(ResourceLoader::ownSongRecordKeys("").empty());
+    EXPECT_TRUE(ResourceLoader::ownSongRecordKeys("[1, 2]").empty());
+}
+
+} // namespace
+} // namespace tumblepaw
