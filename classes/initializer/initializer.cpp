@@ -15,10 +15,13 @@ void Initializer::enterTree() {
             node->position = {view.x / 2, view.y / 2};
         }
     }
+    auto& textures = engine::TextureCache::instance();
     if (imagesDrawnFromFiles()) {
         for (const char* folder : MENU_IMAGE_FOLDERS) {
-            engine::TextureCache::instance().prefetchFolder(folder);
+            textures.prefetchFolder(folder);
         }
+    } else {
+        textures.prefetchFolder(MENU_ATLAS_FOLDER);
     }
 }
 

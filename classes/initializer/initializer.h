@@ -34,6 +34,9 @@ public:
     // Whether the images are drawn from their own files (no atlas), which
     // prefetching the folders above then makes ready.
     static bool imagesDrawnFromFiles();
+    // Otherwise the menus' images are drawn from the shared atlas pages,
+    // which are prefetched instead.
+    static constexpr const char* MENU_ATLAS_FOLDER = "sprites/atlas/common";
 
     Initializer() : engine::Node2D("Initializer") {}
 

@@ -23,16 +23,22 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bumped when the packing changes, so an old atlas is remade.
-constexpr const char* RECIPE = "atlas 1";
+constexpr const char* RECIPE = "atlas 3";
 constexpr const char* FOLDER = "sprites/atlas/";
+// The splash's images are drawn alone on the very first frames, which
+// should not wait for a page to be decoded; they keep their own files.
+constexpr const char* LEFT_OUT = "sprites/splash/";
 
-// Images drawn together share pages: one world's art, or what both use.
+// Images drawn together share pages: one world's scenery and characters,
+// or the rest (the menus' and the level's controls, the cat, particles),
+// which the menus need all of.
 std::string groupOf(const std::string& path) {
-    if (path.find("hell") != std::string::npos) {
-        return "hell";
-    }
-    if (path.find("vanilla") != std::string::npos) {
-        return "vanilla";
+    for (const char* world : {"vanilla", "hell"}) {
+        for (const char* folder : {"sprites/content_packs/", "sprites/antagonist/"}) {
+            if (path.rfind(std::string(folder) + world + "/", 0) == 0) {
+                return world;
+            }
+        }
     }
     return "common";
 }
@@ -77,7 +83,8 @@ int main(int argc, char** argv) {
     std::string stamp = std::string(RECIPE) + "\n";
     for (const auto& entry : fs::recursive_directory_iterator(sprites)) {
         const std::string rel = fs::relative(entry.path(), data).generic_string();
-        if (!entry.is_regular_file() || entry.path().extension() != ".png" || rel.rfind(FOLDER, 0) == 0) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".png" || rel.rfind(FOLDER, 0) == 0 ||
+            rel.rfind(LEFT_OUT, 0) == 0) {
             continue;
         }
         inputs[rel] = entry.path();
@@ -115,6 +122,7 @@ int main(int argc, char** argv) {
     std::set<fs::path> made;
     for (size_t i = 0; i < build.pages.size(); ++i) {
         const fs::path page = data / build.index.pages[i].path;
+        fs::create_directories(page.parent_path());
         const fs::path tmp = page.string() + "." + std::to_string(::getpid()) + ".tmp.png";
         std::error_code ec;
         if (!engine::savePng(build.pages[i], tmp.string()) || (fs::rename(tmp, page, ec), ec)) {
@@ -129,7 +137,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Pages no longer in the index go.
-    for (const auto& entry : fs::directory_iterator(out)) {
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
         if (entry.path().extension() == ".png" && made.count(entry.path()) == 0) {
             fs::remove(entry.path());
         }

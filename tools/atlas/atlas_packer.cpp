@@ -186,7 +186,7 @@ Build pack(const std::vector<std::pair<std::string, std::vector<Source>>>& group
             im.rgba.assign(size_t(im.width) * size_t(im.height) * 4, 0);
             build.pages.push_back(std::move(im));
             engine::AtlasIndex::Page meta;
-            meta.path = pagePrefix + groupName + "_" + std::to_string(p) + ".png";
+            meta.path = pagePrefix + groupName + "/" + std::to_string(p) + ".png";
             meta.width = build.pages.back().width;
             meta.height = build.pages.back().height;
             build.index.pages.push_back(meta);

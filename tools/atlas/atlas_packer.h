@@ -34,7 +34,8 @@ struct Build {
     std::vector<engine::Image> pages;
 };
 
-// Packs each group onto pages of its own, named `<prefix><group name>_<n>.png`.
+// Packs each group onto pages of its own, named `<prefix><group name>/<n>.png`
+// (a folder a group, so the pages a screen needs can be prefetched as one).
 Build pack(const std::vector<std::pair<std::string, std::vector<Source>>>& groups, const Options& options,
            const std::string& pagePrefix);
 

@@ -4,10 +4,12 @@
 #include "engine/backend/sdl/leak_check_pause.h"
 #include "engine/core/log.h"
 #include "engine/servers/font.h"
+#include "engine/servers/servers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -554,13 +556,30 @@ const GlRenderDriver::LoadedAtlas* GlRenderDriver::atlasOf(const std::string& da
                     atlas.reset();
                     break;
                 }
-                atlas->pages.push_back(TextureCache::instance().load(dataFolder + page.path));
+                // Under the name the cache gives it when this is its data
+                // folder, so the page a prefetch decoded is the one drawn.
+                TextureCache& cache = TextureCache::instance();
+                const std::string asCached =
+                    (cache.dataDir().empty() ? servers().storage.dataPath(page.path)
+                                             : std::filesystem::path(cache.dataDir()) / page.path)
+                        .string();
+                atlas->pages.push_back(
+                    cache.load(asCached == dataFolder + page.path ? page.path : dataFolder + page.path));
             }
         } else {
             logError("renderer: the atlas index " + indexPath + " is unusable (" + error + ")");
         }
     }
     return (atlases_[dataFolder] = std::move(atlas)).get();
+}
+
+void GlRenderDriver::prepare(const Texture& texture) {
+    const LoadedAtlas* atlas = nullptr;
+    if (const AtlasPlacement* placement = placementOf(texture, atlas)) {
+        textures_->get(atlas->pages[size_t(placement->page)]);
+    } else {
+        textures_->get(texture);
+    }
 }
 
 const AtlasPlacement* GlRenderDriver::placementOf(const Texture& texture, const LoadedAtlas*& atlas) {

@@ -295,7 +295,8 @@ void SdlPlatform::uploadPreloaded(double budget) {
         if (seconds(SDL_GetPerformanceCounter() - start) >= budget) {
             break;
         }
-        driver_->textures().get(texture);
+        // An image drawn from an atlas page brings its page.
+        driver_->prepare(texture);
     }
 }
 

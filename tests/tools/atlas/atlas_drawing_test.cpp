@@ -69,7 +69,7 @@ TEST(AtlasDrawing, AtlasImagesDrawTheSamePictureAsTheirOwnFilesInFewerDrawCalls)
     const Build build = pack({{"common", sources}}, options, "sprites/atlas/");
     ASSERT_EQ(build.pages.size(), 1u);
     ASSERT_FALSE(build.index.images.at("sprites/large.png").core.empty());
-    fs::create_directories(data.dir / "sprites/atlas");
+    fs::create_directories((data.dir / build.index.pages[0].path).parent_path());
     ASSERT_TRUE(engine::savePng(build.pages[0], (data.dir / build.index.pages[0].path).string()));
     std::ofstream(data.dir / "sprites/atlas/atlas.json") << engine::writeAtlasIndex(build.index);
 

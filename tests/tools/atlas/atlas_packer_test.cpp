@@ -95,7 +95,7 @@ TEST(AtlasPacker, PagesHoldEachImageWithItsEdgesRepeatedAndNothingOverlaps) {
     ASSERT_EQ(build.index.images.size(), 7u);
     EXPECT_EQ(build.index.images.count("sprites/huge.png"), 0u);
     ASSERT_GE(build.pages.size(), 3u);
-    EXPECT_EQ(build.index.pages.back().path, "sprites/atlas/world_0.png");
+    EXPECT_EQ(build.index.pages.back().path, "sprites/atlas/world/0.png");
     EXPECT_EQ(build.index.images.at("sprites/w.png").page, int(build.pages.size()) - 1);
 
     std::vector<std::vector<int>> owner(build.pages.size());
