@@ -10,7 +10,7 @@
 # measured instance and the load.
 #
 # Usage: bench/window_autoplay_load.sh [BUILD_DIR]   (default build/release)
-# Environment: RUNS (default 3), CORE (default 0), SECONDS (default 125: the
+# Environment: RUNS (default 3), CORE (default 0), SECONDS_OF_PLAY (default 125: the
 # map ends its win screen well before).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
