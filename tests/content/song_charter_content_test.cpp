@@ -13,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace tumblepaw {
 namespace {
@@ -56,7 +59,9 @@ TEST_P(SongCharterOnShippedTracks, GridWithinFiveMillisecondsAndLintClean) {
     EXPECT_LE(cmp.worstBeatError, 0.005);
     EXPECT_GE(cmp.hardNotesNearKnown, c.hardNear);
 
-    const auto folder = std::filesystem::temp_directory_path() / "song_charter_content_test";
+    // One folder per process: the cases run side by side under ctest -j.
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("song_charter_content_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::string files;
     for (std::size_t d = 0; d < 3; ++d) {
@@ -67,11 +72,19 @@ TEST_P(SongCharterOnShippedTracks, GridWithinFiveMillisecondsAndLintClean) {
     const std::string lint =
         std::string(TUMBLEPAW_FIXTURES_DIR) + "/../../tools/beatmap_lint/beatmap_lint.py";
     EXPECT_EQ(std::system(("python3 " + lint + files).c_str()), 0);
+    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, SongCharterOnShippedTracks,
                          testing::Values(ShippedCase{BeatmapParser::HELL_PACK_PATHS[7], 0.85},
-                                         ShippedCase{BeatmapParser::VANILLA_PACK_PATHS[2], 0.5}));
+                                         ShippedCase{BeatmapParser::VANILLA_PACK_PATHS[2], 0.5}),
+                         [](const testing::TestParamInfo<ShippedCase>& info) {
+                             std::string name(info.param.track);
+                             for (char& ch : name) {
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) != 0 ? ch : '_';
+                             }
+                             return name;
+                         });
 
 } // namespace
 } // namespace tumblepaw

@@ -10,6 +10,8 @@
 #include <random>
 #include <thread>
 
+#include <unistd.h>
+
 namespace tumblepaw {
 namespace {
 
@@ -106,7 +108,8 @@ TEST(SongCharter, AWholeNumberTempoOnATickIsChartedAtThatTempo) {
 TEST(SongCharter, ChartsPassTheBeatmapLintAndGrowHarder) {
     const ChartResult r = chartSong(drumSong(127.3, 0.37, 60.0), {}, nullptr);
     ASSERT_TRUE(r.chart) << r.fault;
-    const auto folder = std::filesystem::temp_directory_path() / "song_charter_test";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("song_charter_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::string files;
     std::size_t counts[3];
@@ -126,6 +129,7 @@ TEST(SongCharter, ChartsPassTheBeatmapLintAndGrowHarder) {
     const std::string lint =
         std::string(TUMBLEPAW_FIXTURES_DIR) + "/../../tools/beatmap_lint/beatmap_lint.py";
     EXPECT_EQ(std::system(("python3 " + lint + files).c_str()), 0);
+    std::filesystem::remove_all(folder);
     EXPECT_GT(counts[0], 20U);
     EXPECT_LT(counts[0], counts[1]);
     EXPECT_LT(counts[1], counts[2]);
