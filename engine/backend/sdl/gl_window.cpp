@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <vector>
 
 namespace engine {
 
@@ -59,39 +58,10 @@ std::unique_ptr<GlWindow> GlWindow::create(const Options& options, std::string& 
     if (options.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    // On X11, OpenGL through EGL rather than GLX: the window opens in about
-    // half the time with Mesa (measured side by side under Xvfb, where it is
-    // most of the wait before the first frame). Where EGL is missing, or
-    // gives no context, GLX as before; a choice made in the environment
-    // (SDL_VIDEO_X11_FORCE_EGL) stands.
-    const bool tryEgl = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 &&
-                        SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL) == nullptr;
-    struct Attempt {
-        Api api;
-        bool egl;
-    };
-    std::vector<Attempt> attempts;
-    for (bool egl : {true, false}) {
-        if (egl && !tryEgl) {
+    // Desktop core first; OpenGL ES 3 where the driver has no core profile.
+    for (Api api : {Api::GL_CORE_33, Api::GLES_30}) {
+        if (api == Api::GL_CORE_33 && options.apis == Options::Apis::ES_ONLY) {
             continue;
-        }
-        // Desktop core first; OpenGL ES 3 where the driver has no core profile.
-        for (Api api : {Api::GL_CORE_33, Api::GLES_30}) {
-            if (api != Api::GL_CORE_33 || options.apis != Options::Apis::ES_ONLY) {
-                attempts.push_back({api, egl});
-            }
-        }
-    }
-    for (const Attempt& attempt : attempts) {
-        const Api api = attempt.api;
-        if (tryEgl) {
-            const char* wanted = attempt.egl ? "1" : "0";
-            const char* now = SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
-            if (now == nullptr || SDL_strcmp(now, wanted) != 0) {
-                // The library loaded for the other way goes first.
-                SDL_GL_UnloadLibrary();
-                SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, wanted);
-            }
         }
         requestContext(api);
         {
