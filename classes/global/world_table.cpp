@@ -98,7 +98,8 @@ std::vector<World> makeTable() {
     music.beatmaps = &BeatmapParser::music_beatmaps;
     music.ids = &BeatmapParser::music_ids;
     music.worldCaption = "CC_WORLD_3";
-    music.worldCardTint = engine::Color::fromHtml("#9fe3d6");
+    music.worldCard = "sprites/gui/main_menu/world_button_music.png";
+    music.worldCardTint = {1, 1, 1, 1};
     music.ownMusic = true;
     return {vanilla, hell, music};
 }
