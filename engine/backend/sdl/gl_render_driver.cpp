@@ -588,13 +588,10 @@ const GlRenderDriver::LoadedAtlas* GlRenderDriver::atlasOf(const std::string& da
     return (atlases_[dataFolder] = std::move(atlas)).get();
 }
 
-void GlRenderDriver::prepare(const Texture& texture) {
+Texture GlRenderDriver::drawnFrom(const Texture& texture) {
     const LoadedAtlas* atlas = nullptr;
-    if (const AtlasPlacement* placement = placementOf(texture, atlas)) {
-        textures_->get(atlas->pages[size_t(placement->page)]);
-    } else {
-        textures_->get(texture);
-    }
+    const AtlasPlacement* placement = placementOf(texture, atlas);
+    return placement != nullptr ? atlas->pages[size_t(placement->page)] : texture;
 }
 
 const AtlasPlacement* GlRenderDriver::placementOf(const Texture& texture, const LoadedAtlas*& atlas) {

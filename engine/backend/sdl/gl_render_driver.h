@@ -106,8 +106,8 @@ public:
     // Waits for the GPU to finish the frame (benchmarks).
     void finish();
 
-    // Uploads what drawing `texture` needs: its atlas page, or its own image.
-    void prepare(const Texture& texture);
+    // What drawing `texture` uploads: its atlas page, or its own image.
+    Texture drawnFrom(const Texture& texture);
     const Stats& stats() const { return stats_; }
     // Wall time of the last presented frame, from beginFrame to the end of
     // the swap: what drawing costs on this driver (the frame-time report).
