@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Every screen of the game in both worlds (English), drawn the normal way
 # (atlas, batching, opaque parts unblended, hidden drawing left out) and
-# the plain way from the same frames, must match. One pixel of two million
-# on the hell play screen differs by 2/255: the software rasterizer's 8-bit
-# filter weights turn the rounding of atlas texture coordinates into a
-# visible step at the sharpest edges; anything more is a fault.
+# the plain way from the same frames, must match. The screens differ by at
+# most 1/255 today, at sharp edges of atlas images: the software
+# rasterizer's 8-bit filter weights turn the rounding of texture coordinates
+# in a page (which cannot be the same numbers as in the image's own texture)
+# into a one-step difference. The colour pass then scales that step by up
+# to its saturation (1.3 in the flash of a streak), which can round to two
+# steps, so 2/255 is allowed; anything more is a fault.
 # Usage: screens_match_reference_test.sh SOURCE_DIR BINARY
 set -euo pipefail
 src="$1"

@@ -94,6 +94,28 @@ TEST(GlRenderDriver, ScreenAdjustmentPass) {
     }
 }
 
+// A split (the demonstration's) applies the whole adjustment, colour grade
+// included, left of it and leaves the picture as it is right of it.
+TEST(GlRenderDriver, SplitAdjustsOnlyLeftOfIt) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    const ScreenAdjustmentState graded = adjusted(0.3, 0.8, Color(0.7f, 0.5f, 0.3f));
+    Image plain = drawStripes(*d, ScreenAdjustmentState{});
+    Image whole = drawStripes(*d, graded);
+    d->setAdjustmentSplit(32.0f);
+    Image split = drawStripes(*d, graded);
+    d->setAdjustmentSplit(std::nullopt);
+    for (int i = 0; i < 4; ++i) {
+        const Rgba want = pixelAt(i < 2 ? whole : plain, i * 16 + 8, 8);
+        const Rgba got = pixelAt(split, i * 16 + 8, 8);
+        EXPECT_EQ(got.r, want.r) << "stripe " << i;
+        EXPECT_EQ(got.g, want.g) << "stripe " << i;
+        EXPECT_EQ(got.b, want.b) << "stripe " << i;
+    }
+    // The adjusted side does change.
+    EXPECT_NE(pixelAt(whole, 8, 8).r, pixelAt(plain, 8, 8).r);
+}
+
 TEST(GlRenderDriver, SaturationZeroIsGreyAndAboveOneIsMoreVivid) {
     GlRenderDriver* d = offscreenDriver();
     ASSERT_NE(d, nullptr);
@@ -342,14 +364,38 @@ TEST(GlRenderDriver, OverdrawCountsThePixelsAFrameWrites) {
                 << c.what << (graded ? ", with the colour pass" : ", read without a pass");
         }
     }
-    // A fully transparent quad changes no pixel and is not drawn at all.
-    Canvas invisible(d);
-    invisible.drawRect(Rect2(0, 0, 64, 64), Color(1, 1, 1, 0), Transform2D());
-    d->beginFrame({64, 64}, Color(0, 0, 0, 1));
-    d->submit(invisible);
-    d->endFrame({});
-    EXPECT_NEAR(d->stats().overdraw(), 1, 0.01);
-    EXPECT_EQ(d->stats().drawCalls, 0u);
+    // A quad too faint to move any pixel by half a step of the 8-bit target
+    // (fully transparent, or nearly, its tint counted where it goes above
+    // one) is not drawn at all; the reference drawing draws it, to the same
+    // picture.
+    struct Faint {
+        Color color;
+        bool drawn;
+    };
+    const Faint faint[] = {{Color(1, 1, 1, 0), false},
+                           {Color(1, 1, 1, 0.0015f), false},
+                           {Color(1, 1, 1, 0.004f), true},
+                           {Color(2, 2, 2, 0.0015f), true}};
+    for (const Faint& f : faint) {
+        Canvas canvas(d);
+        canvas.drawRect(Rect2(0, 0, 64, 64), f.color, Transform2D());
+        Image pictures[2];
+        for (auto way : {GlRenderDriver::Drawing::FAST, GlRenderDriver::Drawing::REFERENCE}) {
+            d->setDrawing(way);
+            d->beginFrame({64, 64}, Color(0.2f, 0.4f, 0.6f, 1));
+            d->submit(canvas);
+            d->endFrame({});
+            if (way == GlRenderDriver::Drawing::FAST) {
+                EXPECT_NEAR(d->stats().overdraw(), f.drawn ? 2 : 1, 0.01) << f.color.a;
+                EXPECT_EQ(d->stats().drawCalls, f.drawn ? 1u : 0u) << f.color.a;
+            }
+            pictures[way == GlRenderDriver::Drawing::FAST ? 0 : 1] = *d->readPixels();
+        }
+        d->setDrawing(GlRenderDriver::Drawing::FAST);
+        if (!f.drawn) {
+            EXPECT_EQ(pictures[0].rgba, pictures[1].rgba) << f.color.a;
+        }
+    }
 }
 
 // A frame whose adjustment changes nothing is read from the target it was
