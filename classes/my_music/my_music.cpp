@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
+#include "engine/servers/servers.h"
 
 #include <fstream>
 #include <set>
@@ -189,7 +190,8 @@ void MyMusic::startNextJob() {
         song.progress = 0;
         songChanged.emit(static_cast<int>(i));
         job_ = std::make_unique<ChartingJob>(charter_, song.path, *song.print);
-        // The browser runs the job where it is made: it may be done already.
+        // A job that could not be handed off ran where it was made: it may
+        // be done already.
         process(0);
         return;
     }
@@ -284,6 +286,9 @@ std::string MyMusic::importFile(const std::filesystem::path& file) {
         lastImport_ = result.fault;
     } else {
         lastImport_ = "added " + result.copied.filename().string();
+        // Where the user folder is not the disk (the browser's), the copy is
+        // made durable as the save is.
+        engine::servers().storage.afterUserWrite(result.copied);
     }
     engine::logLine(name() + ": " + lastImport_);
     if (!result.copied.empty()) {
