@@ -91,7 +91,8 @@ bool looksLikeWav(std::span<const std::uint8_t> file) {
 DecodeResult decodeWav(std::span<const std::uint8_t> file, const std::string& name) {
     DecodeResult result;
     if (!looksLikeWav(file)) {
-        result.fault = "The song " + name + " is not a WAV file.";
+        result.fault =
+            "The song " + name + " is not in a sound format the game reads (MP3, Ogg, FLAC or WAV).";
         return result;
     }
     DecodedSong song;
@@ -125,7 +126,7 @@ DecodeResult decodeWav(std::span<const std::uint8_t> file, const std::string& na
             frameBytes = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
             if (coding == Coding::NONE || !bitsOk || channels < 1 || channels > 32 ||
                 blockAlign != frameBytes) {
-                result.fault = "The song " + name + " keeps its sound in a form the game cannot read.";
+                result.fault = "The song " + name + " has no sound the game can play.";
                 return result;
             }
         } else if (idIs(file, at, "data")) {
