@@ -124,6 +124,17 @@ function countFramesAndMusicLines() {
   };
 }
 
+// The win card comes up once the win line is out: a picture of it, once
+// it is there.
+async function winCard(page) {
+  for (let tries = 0; ; ++tries) {
+    const shot = await page.screenshot();
+    const facts = await pictureFacts(page, shot, [{ y0: 418, y1: 422, kind: "card" }]);
+    if (facts.runs[0].last - facts.runs[0].first > 200) return shot;
+    assert.ok(tries < 120, "the win card did not come up");
+  }
+}
+
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
 const STEPS = [
@@ -180,13 +191,7 @@ const STEPS = [
       s.levelShot = await s.page.screenshot();
       await writeFile(join(SHOTS, "level.png"), s.levelShot);
       const won = (await waitForLine(s.lines, WON, 400000, from)).text.match(WON);
-      // The card comes up once the line is out: wait for it in the picture.
-      for (let tries = 0; ; ++tries) {
-        s.winShot = await s.page.screenshot();
-        const facts = await pictureFacts(s.page, s.winShot, [{ y0: 418, y1: 422, kind: "card" }]);
-        if (facts.runs[0].last - facts.runs[0].first > 200) break;
-        assert.ok(tries < 120, "the win card did not come up");
-      }
+      s.winShot = await winCard(s.page);
       await writeFile(join(SHOTS, "win.png"), s.winShot);
       assert.deepEqual([won[1], won[2]], ["100", "3"], `autoplay won with ${won[1]} % accuracy`);
     },
@@ -320,6 +325,9 @@ const STEPS = [
         await waitForLine(s.lines, FOUND, 60000, from);
         const input = await s.page.waitForSelector("#audio-files", { timeout: 10000 });
         await s.page.evaluate(countFramesAndMusicLines);
+        // The menu's own frames, for comparison.
+        await sleep(3000);
+        const idle = await s.page.evaluate(() => window.framesSeen.length);
         await input.uploadFile(join(folder, SONG));
         await waitForLine(s.lines, new RegExp(`^MyMusic: added ${SONG.replace(".", "\\.")}$`), 30000, from);
         await waitForLine(s.lines, new RegExp(`^MyMusic: charted ${SONG.replace(".", "\\.")}$`), 300000, from);
@@ -329,10 +337,14 @@ const STEPS = [
         // Charted on the page's own thread, the song would be charted within
         // the frame that added it; beside the game, frames run meanwhile.
         const frames = charted.frame - added.frame;
-        const during = seen.times.slice(added.frame, charted.frame + 1);
-        const gaps = during.slice(1).map((t, i) => t - during[i]).sort((a, b) => a - b);
-        console.log(`  charting beside the game: ${frames} frames in ${(during.at(-1) - during[0]).toFixed(0)} ms, ` +
-                    `frame time median ${gaps[gaps.length >> 1]?.toFixed(1)} ms, longest ${gaps.at(-1)?.toFixed(1)} ms`);
+        const times = (from, to) => {
+          const t = seen.times.slice(from, to + 1);
+          const gaps = t.slice(1).map((v, i) => v - t[i]).sort((a, b) => a - b);
+          return `${gaps.length} frames in ${(t.at(-1) - t[0]).toFixed(0)} ms, median ` +
+                 `${gaps[gaps.length >> 1]?.toFixed(1)} ms, longest ${gaps.at(-1)?.toFixed(1)} ms`;
+        };
+        console.log(`  the menu alone: ${times(0, idle - 1)}; while the song was charted: ` +
+                    `${times(added.frame, charted.frame)}`);
         assert.ok(frames >= 2, `only ${frames} frames ran while the song was charted`);
         // The copy and its chart reach IndexedDB.
         const stored = await s.page.evaluate(() => new Promise((done) => {
@@ -356,6 +368,7 @@ const STEPS = [
       const won = (await waitForLine(s.lines, WON, 300000, from)).text.match(WON);
       assert.deepEqual([won[1], won[2]], ["100", "3"], `autoplay won with ${won[1]} % accuracy`);
       assert.ok(!s.lines.slice(from).some((l) => /^MyMusic: charted /.test(l.text)), "the song was charted again");
+      await writeFile(join(SHOTS, "win_my_music.png"), await winCard(s.page));
     },
   },
 ];
