@@ -150,6 +150,8 @@ public:
     // A world's button: its level list, then the slide to it.
     void _SelectContent_BtnWorld(const World& world);
     void _LevelList_BtnBack();
+    // The device's file chooser, for songs to add to "My music".
+    void _LevelList_BtnAddSongs();
     // The developers' test track, over the menu (its music keeps playing).
     void _onTestButtonPressed();
 
@@ -233,6 +235,9 @@ private:
     void decorateSongRow(LevelButton& button);
     // Where to put songs (an empty list) and the last dropped file's fate.
     void showMusicNotice(bool empty);
+    // "Add songs" beside Back on the player's own list, where the device has
+    // a file chooser the game opens (a page); Back alone, centred, elsewhere.
+    void showAddSongs(const World& shown);
     // Starts the tutorial while it is not passed (see main_menu.cpp).
     void startTutorialIfDue();
     // Keeps the difficulty buttons centred as their widths animate.

@@ -106,6 +106,7 @@ void MainMenu::fillLevelList(const std::string& world) {
                                                      : std::string(shown->listTitle));
     }
     showMusicNotice(listsNothing(findBeatmapParser(this), *shown));
+    showAddSongs(*shown);
 
     const BeatmapParser* parser = findBeatmapParser(this);
     const ResourceLoader* loader = findDirector(this);

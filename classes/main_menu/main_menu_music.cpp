@@ -25,6 +25,12 @@ namespace {
 
 constexpr float PROGRESS_HEIGHT = 8;
 
+// The list's Back (as the scene places it) and "Add songs" beside it.
+constexpr float BACK_Y = 1620;
+constexpr float BACK_HEIGHT = 140;
+constexpr float ADD_SONGS_WIDTH = 380;
+constexpr float ADD_SONGS_GAP = 24;
+
 std::string tr(std::string_view code) {
     return engine::servers().translation.tr(code);
 }
@@ -135,7 +141,7 @@ std::string MainMenu::songCaption(const std::string& artist, const std::string& 
 }
 
 std::string MainMenu::emptyMusicText() {
-    std::string text = tr("MM_EMPTY");
+    std::string text = tr(engine::servers().os.canPickAudioFiles() ? "MM_EMPTY_PICK" : "MM_EMPTY");
     if (const size_t at = text.find("{formats}"); at != std::string::npos) {
         text.replace(at, 9, MusicFolder::formatNames());
     }
@@ -277,7 +283,12 @@ void MainMenu::showMusicNotice(bool empty) {
     if (empty) {
         // Where the list's rows would be.
         ScreenLayout::across(notice, 400, 880, 520, 20);
-        std::string line = emptyMusicText() + "\n" + wrapPath(music->folder().string(), PATH_UNITS);
+        // Where the game opens the device's file chooser itself, the folder is
+        // the page's own and means nothing to the player.
+        std::string line = emptyMusicText();
+        if (!engine::servers().os.canPickAudioFiles()) {
+            line += "\n" + wrapPath(music->folder().string(), PATH_UNITS);
+        }
         if (!dropped.empty()) {
             line += "\n\n" + dropped;
         }
@@ -288,6 +299,31 @@ void MainMenu::showMusicNotice(bool empty) {
         text->setText(dropped);
     }
     notice->visible = empty || !dropped.empty();
+}
+
+void MainMenu::showAddSongs(const World& shown) {
+    auto* add = getNodeOrNull<engine::Control>("LevelList/BtnAddSongs");
+    auto* back = getNodeOrNull<engine::Control>("LevelList/BtnBack");
+    if (add == nullptr || back == nullptr) {
+        return;
+    }
+    add->visible = shown.ownMusic && engine::servers().os.canPickAudioFiles();
+    if (add->visible) {
+        // Two buttons side by side in the room of the centred one and a
+        // little more; they fit the narrowest phone with its margins.
+        back->setAnchors(0.5f, 0, 0.5f, 0);
+        back->setOffsets(-ADD_SONGS_GAP / 2 - ADD_SONGS_WIDTH, BACK_Y, -ADD_SONGS_GAP / 2,
+                         BACK_Y + BACK_HEIGHT);
+        back->setMaxLayoutSize({0, 0});
+        add->setAnchors(0.5f, 0, 0.5f, 0);
+        add->setOffsets(ADD_SONGS_GAP / 2, BACK_Y, ADD_SONGS_GAP / 2 + ADD_SONGS_WIDTH, BACK_Y + BACK_HEIGHT);
+    } else {
+        ScreenLayout::acrossScreen(back, BACK_Y, 460, BACK_HEIGHT);
+    }
+}
+
+void MainMenu::_LevelList_BtnAddSongs() {
+    engine::servers().os.pickAudioFiles();
 }
 
 } // namespace tumblepaw

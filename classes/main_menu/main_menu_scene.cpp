@@ -396,6 +396,11 @@ void buildLevelList(MainMenu* menu) {
     hellBack->addStyleBoxOverride("hover", buttonFace("sprites/gui/common/button_hover_hell.png", false));
     hellBack->addStyleBoxOverride("pressed", buttonFace("sprites/gui/common/button_pressed_hell.png", true));
     hellBack->visible = false;
+    // Beside Back on the player's own songs' list, where the game opens the
+    // device's file chooser itself (see MainMenu::showAddSongs).
+    auto* addSongs =
+        addButton(screen, "BtnAddSongs", "MM_ADD_SONGS", "UI_MD", menu, &MainMenu::_LevelList_BtnAddSongs);
+    addSongs->visible = false;
 }
 
 void buildLevelDetails(MainMenu* menu) {

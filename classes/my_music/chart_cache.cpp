@@ -33,42 +33,14 @@ std::optional<SongChartOutcome> ChartCache::read(const std::filesystem::path& so
     if (!kept || !(*kept == print)) {
         return std::nullopt;
     }
-    SongChartOutcome outcome;
-    if (const auto fault = json.find("fault"); fault != json.end() && fault->is_string()) {
-        outcome.fault = fault->get<std::string>();
-        return outcome;
-    }
-    const auto beatmaps = json.find("beatmaps");
-    const auto seconds = json.find("seconds");
-    if (beatmaps == json.end() || !beatmaps->is_array() || beatmaps->size() != 3 || seconds == json.end() ||
-        !seconds->is_number()) {
-        return std::nullopt;
-    }
-    SongChart chart;
-    chart.secondsLength = seconds->get<double>();
-    for (size_t d = 0; d < 3; ++d) {
-        TandleBeatmap::ReadResult read = TandleBeatmap::fromJson((*beatmaps)[d]);
-        if (!read.beatmap) {
-            return std::nullopt;
-        }
-        chart.beatmaps[d] = std::move(*read.beatmap);
-    }
-    outcome.chart = std::move(chart);
-    return outcome;
+    return songChartOutcomeFromJson(json);
 }
 
 bool ChartCache::write(const std::filesystem::path& song, const SongFingerprint& print,
                        const SongChartOutcome& outcome) {
-    nlohmann::json json = {{"format", FORMAT}, {"fingerprint", print.toJson()}};
-    if (outcome.chart) {
-        json["seconds"] = outcome.chart->secondsLength;
-        json["beatmaps"] = nlohmann::json::array();
-        for (const TandleBeatmap& beatmap : outcome.chart->beatmaps) {
-            json["beatmaps"].push_back(beatmap.toJson());
-        }
-    } else {
-        json["fault"] = outcome.fault;
-    }
+    nlohmann::json json = songChartOutcomeToJson(outcome);
+    json["format"] = FORMAT;
+    json["fingerprint"] = print.toJson();
     const std::filesystem::path path = pathFor(song);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);

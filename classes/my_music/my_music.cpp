@@ -257,7 +257,8 @@ void MyMusic::startNextJob() {
         song.progress = 0;
         songChanged.emit(static_cast<int>(i));
         job_ = std::make_unique<ChartingJob>(charter_, song.path, *song.print);
-        // The browser runs the job where it is made: it may be done already.
+        // A job that could not be handed off ran where it was made: it may
+        // be done already.
         pollJob();
         return;
     }
@@ -368,6 +369,9 @@ std::string MyMusic::importFile(const std::filesystem::path& file) {
     lastImport_ = MusicFolder::import(file, folder_);
     engine::logLine(name() + ": " + lastImport_->logLine());
     if (!lastImport_->copied.empty()) {
+        // Where the user folder is not the disk (the browser's), the copy is
+        // made durable as the save is.
+        engine::servers().storage.afterUserWrite(lastImport_->copied);
         // A running level reads its song's records by its place in the list:
         // the list changes once the level is over.
         if (levelRunning()) {

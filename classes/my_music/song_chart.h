@@ -7,6 +7,8 @@
 
 #include "beatmap_editor/tandle_beatmap.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -25,6 +27,13 @@ struct SongChartOutcome {
     // One sentence for the player when there is no chart.
     std::string fault;
 };
+
+// The outcome as JSON, as the chart cache keeps it and as a charter in
+// another program (the browser's worker) hands it back: {"seconds",
+// "beatmaps": [easy, medium, hard]} or {"fault"}.
+nlohmann::json songChartOutcomeToJson(const SongChartOutcome& outcome);
+// Nothing unless `json` holds a whole outcome of that shape.
+std::optional<SongChartOutcome> songChartOutcomeFromJson(const nlohmann::json& json);
 
 // (audio file path, progress from 0 to 1, cancel flag the function polls)
 using ChartFunction = std::function<SongChartOutcome(

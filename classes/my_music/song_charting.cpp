@@ -1,17 +1,11 @@
 #include "classes/my_music/song_charting.h"
 
-#ifndef __EMSCRIPTEN__
 #include "classes/my_music/song_charter.h"
 #include "classes/my_music/song_decoder.h"
-#endif
 
 namespace tumblepaw {
 
 ChartFunction songCharter() {
-#ifdef __EMSCRIPTEN__
-    // The browser build has no song decoder yet.
-    return {};
-#else
     return [](const std::string& path, const std::function<void(float)>& progress,
               const std::atomic<bool>* cancel) {
         SongChartOutcome outcome;
@@ -38,7 +32,6 @@ ChartFunction songCharter() {
         outcome.chart->secondsLength = charted.chart->secondsLength;
         return outcome;
     };
-#endif
 }
 
 } // namespace tumblepaw

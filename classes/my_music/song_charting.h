@@ -1,8 +1,7 @@
 #pragma once
 // The charter the game's song library uses: the song decoder and the
-// charter joined into one ChartFunction. Empty where the game is built
-// without them (the browser build for now); the songs then say they cannot
-// be charted.
+// charter joined into one ChartFunction. The browser build runs the very
+// same function in its charting worker (program/web/charter_worker.cpp).
 
 #include "classes/my_music/song_chart.h"
 

@@ -62,4 +62,16 @@ void OsServer::vibrate(int milliseconds) {
         hooks_.vibrate(milliseconds);
 }
 
+void OsServer::pickAudioFiles() {
+    if (hooks_.pickAudioFiles)
+        hooks_.pickAudioFiles();
+}
+
+std::unique_ptr<BackgroundCall> OsServer::callInBackground(const std::string& program,
+                                                           const std::string& function, std::string request) {
+    if (!hooks_.callInBackground)
+        return nullptr;
+    return hooks_.callInBackground(program, function, std::move(request));
+}
+
 } // namespace engine

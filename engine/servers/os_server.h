@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of the device: the time, a random generator seeded
-// from the clock, opening a web address, vibrating. The last two go through
+// from the clock, opening a web address, vibrating, the device's file
+// chooser, work handed to a helper of the page. The last four go through
 // hooks the backend installs. Every request is also recorded, which is what
 // the headless backend (no hooks) and the tests read.
 
@@ -15,10 +16,30 @@ namespace engine {
 
 class Random;
 
+// One request handed to code that runs beside the main thread (a browser's
+// worker, where a page has no threads of its own). Polled once per frame on
+// the main thread; destroying a call that has not finished abandons it.
+class BackgroundCall {
+public:
+    virtual ~BackgroundCall() = default;
+    // 0 to 1, as the helper last reported.
+    virtual float progress() const = 0;
+    virtual bool finished() const = 0;
+    // The helper's answer, once finished() (empty when it could not run).
+    virtual std::string takeReply() = 0;
+};
+
 struct OsHooks {
     // Opens an address that has already been checked (http or https).
     std::function<void(const std::string& url)> openUrl;
     std::function<void(int milliseconds)> vibrate;
+    // Opens the device's chooser of audio files; the files chosen come back
+    // as FILE_DROPPED events, as files dropped onto a window do.
+    std::function<void()> pickAudioFiles;
+    // Runs `function` of the helper program `program` with `request`.
+    std::function<std::unique_ptr<BackgroundCall>(const std::string& program, const std::string& function,
+                                                  std::string request)>
+        callInBackground;
 };
 
 class OsServer {
@@ -37,6 +58,15 @@ public:
     bool openUrl(std::string_view url);
     static bool isOpenableUrl(std::string_view url);
     void vibrate(int milliseconds);
+    // Whether the device has a file chooser the game opens itself (a page
+    // has: it cannot be dropped onto on a phone).
+    bool canPickAudioFiles() const { return static_cast<bool>(hooks_.pickAudioFiles); }
+    void pickAudioFiles();
+    // Whether the platform runs helper programs (a page's workers; a page
+    // has no threads of its own). callInBackground gives nullptr elsewhere.
+    bool hasBackgroundHelpers() const { return static_cast<bool>(hooks_.callInBackground); }
+    std::unique_ptr<BackgroundCall> callInBackground(const std::string& program, const std::string& function,
+                                                     std::string request);
 
     void setHooks(OsHooks hooks) { hooks_ = std::move(hooks); }
 

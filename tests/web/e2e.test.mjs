@@ -5,7 +5,9 @@
 // perfect, the picture filling the screen with nothing cut off, two fingers
 // on both lane buttons at once, the sound running after the first touch,
 // the page's safe-area insets (a notched phone's, emulated) reaching the
-// game, and the browser's own Unicode rules as the game uses them.
+// game, the browser's own Unicode rules as the game uses them, and a song
+// of the player's chosen in the page's file chooser: kept, charted beside
+// the game while its frames go on, and won after a reload.
 //
 //   scripts/web-test        (builds the site first when it is missing)
 //
@@ -13,10 +15,11 @@
 
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdir, writeFile } from "node:fs/promises";
+import { copyFile, mkdir, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
-  ROOT, VIEW_W, launchChromium, phonePage, serveSite, sleep, tap, touchDown, touchUp, waitForLine,
+  ROOT, SITE, VIEW_W, launchChromium, phonePage, serveSite, sleep, tap, touchDown, touchUp, waitForLine,
 } from "./support.mjs";
 
 const SHOTS = process.env.TUMBLEPAW_WEB_SHOTS || join(ROOT, "build/web/screenshots");
@@ -102,6 +105,36 @@ function assertNoBars(facts, what) {
   }
 }
 
+// The player's song: the shipped test track under a name of its own.
+const SONG = "Metronome Check.mp3";
+const SONG_SOURCE = join(SITE, "data/beats/test/001/trk.mp3");
+
+// From now on the page counts its animation frames and notes, for each line
+// the song library prints, how many frames had run by then.
+function countFramesAndMusicLines() {
+  window.framesSeen = [];
+  const tick = (t) => { window.framesSeen.push(t); requestAnimationFrame(tick); };
+  requestAnimationFrame(tick);
+  window.musicLines = [];
+  const log = console.log;
+  console.log = function (...args) {
+    const text = String(args[0]);
+    if (text.startsWith("MyMusic: ")) window.musicLines.push({ text, frame: window.framesSeen.length });
+    return log.apply(console, args);
+  };
+}
+
+// The win card comes up once the win line is out: a picture of it, once
+// it is there.
+async function winCard(page) {
+  for (let tries = 0; ; ++tries) {
+    const shot = await page.screenshot();
+    const facts = await pictureFacts(page, shot, [{ y0: 418, y1: 422, kind: "card" }]);
+    if (facts.runs[0].last - facts.runs[0].first > 200) return shot;
+    assert.ok(tries < 120, "the win card did not come up");
+  }
+}
+
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
 const STEPS = [
@@ -158,13 +191,7 @@ const STEPS = [
       s.levelShot = await s.page.screenshot();
       await writeFile(join(SHOTS, "level.png"), s.levelShot);
       const won = (await waitForLine(s.lines, WON, 400000, from)).text.match(WON);
-      // The card comes up once the line is out: wait for it in the picture.
-      for (let tries = 0; ; ++tries) {
-        s.winShot = await s.page.screenshot();
-        const facts = await pictureFacts(s.page, s.winShot, [{ y0: 418, y1: 422, kind: "card" }]);
-        if (facts.runs[0].last - facts.runs[0].first > 200) break;
-        assert.ok(tries < 120, "the win card did not come up");
-      }
+      s.winShot = await winCard(s.page);
       await writeFile(join(SHOTS, "win.png"), s.winShot);
       assert.deepEqual([won[1], won[2]], ["100", "3"], `autoplay won with ${won[1]} % accuracy`);
     },
@@ -284,6 +311,64 @@ const STEPS = [
       }), lower, plural);
       assert.deepEqual(got.lower, lower.map(([, want]) => want));
       assert.deepEqual(got.plural, plural.map(([, , want]) => want));
+    },
+  },
+  {
+    name: "a song chosen in the file chooser is kept and charted beside the game, whose frames go on",
+    async run(s) {
+      const folder = join(tmpdir(), "tumblepaw_web_song_" + process.pid);
+      await mkdir(folder, { recursive: true });
+      try {
+        await copyFile(SONG_SOURCE, join(folder, SONG));
+        const from = s.lines.length;
+        await s.page.goto(s.url + "index.html");
+        await waitForLine(s.lines, FOUND, 60000, from);
+        const input = await s.page.waitForSelector("#audio-files", { timeout: 10000 });
+        await s.page.evaluate(countFramesAndMusicLines);
+        // The menu's own frames, for comparison.
+        await sleep(3000);
+        const idle = await s.page.evaluate(() => window.framesSeen.length);
+        await input.uploadFile(join(folder, SONG));
+        await waitForLine(s.lines, new RegExp(`^MyMusic: added ${SONG.replace(".", "\\.")}$`), 30000, from);
+        await waitForLine(s.lines, new RegExp(`^MyMusic: charted ${SONG.replace(".", "\\.")}$`), 300000, from);
+        const seen = await s.page.evaluate(() => ({ lines: window.musicLines, times: window.framesSeen }));
+        const added = seen.lines.find((l) => l.text.startsWith("MyMusic: added"));
+        const charted = seen.lines.find((l) => l.text.startsWith("MyMusic: charted"));
+        // Charted on the page's own thread, the song would be charted within
+        // the frame that added it; beside the game, frames run meanwhile.
+        const frames = charted.frame - added.frame;
+        const times = (from, to) => {
+          const t = seen.times.slice(from, to + 1);
+          const gaps = t.slice(1).map((v, i) => v - t[i]).sort((a, b) => a - b);
+          return `${gaps.length} frames in ${(t.at(-1) - t[0]).toFixed(0)} ms, median ` +
+                 `${gaps[gaps.length >> 1]?.toFixed(1)} ms, longest ${gaps.at(-1)?.toFixed(1)} ms`;
+        };
+        console.log(`  the menu alone: ${times(0, idle - 1)}; while the song was charted: ` +
+                    `${times(added.frame, charted.frame)}`);
+        assert.ok(frames >= 2, `only ${frames} frames ran while the song was charted`);
+        // The copy and its chart reach IndexedDB.
+        const stored = await s.page.evaluate(() => new Promise((done) => {
+          const names = (dir) => { try { return FS.readdir(dir); } catch { return []; } };
+          FS.syncfs(false, () => done({ music: names("/user/music"), charts: names("/user/music/.charts") }));
+        }));
+        assert.ok(stored.music.includes(SONG), `the music folder holds ${stored.music}`);
+        assert.ok(stored.charts.includes(SONG + ".json"), `the charts kept are ${stored.charts}`);
+      } finally {
+        await rm(folder, { recursive: true, force: true });
+      }
+    },
+  },
+  {
+    name: "after a reload the song and its chart are still there, and autoplay wins it",
+    async run(s) {
+      const from = s.lines.length;
+      await s.page.goto(s.url + "index.html?args=--play+music:0:0+--autoplay");
+      await waitForLine(s.lines, FOUND, 60000, from);
+      await tap(s.cdp, { x: VIEW_W / 2, y: 200 });
+      const won = (await waitForLine(s.lines, WON, 300000, from)).text.match(WON);
+      assert.deepEqual([won[1], won[2]], ["100", "3"], `autoplay won with ${won[1]} % accuracy`);
+      assert.ok(!s.lines.slice(from).some((l) => /^MyMusic: charted /.test(l.text)), "the song was charted again");
+      await writeFile(join(SHOTS, "win_my_music.png"), await winCard(s.page));
     },
   },
 ];

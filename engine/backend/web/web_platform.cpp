@@ -4,6 +4,7 @@
 #include "engine/backend/sdl/sdl_audio_driver.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/web/drawing_buffer.h"
+#include "engine/backend/web/web_worker_call.h"
 #include "engine/core/log.h"
 #include "engine/core/screen_shape.h"
 #include "engine/servers/servers.h"
@@ -13,6 +14,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace engine {
@@ -146,7 +148,83 @@ double pageSafeInset(int side) {
     // clang-format on
 }
 
+// The one platform of the page, which the page's file chooser reports to.
+WebPlatform* thePlatform = nullptr;
+
+// The page's chooser of audio files: a hidden file input, made when the
+// platform starts (so the page's tests can hand it files). Each file chosen
+// is copied into a folder of its own in the in-memory file system and
+// handed to the game as if it had been dropped onto the window; the game
+// copies it into the player's music folder. Nothing leaves the page. The
+// file's name comes from the browser and is only a name: the characters
+// that would make it a path are replaced.
+void makeAudioFilePicker() {
+    // clang-format off
+    EM_ASM({
+        if (Module.tumblepawPicker) return;
+        var input = document.createElement("input");
+        input.type = "file";
+        input.id = "audio-files";
+        input.multiple = true;
+        input.accept = "audio/*,.mp3,.wav";
+        input.style.display = "none";
+        input.addEventListener("change", function () {
+            var files = Array.prototype.slice.call(input.files || []);
+            input.value = "";
+            var next = function (i) {
+                if (i >= files.length) return;
+                var file = files[i];
+                if (file.size > $0) {
+                    console.warn("page: " + file.name + " is too large to be a song (" + file.size + " bytes)");
+                    next(i + 1);
+                    return;
+                }
+                file.arrayBuffer().then(function (bytes) {
+                    var name = "";
+                    for (var k = Math.max(0, file.name.length - 200); k < file.name.length; ++k) {
+                        var c = file.name.charCodeAt(k);
+                        name += c < 32 || c === 47 || c === 92 ? "_" : file.name.charAt(k);
+                    }
+                    if (name === "" || name === "." || name === "..") name = "song";
+                    var folder = "/tmp/picked/" + (Module.tumblepawPicked = (Module.tumblepawPicked || 0) + 1);
+                    FS.mkdirTree(folder);
+                    FS.writeFile(folder + "/" + name, new Uint8Array(bytes));
+                    Module.ccall("tumblepaw_file_picked", null, ["string"], [folder + "/" + name]);
+                }).catch(function (err) {
+                    console.warn("page: cannot read " + file.name + " (" + err + ")");
+                }).then(function () { next(i + 1); });
+            };
+            next(0);
+        });
+        document.body.appendChild(input);
+        Module.tumblepawPicker = input;
+    }, static_cast<double>(WebPlatform::MAX_PICKED_BYTES));
+    // clang-format on
+}
+
+// Opens the chooser. Browsers open one only in answer to a touch or a
+// click; the game asks in the frame after the player's touch, well within
+// the time browsers allow for it.
+void pickAudioFiles() {
+    // clang-format off
+    EM_ASM({
+        if (Module.tumblepawPicker) Module.tumblepawPicker.click();
+    });
+    // clang-format on
+}
+
 } // namespace
+
+// Called by the page for each file the player chose (see pickAudioFiles).
+extern "C" EMSCRIPTEN_KEEPALIVE void tumblepaw_file_picked(const char* path) {
+    if (thePlatform != nullptr && path != nullptr) {
+        thePlatform->filePicked(path);
+    }
+}
+
+void WebPlatform::filePicked(std::string path) {
+    pickedEvents_.push_back(InputEvent::fileDropped(std::move(path)));
+}
 
 WebPlatform::WebPlatform() : input_(std::make_unique<SdlInput>()) {}
 
@@ -185,12 +263,16 @@ std::unique_ptr<WebPlatform> WebPlatform::create(std::string& error) {
             return EM_FALSE;
         });
     logError("video: " + p->window_->description());
+    thePlatform = p.get();
     p->start_ = p->lastFrame_ = emscripten_get_now() / 1000.0;
     return p;
 }
 
 WebPlatform::~WebPlatform() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    if (thePlatform == this) {
+        thePlatform = nullptr;
+    }
     if (installedInto_ != nullptr) {
         installedInto_->os.setHooks({});
         installedInto_->audio.setDriver(nullptr);
@@ -221,6 +303,12 @@ void WebPlatform::installServers(Servers& servers) {
     OsHooks hooks;
     hooks.openUrl = openInNewTab;
     hooks.vibrate = vibrateFor;
+    makeAudioFilePicker();
+    hooks.pickAudioFiles = pickAudioFiles;
+    hooks.callInBackground = [](const std::string& program, const std::string& function,
+                                std::string request) {
+        return std::unique_ptr<BackgroundCall>(new WebWorkerCall(program, function, std::move(request)));
+    };
     servers.os.setHooks(std::move(hooks));
     servers.storage.setUserDir(USER_DIR, Storage::Override::IfUnset);
     // The tracks come after the start (the page fetches them in the
@@ -332,6 +420,17 @@ void WebPlatform::pollEvents(SceneTree& tree) {
     // The page hidden or shown again since the last frame.
     events.insert(events.end(), focusEvents_.begin(), focusEvents_.end());
     focusEvents_.clear();
+    // The chosen files handed over last frame have been copied by now.
+    for (const std::string& done : pickedHandedOver_) {
+        std::error_code error;
+        std::filesystem::remove_all(std::filesystem::path(done).parent_path(), error);
+    }
+    pickedHandedOver_.clear();
+    for (InputEvent& picked : pickedEvents_) {
+        pickedHandedOver_.push_back(picked.path);
+        events.push_back(std::move(picked));
+    }
+    pickedEvents_.clear();
     for (const InputEvent& ev : events) {
         tree.pushInputEvent(ev);
     }

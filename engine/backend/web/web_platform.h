@@ -21,6 +21,10 @@
 //    read again whenever the page changes size (a phone turned).
 //  - Web addresses open in a new tab; vibrate() uses the browser's vibration
 //    API where there is one.
+//  - The browser's file chooser stands in for dropping files onto a window:
+//    the files chosen come as FILE_DROPPED events (see pickAudioFiles).
+//  - Work the game hands to the background runs in a worker of the page
+//    (WebWorkerCall): a page has no threads.
 
 #include "engine/backend/sdl/gl_render_driver.h"
 #include "engine/backend/sdl/gl_window.h"
@@ -47,6 +51,9 @@ public:
     static constexpr int MAX_BUFFER_WIDTH = 1080;
     // Where the page mounts the IndexedDB-backed user folder.
     static constexpr const char* USER_DIR = "/user";
+    // The largest file the chooser takes: the game reads a song whole into
+    // memory to play it, and no song of 20 minutes needs more.
+    static constexpr long long MAX_PICKED_BYTES = 256LL * 1024 * 1024;
 
     // nullptr with a sentence in `error` when no WebGL 2 context can be had.
     static std::unique_ptr<WebPlatform> create(std::string& error);
@@ -65,8 +72,13 @@ public:
     // browser has none, and --safe-area stands in for a phone's.
     void setSafeArea(SafeArea area) { safeAreaOverride_ = area; }
 
-    // Sound, web addresses, vibration and the user folder into `servers`.
+    // Sound, web addresses, vibration, the file chooser, background work and
+    // the user folder into `servers`.
     void installServers(Servers& servers);
+
+    // A file the player chose, now at `path` in the page's memory: handed to
+    // the tree with the next frame's events, and removed the frame after.
+    void filePicked(std::string path);
 
     // The drawing buffer's width and height for a page of the given CSS size
     // and device pixel ratio, capped at MAX_BUFFER_WIDTH wide.
@@ -101,6 +113,8 @@ private:
     // FOCUS_LOST and FOCUS_GAINED for the page hidden and shown, handed to
     // the tree with the next frame's events.
     std::vector<InputEvent> focusEvents_;
+    std::vector<InputEvent> pickedEvents_;
+    std::vector<std::string> pickedHandedOver_;
 };
 
 } // namespace engine

@@ -60,6 +60,8 @@ TEST_F(MenuMusic, AnEmptyListSaysWhereToPutSongs) {
     shown.erase(0, shown.find('\n') + 1);
     shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
     EXPECT_EQ(shown, (userDir / "music").string());
+    // Files come by the folder or a drop here: no chooser to open.
+    EXPECT_FALSE(at("LevelList/BtnAddSongs")->visible);
     // Back on a world's list the notice is gone.
     tapAndSettle(at("LevelList/BtnBack"));
     tapAndSettle(at("ChooseContent/BtnWrld1"));
@@ -178,6 +180,40 @@ TEST_F(MenuMusic, ADroppedSongJoinsTheListAndOtherFilesAreRefused) {
     EXPECT_TRUE(fs::exists(userDir / "music" / "dropped.wav"));
     EXPECT_EQ(notice()->getText(), "Added dropped.wav.");
     EXPECT_TRUE(at("LevelList/MusicNotice")->visible);
+}
+
+TEST_F(MenuMusic, WhereTheDeviceHasAFileChooserAddSongsOpensItBesideBack) {
+    int opened = 0;
+    engine::OsHooks hooks;
+    hooks.pickAudioFiles = [&opened] { ++opened; };
+    engine::servers().os.setHooks(std::move(hooks));
+    boot();
+    // The narrowest phone the layouts are made for (20:9).
+    tree->setViewportSize({864, 1920});
+    openMyMusic();
+    const engine::Control* add = at("LevelList/BtnAddSongs");
+    const engine::Control* back = at("LevelList/BtnBack");
+    ASSERT_TRUE(add->visible);
+    // The notice names the button, not a folder that is the page's own.
+    EXPECT_EQ(notice()->getText(), MainMenu::emptyMusicText());
+    EXPECT_NE(notice()->getText().find("MP3"), std::string::npos);
+    const engine::Rect2 a = add->getGlobalRect();
+    const engine::Rect2 b = back->getGlobalRect();
+    EXPECT_EQ(a.position.y, b.position.y) << "side by side";
+    EXPECT_LE(b.position.x + b.size.x, a.position.x) << "Back and Add songs overlap";
+    EXPECT_GE(b.position.x, 20.0f);
+    EXPECT_LE(a.position.x + a.size.x, 864.0f - 20.0f);
+    tapAndSettle(add);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(menu->currentScreen, "level_list");
+
+    // A world's list has Back alone, centred as before.
+    tapAndSettle(back);
+    tapAndSettle(at("ChooseContent/BtnWrld1"));
+    EXPECT_FALSE(add->visible);
+    const engine::Rect2 centred = back->getGlobalRect();
+    EXPECT_NEAR(centred.position.x + centred.size.x / 2, 864.0f / 2, 1.0f);
+    EXPECT_EQ(centred.size.x, 460.0f);
 }
 
 } // namespace

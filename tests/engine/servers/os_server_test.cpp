@@ -14,7 +14,9 @@ namespace {
 TEST(OsServer, OnlyPlainHttpAndHttpsAddressesAreHandedToTheBackend) {
     OsServer os;
     std::vector<std::string> opened;
-    os.setHooks({[&](const std::string& url) { opened.push_back(url); }, nullptr});
+    OsHooks hooks;
+    hooks.openUrl = [&](const std::string& url) { opened.push_back(url); };
+    os.setHooks(std::move(hooks));
     struct Case {
         const char* url;
         bool opens;
@@ -41,7 +43,9 @@ TEST(OsServer, OnlyPlainHttpAndHttpsAddressesAreHandedToTheBackend) {
 TEST(OsServer, VibrationGoesToTheHookAndIsRecorded) {
     OsServer os;
     int felt = 0;
-    os.setHooks({nullptr, [&](int ms) { felt += ms; }});
+    OsHooks hooks;
+    hooks.vibrate = [&](int ms) { felt += ms; };
+    os.setHooks(std::move(hooks));
     os.vibrate(150);
     os.vibrate(0);
     os.vibrate(50);
