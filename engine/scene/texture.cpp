@@ -116,6 +116,22 @@ size_t TextureCache::prefetchFolder(std::string_view folder) {
     return names.size();
 }
 
+size_t TextureCache::releaseFolder(std::string_view folder) {
+    const std::string prefix = std::string(folder) + "/";
+    size_t count = 0;
+    // The cache is ordered by path: the folder's images sit together.
+    for (auto it = cache_.lower_bound(prefix); it != cache_.end() && it->first.starts_with(prefix); ++it) {
+        if (it->first.find('/', prefix.size()) != std::string::npos) {
+            continue; // in a folder inside it
+        }
+        if (releaser_) {
+            releaser_(it->second);
+        }
+        ++count;
+    }
+    return count;
+}
+
 Texture TextureCache::load(std::string_view path) {
     auto found = cache_.find(path);
     if (found != cache_.end()) {

@@ -79,6 +79,15 @@ public:
     // off the main thread); none by default, where prefetching only loads.
     using Prefetcher = std::function<void(const Texture&)>;
     void setPrefetcher(Prefetcher prefetcher) { prefetcher_ = std::move(prefetcher); }
+    // Lets go of what drawing the images of a folder already loaded made
+    // ready (their GPU copies, or the atlas pages they are drawn from): art
+    // of a part of the game not shown for a while. They are made ready again
+    // when next prefetched or drawn. The number of images.
+    size_t releaseFolder(std::string_view folder);
+    // Who lets them go (the drawing backend); none by default, where
+    // releasing does nothing.
+    using Releaser = std::function<void(const Texture&)>;
+    void setReleaser(Releaser releaser) { releaser_ = std::move(releaser); }
     // Where relative paths are looked up (the packaged data folder).
     void setDataDir(std::string dir);
     const std::string& dataDir() const { return dataDir_; }
@@ -105,6 +114,7 @@ private:
     std::map<std::string, Texture, std::less<>> cache_;
     std::map<std::string, Sizes, std::less<>> packedSizes_;
     Prefetcher prefetcher_;
+    Releaser releaser_;
 };
 
 // Width and height from the header of a PNG file's bytes, if it is one.

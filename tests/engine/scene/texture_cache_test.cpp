@@ -1,6 +1,7 @@
 // Prefetching a folder of images: its PNG files, in name order, each loaded
 // once into the cache (a later load is the same texture) and handed to the
 // prefetcher; other files, subfolders and a missing folder give nothing.
+// Releasing a folder hands its loaded images to the releaser, no others.
 // An image packed into the atlas and not shipped as a file of its own takes
 // its size from the atlas index; a shipped file's own header comes first.
 
@@ -67,6 +68,22 @@ TEST_F(TextureCachePrefetch, WithoutAPrefetcherTheImagesAreOnlyLoaded) {
     EXPECT_EQ(cache.prefetchFolder("menu"), 2u);
     EXPECT_TRUE(handed.empty());
     EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST_F(TextureCachePrefetch, ReleasingAFolderHandsOverItsLoadedImagesOnly) {
+    std::filesystem::create_directories(dir / "menu2");
+    writePngHeader(dir / "menu2" / "d.png", 2, 2);
+    std::vector<std::string> released;
+    cache.setReleaser([&](const Texture& t) { released.push_back(t.path()); });
+    EXPECT_EQ(cache.releaseFolder("menu"), 0u) << "nothing loaded yet";
+    cache.load("menu/b.png");
+    cache.load("menu/nested/c.png");
+    cache.load("menu2/d.png");
+    EXPECT_EQ(cache.releaseFolder("menu"), 1u);
+    EXPECT_EQ(released, std::vector<std::string>{"menu/b.png"});
+    EXPECT_EQ(cache.size(), 3u) << "the images stay loaded";
+    cache.setReleaser({});
+    EXPECT_EQ(cache.releaseFolder("menu2"), 1u);
 }
 
 struct PackedImageCase {
