@@ -58,7 +58,7 @@ for n in "${!setups[@]}"; do
     median_run=$(awk '{a[NR]=$0} END {print a[int((NR+1)/2)]}' "$scratch/sorted_$n")
     median=${median_run%% *}
     [ -z "$base" ] && base=$median
-    ratio=$(awk -v a="$median" -v b="$base" 'BEGIN {printf "%.2f", b > 0 ? a / b : 0}')
+    ratio=$(awk -v a="$median" -v b="$base" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')
     echo "$label: window_startup_ms median $median (runs: $all) ratio to ${setups[0]%%=*} $ratio"
     echo "$label: steps of the median run: ${median_run#* }"
 done

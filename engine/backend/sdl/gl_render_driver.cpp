@@ -203,10 +203,10 @@ bool GlRenderDriver::init(std::string& error) {
     gl_.UseProgram(quadProgram_);
     quadScale_ = gl_.GetUniformLocation(quadProgram_, "uScale");
     gl_.Uniform1i(gl_.GetUniformLocation(quadProgram_, "uTexture"), 0);
-    // sizeof, not std::size: the browser build's compiler does not take the
-    // size of a member array through `this` as a constant.
-    const char* variants[sizeof(adjust_) / sizeof(adjust_[0])] = {"#define COPY\n", "", "#define GRADIENT\n",
-                                                                  "#define GRADIENT\n#define SPLIT\n"};
+    // (Sized by the constant: the array member's size is no constant
+    // expression for every compiler the browser build uses.)
+    const char* variants[ADJUST_VARIANTS] = {"#define COPY\n", "", "#define GRADIENT\n",
+                                             "#define GRADIENT\n#define SPLIT\n"};
     for (size_t i = 0; i < std::size(adjust_); ++i) {
         AdjustProgram& a = adjust_[i];
         a.program = link(gl_, header + variants[i], FULLSCREEN_VERTEX, ADJUST_FRAGMENT, error);

@@ -193,7 +193,8 @@ private:
     };
     // A plain copy, the adjustment without the gradient, with it, and with
     // it left of a split.
-    AdjustProgram adjust_[4];
+    static constexpr size_t ADJUST_VARIANTS = 4;
+    AdjustProgram adjust_[ADJUST_VARIANTS];
     ScreenAdjustmentState adjustment_;
     std::optional<float> splitX_;
     bool resolved_ = false;
