@@ -106,6 +106,19 @@ size_t TextureCache::prefetchFolder(std::string_view folder) {
             names.push_back(it->path().filename().string());
         }
     }
+    // And the folder's images packed into the atlas without a file of their own.
+    if (!std::filesystem::path(folder).is_absolute()) {
+        const std::string prefix = std::string(folder) + "/";
+        const Sizes& packed = packedSizes();
+        for (auto it = packed.lower_bound(prefix); it != packed.end() && it->first.starts_with(prefix);
+             ++it) {
+            const std::string name = it->first.substr(prefix.size());
+            if (name.find('/') == std::string::npos &&
+                std::find(names.begin(), names.end(), name) == names.end()) {
+                names.push_back(name);
+            }
+        }
+    }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         Texture texture = load(std::string(folder) + "/" + name);

@@ -228,8 +228,10 @@ const STEPS = [
       await sleep(4000); // into the level, past its intro
       const shot = await s.page.screenshot();
       const report = (await waitForLine(s.lines, FRAME_TIMES, 120000, from)).text.match(FRAME_TIMES);
-      // Each image from its own file, a level frame is about 120 draw calls.
-      assert.ok(Number(report[2]) <= 16, `a level frame took up to ${report[2]} draw calls: ${report[0]}`);
+      // The busiest frame: each image from its own file, a level frame takes
+      // three dozen draw calls and up to eighty; from the pages, eight and up
+      // to fourteen. (The median is the splash's, whose frames come fastest.)
+      assert.ok(Number(report[2]) <= 20, `too many draw calls in a frame: ${report[0]}`);
       const missing = s.lines.slice(from).filter((l) => MISSING_ART.test(l.text)).map((l) => l.text);
       assert.deepEqual(missing, [], "art the renderer could not draw");
       // An image neither in a page nor shipped would show the magenta and

@@ -57,6 +57,20 @@ TEST_F(TextureCachePrefetch, HandsEachImageOfTheFolderOverInNameOrder) {
     EXPECT_EQ(cache.size(), 2u);
 }
 
+TEST_F(TextureCachePrefetch, TakesInTheFoldersImagesPackedWithoutAFileOfTheirOwn) {
+    std::filesystem::create_directories(dir / "sprites" / "atlas");
+    std::ofstream(dir / TextureCache::ATLAS_INDEX) << R"({"images": {
+        "menu/a.png": {"size": [8, 3]}, "menu/packed.png": {"size": [5, 6]},
+        "menu/nested/d.png": {"size": [1, 1]}, "menus/e.png": {"size": [1, 1]}}})";
+    EXPECT_EQ(cache.prefetchFolder("menu"), 3u);
+    ASSERT_EQ(handed.size(), 3u);
+    EXPECT_EQ(handed[0].path(), "menu/a.png");
+    EXPECT_EQ(handed[1].path(), "menu/b.png");
+    EXPECT_EQ(handed[2].path(), "menu/packed.png");
+    EXPECT_EQ(handed[2].width(), 5);
+    EXPECT_FALSE(handed[2].isPlaceholder());
+}
+
 TEST_F(TextureCachePrefetch, AMissingFolderHasNoImages) {
     EXPECT_EQ(cache.prefetchFolder("nowhere"), 0u);
     EXPECT_TRUE(handed.empty());
