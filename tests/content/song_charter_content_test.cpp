@@ -33,7 +33,7 @@ struct ShippedCase {
     std::string_view track;
     // Least share of the charter's hard notes within 30 ms of a true note:
     // a floor against getting worse, a little below what the charter
-    // reaches (0.89, 0.74 and 0.79), which is short of the goal of 0.9.
+    // reaches (0.89, 0.74 and 0.78), which is short of the goal of 0.9.
     double hardNear;
 };
 
