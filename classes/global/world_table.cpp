@@ -57,6 +57,8 @@ std::vector<World> makeTable() {
                             .badgeColor = engine::Color::fromHtml(VANILLA_COLOR),
                             .badgeTextColor = {1, 1, 1, 1}},
         .levelLook = nullptr,
+        .artFolders = {"sprites/content_packs/vanilla", "sprites/content_packs/vanilla/bg",
+                       "sprites/content_packs/vanilla/platform", "sprites/antagonist/vanilla"},
     };
     World hell{
         .id = "hell",
@@ -84,6 +86,8 @@ std::vector<World> makeTable() {
                             .badgeColor = engine::Color::fromHtml(HELL_COLOR),
                             .badgeTextColor = {1, 1, 1, 1}},
         .levelLook = &HELL_LEVEL_LOOK,
+        .artFolders = {"sprites/content_packs/hell", "sprites/content_packs/hell/bg",
+                       "sprites/content_packs/hell/platform", "sprites/antagonist/hell"},
     };
     // The player's own songs, played in the vanilla look.
     World music = vanilla;
@@ -94,7 +98,8 @@ std::vector<World> makeTable() {
     music.beatmaps = &BeatmapParser::music_beatmaps;
     music.ids = &BeatmapParser::music_ids;
     music.worldCaption = "CC_WORLD_3";
-    music.worldCardTint = engine::Color::fromHtml("#9fe3d6");
+    music.worldCard = "sprites/gui/main_menu/world_button_music.png";
+    music.worldCardTint = {1, 1, 1, 1};
     music.ownMusic = true;
     return {vanilla, hell, music};
 }

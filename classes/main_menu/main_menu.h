@@ -165,6 +165,8 @@ public:
     static std::string songStatusText(const MyMusic::Song& song, SongStatus detail);
     // A song's row caption: artist and title, each cut to the row's width.
     static std::string songCaption(const std::string& artist, const std::string& title);
+    // What the empty list says, with the formats this platform takes.
+    static std::string emptyMusicText();
     // A song's title on its details, cut to the title's two lines.
     static std::string songTitle(const std::string& title);
     // A song's row and details follow its charting.

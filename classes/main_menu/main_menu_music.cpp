@@ -7,6 +7,7 @@
 #include "classes/control_props/screen_layout.h"
 #include "classes/global/world_table.h"
 #include "classes/main_menu/main_menu.h"
+#include "classes/my_music/music_folder.h"
 #include "classes/my_music/my_music.h"
 #include "engine/gui/color_rect.h"
 #include "engine/gui/label.h"
@@ -34,6 +35,8 @@ std::string tr(std::string_view code) {
 // title has two lines of a larger face.
 constexpr int CAPTION_UNITS = 27;
 constexpr int TITLE_UNITS = 34;
+// A file's name within a fault's sentence: about half a line of the notice.
+constexpr int FAULT_NAME_UNITS = 24;
 // A line of the notice's small face on the narrowest phone.
 constexpr int PATH_UNITS = 28;
 
@@ -131,19 +134,32 @@ std::string MainMenu::songCaption(const std::string& artist, const std::string& 
     return artist.empty() ? fitCaptionLine(title) : fitCaptionLine(artist) + "\n" + fitCaptionLine(title);
 }
 
+std::string MainMenu::emptyMusicText() {
+    std::string text = tr("MM_EMPTY");
+    if (const size_t at = text.find("{formats}"); at != std::string::npos) {
+        text.replace(at, 9, MusicFolder::formatNames());
+    }
+    return text;
+}
+
 std::string MainMenu::songTitle(const std::string& title) {
     return fitUnits(title, TITLE_UNITS);
 }
 
 std::string MainMenu::songStatusText(const MyMusic::Song& song, SongStatus detail) {
     switch (song.state) {
+    case MyMusic::State::CHECKING:
+        return tr("MM_CHECKING");
     case MyMusic::State::WAITING:
         return tr("MM_WAITING");
     case MyMusic::State::CHARTING:
         return tr("MM_CHARTING") + " " + std::to_string(static_cast<int>(std::floor(song.progress * 100))) +
                "%";
     case MyMusic::State::FAILED:
-        return detail == SongStatus::WITH_FAULT ? tr("MM_FAILED") + "\n" + song.fault : tr("MM_FAILED");
+        return detail == SongStatus::WITH_FAULT
+                   ? tr("MM_FAILED") + "\n" +
+                         song.faultText(fitUnits(song.path.filename().string(), FAULT_NAME_UNITS))
+                   : tr("MM_FAILED");
     case MyMusic::State::READY:
         break;
     }
@@ -257,11 +273,11 @@ void MainMenu::showMusicNotice(bool empty) {
         notice->visible = false;
         return;
     }
-    const std::string& dropped = music->lastImportMessage();
+    const std::string dropped = music->lastImportMessage();
     if (empty) {
         // Where the list's rows would be.
         ScreenLayout::across(notice, 400, 880, 520, 20);
-        std::string line = tr("MM_EMPTY") + "\n" + wrapPath(music->folder().string(), PATH_UNITS);
+        std::string line = emptyMusicText() + "\n" + wrapPath(music->folder().string(), PATH_UNITS);
         if (!dropped.empty()) {
             line += "\n\n" + dropped;
         }

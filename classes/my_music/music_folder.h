@@ -14,19 +14,29 @@ class MusicFolder {
 public:
     static constexpr const char* NAME = "music";
 
-    // The extensions listed, in lower case: what the game's audio plays.
+    // A file of a format the game's audio plays and its decoder reads on
+    // this platform, by its extension in any case; never a hidden file.
     static bool isSongFile(const std::filesystem::path& file);
+    // Those formats for the player ("MP3, Ogg, ...").
+    static std::string formatNames();
 
     // The song files of `folder`, ordered by file name (byte order, which
     // every platform gives alike). Hidden files and folders are skipped; a
     // missing folder lists nothing.
     static std::vector<std::filesystem::path> list(const std::filesystem::path& folder);
 
+    enum class Refusal { NONE, NOT_A_FILE, NOT_A_SONG, NOT_COPIED };
     struct Import {
         // The copy in the folder, when it was made.
         std::filesystem::path copied;
-        // One sentence for the player when it was not.
-        std::string fault;
+        // Why it was not.
+        Refusal refusal = Refusal::NONE;
+        // The name of the file dropped.
+        std::string file;
+        // The system's message when the copy failed.
+        std::string detail;
+        // What happened, in English, for the log.
+        std::string logLine() const;
     };
     // Copies `file` into `folder` (made when missing). A file of that name
     // already there keeps its place: the copy is named "name (2).mp3",

@@ -4,9 +4,11 @@
 #include "classes/global/resource_loader.h"
 #include "classes/my_music/chart_cache.h"
 #include "classes/my_music/music_folder.h"
+#include "classes/my_music/song_fault.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/servers/audio_stream.h"
+#include "engine/servers/servers.h"
 
 #include <fstream>
 #include <set>
@@ -17,8 +19,9 @@ namespace tumblepaw {
 MyMusic::MyMusic(ChartFunction charter) : engine::Node(NODE_NAME), charter_(std::move(charter)) {}
 
 MyMusic::~MyMusic() {
-    // Stops and waits for the job before anything it reports to goes away.
+    // Stops and waits for the threads before anything they report to goes away.
     job_.reset();
+    survey_.reset();
 }
 
 void MyMusic::ready() {
@@ -46,6 +49,9 @@ int MyMusic::indexOf(const std::filesystem::path& path) const {
 
 void MyMusic::scan() {
     BeatmapParser* parser = library();
+    // A check still running is for the old list: it stops, and every song
+    // listed is checked again below.
+    survey_.reset();
     std::vector<Song> before = std::move(songs_);
     std::vector<BeatmapParser::Beatmap> beforeRows;
     if (parser != nullptr) {
@@ -56,8 +62,8 @@ void MyMusic::scan() {
     songs_.clear();
 
     std::set<std::string> taken;
-    std::vector<std::optional<SongChart>> charts;
     std::vector<bool> fresh;
+    std::vector<SongSurvey::Ask> asks;
     for (const std::filesystem::path& path : MusicFolder::list(folder_)) {
         Song song;
         song.path = path;
@@ -67,11 +73,13 @@ void MyMusic::scan() {
             song.id = songId(path) + "_" + std::to_string(n);
         }
         taken.insert(song.id);
-        song.print = SongFingerprint::of(path);
 
+        // A song listed before keeps what it had until its check says the
+        // file changed.
         std::optional<BeatmapParser::Beatmap> kept;
         for (size_t i = 0; i < before.size(); ++i) {
-            if (before[i].path == path && before[i].print && before[i].print == song.print) {
+            if (before[i].path == path && before[i].state != State::CHECKING) {
+                song.print = before[i].print;
                 song.state = before[i].state;
                 song.progress = before[i].progress;
                 song.fault = before[i].fault;
@@ -81,21 +89,11 @@ void MyMusic::scan() {
                 break;
             }
         }
-        std::optional<SongChart> chart;
         if (!kept) {
-            if (!song.print) {
-                song.state = State::FAILED;
-                song.fault = "the file cannot be read";
-            } else if (std::optional<SongChartOutcome> outcome = ChartCache::read(path, *song.print)) {
-                song.state = outcome->chart ? State::READY : State::FAILED;
-                song.fault = outcome->fault;
-                chart = std::move(outcome->chart);
-            } else {
-                song.state = State::WAITING;
-            }
+            song.state = State::CHECKING;
         }
+        asks.push_back({path, song.print});
         fresh.push_back(!kept);
-        charts.push_back(std::move(chart));
         songs_.push_back(std::move(song));
         if (parser != nullptr) {
             parser->music_ids.push_back(songs_.back().id);
@@ -104,23 +102,93 @@ void MyMusic::scan() {
     }
     for (size_t i = 0; i < songs_.size(); ++i) {
         if (fresh[i]) {
-            fillBeatmap(i, charts[i]);
+            fillBeatmap(i, std::nullopt);
         }
     }
-    // A job whose song went away or changed stops; one still wanted goes on.
-    if (job_) {
-        const int at = indexOf(job_->song());
-        if (at < 0 || songs_[static_cast<size_t>(at)].state != State::CHARTING) {
-            job_.reset();
-            for (Song& song : songs_) {
-                if (song.state == State::CHARTING) {
-                    song.state = State::WAITING;
-                    song.progress = 0;
-                }
-            }
-        }
-    }
+    stopStaleJob();
     listed.emit();
+    if (!asks.empty()) {
+        survey_ = std::make_unique<SongSurvey>(std::move(asks));
+        // The browser checks where the survey is made: it is done already.
+        takeFindings();
+    }
+    startNextJob();
+}
+
+void MyMusic::stopStaleJob() {
+    if (!job_) {
+        return;
+    }
+    const int at = indexOf(job_->song());
+    if (at >= 0 && songs_[static_cast<size_t>(at)].state == State::CHARTING) {
+        return;
+    }
+    job_.reset();
+    for (Song& song : songs_) {
+        if (song.state == State::CHARTING) {
+            song.state = State::WAITING;
+            song.progress = 0;
+        }
+    }
+}
+
+void MyMusic::takeFinding(SongSurvey::Finding finding) {
+    const int at = indexOf(finding.path);
+    if (at < 0) {
+        return;
+    }
+    const auto index = static_cast<size_t>(at);
+    Song& song = songs_[index];
+    // Unchanged: the song goes on as it was.
+    if (song.state != State::CHECKING && song.print && finding.print && *song.print == *finding.print) {
+        return;
+    }
+    const bool wasCharting = song.state == State::CHARTING;
+    song.print = finding.print;
+    song.progress = 0;
+    song.fault.clear();
+    std::optional<SongChart> chart;
+    if (!song.print) {
+        song.state = State::FAILED;
+        song.fault = "the file cannot be read";
+    } else if (finding.kept) {
+        song.state = finding.kept->chart ? State::READY : State::FAILED;
+        song.fault = finding.kept->fault;
+        chart = std::move(finding.kept->chart);
+    } else {
+        song.state = State::WAITING;
+    }
+    if (wasCharting) {
+        // The job charts the file as it was.
+        stopStaleJob();
+    }
+    // A changed song's row starts again from its file.
+    if (BeatmapParser* parser = library(); parser != nullptr && index < parser->music_beatmaps.size()) {
+        parser->music_beatmaps[index] = BeatmapParser::Beatmap{};
+    }
+    fillBeatmap(index, chart);
+    songChanged.emit(at);
+}
+
+void MyMusic::takeFindings() {
+    if (!survey_) {
+        return;
+    }
+    const bool done = survey_->finished();
+    for (SongSurvey::Finding& finding : survey_->take()) {
+        takeFinding(std::move(finding));
+    }
+    // Finished before the last take: nothing can be left behind.
+    if (done) {
+        survey_.reset();
+    }
+}
+
+void MyMusic::finishChecking() {
+    if (survey_) {
+        survey_->wait();
+        takeFindings();
+    }
     startNextJob();
 }
 
@@ -190,7 +258,7 @@ void MyMusic::startNextJob() {
         songChanged.emit(static_cast<int>(i));
         job_ = std::make_unique<ChartingJob>(charter_, song.path, *song.print);
         // The browser runs the job where it is made: it may be done already.
-        process(0);
+        pollJob();
         return;
     }
 }
@@ -202,10 +270,24 @@ bool MyMusic::levelRunning() const {
 
 void MyMusic::process(double delta) {
     (void)delta;
-    if (rescanDue_ && !levelRunning()) {
+    if (levelRunning()) {
+        // A running level reads its song's row and records by its place in
+        // the list: rows change once the level is over. Charting goes on.
+        pollJob();
+        return;
+    }
+    if (rescanDue_) {
         rescanDue_ = false;
         scan();
     }
+    if (survey_) {
+        takeFindings();
+        startNextJob();
+    }
+    pollJob();
+}
+
+void MyMusic::pollJob() {
     if (!job_) {
         return;
     }
@@ -233,10 +315,14 @@ void MyMusic::chartNow(size_t index) {
     if (index >= songs_.size()) {
         return;
     }
+    if (songs_[index].state == State::CHECKING) {
+        const Song& unchecked = songs_[index];
+        takeFinding(SongSurvey::check({unchecked.path, unchecked.print}));
+    }
     Song& song = songs_[index];
     if (job_ && job_->song() == song.path) {
         job_->wait();
-        process(0);
+        pollJob();
         return;
     }
     if (song.state != State::WAITING && song.state != State::CHARTING) {
@@ -279,14 +365,9 @@ bool MyMusic::prepareAudio(size_t index) {
 }
 
 std::string MyMusic::importFile(const std::filesystem::path& file) {
-    const MusicFolder::Import result = MusicFolder::import(file, folder_);
-    if (result.copied.empty()) {
-        lastImport_ = result.fault;
-    } else {
-        lastImport_ = "added " + result.copied.filename().string();
-    }
-    engine::logLine(name() + ": " + lastImport_);
-    if (!result.copied.empty()) {
+    lastImport_ = MusicFolder::import(file, folder_);
+    engine::logLine(name() + ": " + lastImport_->logLine());
+    if (!lastImport_->copied.empty()) {
         // A running level reads its song's records by its place in the list:
         // the list changes once the level is over.
         if (levelRunning()) {
@@ -297,7 +378,49 @@ std::string MyMusic::importFile(const std::filesystem::path& file) {
     } else {
         listed.emit();
     }
-    return lastImport_;
+    return lastImportMessage();
+}
+
+std::string MyMusic::lastImportMessage() const {
+    if (!lastImport_) {
+        return {};
+    }
+    const MusicFolder::Import& import = *lastImport_;
+    std::string file = import.file;
+    const char* code = "MF_ADDED";
+    switch (import.refusal) {
+    case MusicFolder::Refusal::NONE:
+        // Under the name it was given in the folder.
+        file = import.copied.filename().string();
+        break;
+    case MusicFolder::Refusal::NOT_A_FILE:
+        code = "MF_NOT_A_FILE";
+        break;
+    case MusicFolder::Refusal::NOT_A_SONG:
+        code = "MF_NOT_A_SONG";
+        break;
+    case MusicFolder::Refusal::NOT_COPIED:
+        code = "MF_NOT_COPIED";
+        break;
+    }
+    std::string text = engine::servers().translation.tr(code);
+    for (const auto& [what, with] : {std::pair<std::string_view, std::string>{"{file}", file},
+                                     {"{formats}", MusicFolder::formatNames()}}) {
+        if (const size_t at = text.find(what); at != std::string::npos) {
+            text.replace(at, what.size(), with);
+        }
+    }
+    if (!import.detail.empty()) {
+        text += "\n" + import.detail;
+    }
+    return text;
+}
+
+std::string MyMusic::Song::faultText(const std::string& shownName) const {
+    if (fault.empty()) {
+        return {};
+    }
+    return SongFault::fromSentence(fault, shownName.empty() ? path.filename().string() : shownName).text();
 }
 
 MyMusic* findMyMusic(const engine::Node* anyNodeInTree) {

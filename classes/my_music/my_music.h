@@ -9,11 +9,19 @@
 // track of a world ("music"): a song not charted yet has no notes, and a
 // song that cannot be read or charted keeps its place and says why.
 //
-// Everything here runs on the main thread except the charting itself.
+// A listing shows every song at once; checking whether each file is the
+// one its kept chart was made from reads the disk, so that runs off the
+// main thread too (SongSurvey), and each song's state fills in as its
+// check comes back.
+//
+// Everything here runs on the main thread except the checking and the
+// charting.
 
 #include "classes/my_music/charting_job.h"
+#include "classes/my_music/music_folder.h"
 #include "classes/my_music/song_chart.h"
 #include "classes/my_music/song_fingerprint.h"
+#include "classes/my_music/song_survey.h"
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 
@@ -37,7 +45,8 @@ public:
     static constexpr const char* WORLD_ID = "music";
     static constexpr const char* ID_PREFIX = "music_";
 
-    enum class State { WAITING, CHARTING, READY, FAILED };
+    // CHECKING: listed, its file not yet compared with its kept chart.
+    enum class State { CHECKING, WAITING, CHARTING, READY, FAILED };
 
     struct Song {
         std::filesystem::path path;
@@ -45,8 +54,12 @@ public:
         std::optional<SongFingerprint> print;
         State state = State::WAITING;
         float progress = 0;
-        // Why the song cannot be played (FAILED).
+        // Why the song cannot be played (FAILED), in English as the
+        // decoder or the charter said it (the log's and the cache's words).
         std::string fault;
+        // The same for the player, in the current language; `shownName`
+        // stands for the file's name when given (a long name cut to fit).
+        std::string faultText(const std::string& shownName = {}) const;
     };
 
     // Without a charter, songs that have no kept chart say that this build
@@ -58,18 +71,24 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     bool canChart() const { return static_cast<bool>(charter_); }
 
-    // Lists the folder again. Songs whose file is unchanged keep their state;
-    // new or changed ones read their kept chart or wait to be charted; a
-    // song whose file went away is dropped (its job is stopped). Refills the
-    // library's music lists and emits `listed`.
+    // Lists the folder again, at once: songs listed before keep their state
+    // and row while their file is checked again, new ones are CHECKING. As
+    // the checks come back (in later frames), a new or changed song takes
+    // its kept chart or waits to be charted. A song whose file went away is
+    // dropped (its job is stopped). Refills the library's music lists and
+    // emits `listed`.
     void scan();
     const std::vector<Song>& songs() const { return songs_; }
 
     // A file dropped onto the window: copied into the folder, then listed.
     // The sentence for the player, whether it was added or refused.
     std::string importFile(const std::filesystem::path& file);
-    // What the last import said (empty before any).
-    const std::string& lastImportMessage() const { return lastImport_; }
+    // What the last import said, in the current language (empty before any).
+    std::string lastImportMessage() const;
+
+    // Blocks until every song listed is checked, and takes the findings.
+    void finishChecking();
+    bool checking() const { return static_cast<bool>(survey_); }
 
     // Charts song `index` on this thread when it has no outcome yet, so that
     // it can be played at once (the command line's --play).
@@ -98,15 +117,23 @@ private:
     // The song's row in the library's lists, from its state and chart.
     void fillBeatmap(size_t index, const std::optional<SongChart>& chart);
     void apply(size_t index, SongChartOutcome outcome);
+    // A check of the survey come back: the song's state from it.
+    void takeFinding(SongSurvey::Finding finding);
+    void takeFindings();
+    // Stops the running job when its song is no longer to be charted.
+    void stopStaleJob();
     void startNextJob();
+    // Takes the running job's progress, or its outcome once it is done.
+    void pollJob();
     int indexOf(const std::filesystem::path& path) const;
     bool levelRunning() const;
 
     ChartFunction charter_;
     std::filesystem::path folder_;
     std::vector<Song> songs_;
+    std::unique_ptr<SongSurvey> survey_;
     std::unique_ptr<ChartingJob> job_;
-    std::string lastImport_;
+    std::optional<MusicFolder::Import> lastImport_;
     bool rescanDue_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/servers/mapped_file.h"
 #include "engine/servers/mp3_info.h"
+#include "engine/servers/ogg_flac_info.h"
 #include "engine/servers/servers.h"
 
 #include <map>
@@ -54,6 +55,16 @@ bool AudioStream::describe(std::string* damage) {
             }
             view_ = bytes.substr(0, std::size_t(mp3->audioEnd));
         }
+    } else if (auto ogg = parseOgg(bytes)) {
+        format_ = ogg->codec == OggInfo::Codec::OPUS ? Format::OPUS : Format::OGG_VORBIS;
+        length_ = ogg->seconds();
+        sampleRate_ = ogg->sampleRate;
+        channels_ = ogg->channels;
+    } else if (auto flac = parseFlac(bytes)) {
+        format_ = Format::FLAC;
+        length_ = flac->seconds();
+        sampleRate_ = flac->sampleRate;
+        channels_ = flac->channels;
     } else {
         return false;
     }

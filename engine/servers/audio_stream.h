@@ -20,7 +20,9 @@ class MappedFile;
 
 class AudioStream {
 public:
-    enum class Format { MP3, WAV };
+    // The packaged sounds are MP3 (music) and WAV (effects); the player's
+    // own songs may also be Ogg Vorbis, Opus or FLAC.
+    enum class Format { MP3, WAV, OGG_VORBIS, OPUS, FLAC };
 
     // Reads a file of the packaged data folder ("beats/vanilla/001/track.mp3").
     // Files are read once and shared; a missing or unreadable file logs one
@@ -31,8 +33,8 @@ public:
     // sound ("BeatmapParser").
     static std::shared_ptr<const AudioStream> fromFile(std::string_view dataPath,
                                                        std::string_view reporter = "audio");
-    // Makes a stream of bytes already in memory; nullptr when they are
-    // neither MP3 nor WAV.
+    // Makes a stream of bytes already in memory; nullptr when they are none
+    // of the formats.
     static std::shared_ptr<const AudioStream> fromBytes(std::string bytes, std::string path = {});
 
     const std::string& path() const { return path_; }

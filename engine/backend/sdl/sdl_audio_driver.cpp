@@ -67,7 +67,8 @@ std::unique_ptr<SdlAudioDriver> SdlAudioDriver::open(const Options& options, std
         }
         d->dummy_ = true;
     }
-    Mix_Init(MIX_INIT_MP3);
+    // MP3 for the game's tracks; the others for the player's own songs.
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_OPUS);
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
@@ -183,7 +184,9 @@ VoiceId SdlAudioDriver::play(std::shared_ptr<const AudioStream> stream, double f
     Voice v;
     v.stream = std::move(stream);
     v.length = v.stream->length();
-    v.music = v.stream->format() == AudioStream::Format::MP3 && v.length >= options_.musicMinSeconds;
+    // Compressed sounds long enough to be music stream through the music
+    // player; WAV effects and short sounds are mixed from memory.
+    v.music = v.stream->format() != AudioStream::Format::WAV && v.length >= options_.musicMinSeconds;
     v.gain = gain;
     v.pitch = pitchScale > 0 ? pitchScale : 1;
     v.paused = paused;

@@ -357,7 +357,9 @@ TEST_P(ScreenLayoutTest, MyMusicsListAndCardsFitTheScreen) {
     menuScreen("level_list", "LevelList");
 
     std::filesystem::create_directories(userDir / "music");
-    std::ofstream(userDir / "music" / "A broken file.mp3") << "no audio";
+    // A long name is cut within the fault it is named in.
+    std::ofstream(userDir / "music" / "A broken file from an old mixtape, side B (Bonus Track).mp3")
+        << "no audio";
     writeWav(userDir / "music" / "Summer Evening Walk (Live at the Park, Remastered Edition).wav", 3);
     writeWav(userDir / "music" / "Waiting.wav", 2);
     music->scan();

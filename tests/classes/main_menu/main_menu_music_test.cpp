@@ -30,10 +30,10 @@ protected:
     // broken build from hanging).
     void untilCharted() {
         for (int i = 0; i < 20000; ++i) {
-            bool busy = false;
+            bool busy = myMusic->checking();
             for (const MyMusic::Song& song : myMusic->songs()) {
-                busy =
-                    busy || song.state == MyMusic::State::WAITING || song.state == MyMusic::State::CHARTING;
+                busy = busy || song.state == MyMusic::State::CHECKING ||
+                       song.state == MyMusic::State::WAITING || song.state == MyMusic::State::CHARTING;
             }
             if (!busy) {
                 return;
@@ -52,7 +52,9 @@ TEST_F(MenuMusic, AnEmptyListSaysWhereToPutSongs) {
     EXPECT_TRUE(levelButtons().empty());
     EXPECT_EQ(at<engine::Label>("LevelList/TitlePanel/Label")->getText(), "My music");
     EXPECT_TRUE(at("LevelList/MusicNotice")->visible);
-    EXPECT_NE(notice()->getText().find(engine::servers().translation.tr("MM_EMPTY")), std::string::npos);
+    EXPECT_EQ(notice()->getText().rfind(
+                  "No songs yet. Put song files (MP3, Ogg, Opus, FLAC, WAV) in this folder", 0),
+              0u);
     // The folder's path, in as many lines as it takes.
     std::string shown = notice()->getText();
     shown.erase(0, shown.find('\n') + 1);
@@ -93,7 +95,14 @@ TEST_F(MenuMusic, RowsAndDetailsFollowEachSongsCharting) {
     EXPECT_FALSE(at("LevelDetails/BtnPlay")->visible);
     EXPECT_TRUE(at("LevelDetails/NotPlayable")->visible);
     EXPECT_EQ(at<engine::Label>("LevelDetails/NotPlayable/Label")->getText(),
-              "Cannot be played\nthe file is not audio the decoder reads");
+              "Cannot be played\nbroken.mp3 is not in a sound format the game reads.");
+    // In the player's language, as the rest of the screen.
+    tapAndSettle(at("LevelDetails/BtnBack"));
+    engine::servers().translation.setLocale("ja_JP");
+    tapAndSettle(levelButtons()[0]);
+    EXPECT_EQ(at<engine::Label>("LevelDetails/NotPlayable/Label")->getText(),
+              "プレイできません\nbroken.mp3 はゲームが読める音の形式ではありません。");
+    engine::servers().translation.setLocale("en_US");
     tapAndSettle(at("LevelDetails/BtnBack"));
 
     // The good one plays, its own audio on the menu's music.
@@ -155,7 +164,9 @@ TEST_F(MenuMusic, ADroppedSongJoinsTheListAndOtherFilesAreRefused) {
     tree->pushInputEvent(engine::InputEvent::fileDropped((userDir / "desktop" / "photo.jpg").string()));
     frame();
     EXPECT_TRUE(levelButtons().empty());
-    EXPECT_NE(notice()->getText().find("photo.jpg is not an MP3 or WAV file"), std::string::npos);
+    EXPECT_NE(
+        notice()->getText().find("photo.jpg is not a song file the game plays (MP3, Ogg, Opus, FLAC, WAV)."),
+        std::string::npos);
 
     testing::writeWav(userDir / "desktop" / "dropped.wav", 3);
     tree->pushInputEvent(engine::InputEvent::fileDropped((userDir / "desktop" / "dropped.wav").string()));
@@ -165,7 +176,7 @@ TEST_F(MenuMusic, ADroppedSongJoinsTheListAndOtherFilesAreRefused) {
     ASSERT_EQ(levelButtons().size(), 1u);
     EXPECT_TRUE(fs::exists(userDir / "desktop" / "dropped.wav"));
     EXPECT_TRUE(fs::exists(userDir / "music" / "dropped.wav"));
-    EXPECT_EQ(notice()->getText(), "added dropped.wav");
+    EXPECT_EQ(notice()->getText(), "Added dropped.wav.");
     EXPECT_TRUE(at("LevelList/MusicNotice")->visible);
 }
 

@@ -40,13 +40,17 @@ protected:
 };
 
 TEST_F(MusicFolderTest, ListsTheSongFilesByNameAndNothingElse) {
-    for (const char* name : {"b.mp3", "A.wav", "c.MP3", ".hidden.mp3", "notes.txt", "song.ogg", "mp3"}) {
+    for (const char* name : {"b.mp3", "A.wav", "c.MP3", ".hidden.mp3", "notes.txt", "song.ogg", "mp3",
+                             "tune.flac", "voice.Opus", "clip.m4a", "d.oga"}) {
         touch(dir / "music" / name);
     }
     fs::create_directories(dir / "music" / "folder.mp3");
     fs::create_directories(dir / "music" / ".charts");
     touch(dir / "music" / ".charts" / "b.mp3.json");
-    EXPECT_EQ(names(MusicFolder::list(dir / "music")), (std::vector<std::string>{"A.wav", "b.mp3", "c.MP3"}));
+    EXPECT_EQ(names(MusicFolder::list(dir / "music")),
+              (std::vector<std::string>{"A.wav", "b.mp3", "c.MP3", "d.oga", "song.ogg", "tune.flac",
+                                        "voice.Opus"}));
+    EXPECT_EQ(MusicFolder::formatNames(), "MP3, Ogg, Opus, FLAC, WAV");
     EXPECT_TRUE(MusicFolder::list(dir / "missing").empty());
 }
 
@@ -56,9 +60,9 @@ TEST_F(MusicFolderTest, ImportCopiesUnderAFreeNameAndLeavesTheOriginal) {
     const MusicFolder::Import one = MusicFolder::import(source, dir / "music");
     const MusicFolder::Import two = MusicFolder::import(source, dir / "music");
     const MusicFolder::Import three = MusicFolder::import(source, dir / "music");
-    EXPECT_EQ(one.copied, dir / "music" / "tune.mp3") << one.fault;
-    EXPECT_EQ(two.copied, dir / "music" / "tune (2).mp3") << two.fault;
-    EXPECT_EQ(three.copied, dir / "music" / "tune (3).mp3") << three.fault;
+    EXPECT_EQ(one.copied, dir / "music" / "tune.mp3") << one.logLine();
+    EXPECT_EQ(two.copied, dir / "music" / "tune (2).mp3") << two.logLine();
+    EXPECT_EQ(three.copied, dir / "music" / "tune (3).mp3") << three.logLine();
     EXPECT_TRUE(fs::exists(source));
     // The song already there is not overwritten.
     touch(source, "second");
@@ -74,18 +78,22 @@ TEST_F(MusicFolderTest, ImportRefusesWhatIsNoSongAndCopiesNothing) {
     fs::create_directories(dir / "elsewhere" / "album.mp3");
     struct Case {
         const char* file;
+        MusicFolder::Refusal refusal;
         const char* says;
     };
     const Case cases[] = {
-        {"picture.png", "picture.png is not an MP3 or WAV file"},
-        {"album.mp3", "album.mp3 is not a file"},
-        {"missing.mp3", "missing.mp3 is not a file"},
+        {"picture.png", MusicFolder::Refusal::NOT_A_SONG,
+         "picture.png is not a song file of a format the game plays (MP3, Ogg, Opus, FLAC, WAV)"},
+        {"album.mp3", MusicFolder::Refusal::NOT_A_FILE, "album.mp3 is not a file"},
+        {"missing.mp3", MusicFolder::Refusal::NOT_A_FILE, "missing.mp3 is not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const MusicFolder::Import result = MusicFolder::import(dir / "elsewhere" / c.file, dir / "music");
         EXPECT_TRUE(result.copied.empty());
-        EXPECT_EQ(result.fault, c.says);
+        EXPECT_EQ(result.refusal, c.refusal);
+        EXPECT_EQ(result.file, c.file);
+        EXPECT_EQ(result.logLine(), c.says);
     }
     EXPECT_TRUE(fs::is_empty(dir / "music"));
 }

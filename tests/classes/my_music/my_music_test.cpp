@@ -30,13 +30,14 @@ protected:
         made->setFolder(folder);
         return root->addChild(std::move(made));
     }
-    // Frames until no song waits or is being charted. The bound only keeps
+    // Frames until no song is checked, waits or is being charted. The bound only keeps
     // a broken build from hanging; it says nothing about speed.
     void settle(const MyMusic& music) {
         for (int i = 0; i < 20000; ++i) {
-            bool busy = false;
+            bool busy = music.checking();
             for (const MyMusic::Song& song : music.songs()) {
-                busy = busy || song.state == State::WAITING || song.state == State::CHARTING;
+                busy = busy || song.state == State::CHECKING || song.state == State::WAITING ||
+                       song.state == State::CHARTING;
             }
             if (!busy) {
                 return;
@@ -62,6 +63,9 @@ protected:
     std::atomic<int> calls{0};
 };
 
+constexpr const char* BROKEN_SAYS =
+    "The song a broken.mp3 is not in a sound format the game reads (MP3, Ogg, FLAC or WAV).";
+
 TEST_F(MyMusicTest, ChartsEachSongOnceAndAgainWhenItsFileChanges) {
     testing::writeWav(folder / "b good.wav", 4);
     testing::writeWav(folder / "c-good.WAV", 3);
@@ -73,7 +77,7 @@ TEST_F(MyMusicTest, ChartsEachSongOnceAndAgainWhenItsFileChanges) {
     ASSERT_EQ(ids(), (std::vector<std::string>{"music_abroken", "music_bgood", "music_cgood"}));
     ASSERT_EQ(parser->music_beatmaps.size(), 3u);
     EXPECT_EQ(music->songs()[0].state, State::FAILED);
-    EXPECT_EQ(music->songs()[0].fault, "the file is not audio the decoder reads");
+    EXPECT_EQ(music->songs()[0].fault, BROKEN_SAYS);
     // A broken song keeps its place and its name; the others play.
     EXPECT_EQ(parser->music_beatmaps[0].track_name, "a broken");
     EXPECT_TRUE(parser->music_beatmaps[0].hard_map.empty());
@@ -92,9 +96,10 @@ TEST_F(MyMusicTest, ChartsEachSongOnceAndAgainWhenItsFileChanges) {
     frame();
     music = addLibrary(testing::fixtureCharter(&calls));
     music->scan();
+    music->finishChecking();
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(music->songs()[0].state, State::FAILED);
-    EXPECT_EQ(music->songs()[0].fault, "the file is not audio the decoder reads");
+    EXPECT_EQ(music->songs()[0].fault, BROKEN_SAYS);
     EXPECT_EQ(music->songs()[1].state, State::READY);
     EXPECT_EQ(parser->music_beatmaps[1].easy_map.size(), fourSecondNotes);
 
@@ -131,6 +136,7 @@ TEST_F(MyMusicTest, WithoutACharterSongsSayWhyAndNothingIsKept) {
     testing::writeWav(folder / "song.wav", 2);
     MyMusic* music = addLibrary({});
     music->scan();
+    music->finishChecking();
     ASSERT_EQ(music->songs().size(), 1u);
     EXPECT_EQ(music->songs()[0].state, State::FAILED);
     EXPECT_EQ(music->songs()[0].fault, "this build of the game cannot chart songs");

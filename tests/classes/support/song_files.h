@@ -3,7 +3,7 @@
 // the spot, and a fixture charter that stands in for the listening library
 // (tests only): it reads a WAV's length from its header and puts one short
 // note on every beat of a 120 BPM grid, lanes in turn, at every difficulty.
-// Anything that is no WAV is refused with a sentence, as a decoder would.
+// Anything that is no WAV is refused with the decoder's sentence.
 
 #include "classes/my_music/song_chart.h"
 
@@ -65,7 +65,8 @@ inline ChartFunction fixtureCharter(std::atomic<int>* calls = nullptr) {
         SongChartOutcome outcome;
         const double seconds = wavSeconds(path);
         if (seconds <= 0) {
-            outcome.fault = "the file is not audio the decoder reads";
+            outcome.fault = "The song " + std::filesystem::path(path).filename().string() +
+                            " is not in a sound format the game reads (MP3, Ogg, FLAC or WAV).";
             return outcome;
         }
         SongChart chart;

@@ -1,0 +1,96 @@
+#include "classes/my_music/song_fault.h"
+
+#include "engine/servers/servers.h"
+
+#include <array>
+
+namespace tumblepaw {
+
+namespace {
+
+struct Pattern {
+    // The sentence, "{file}" standing for the file's name and "{detail}"
+    // for a message taken along (at most one of the two, at the end).
+    std::string_view sentence;
+    std::string_view code;
+};
+
+// Every sentence the decoder, the charter, the charting job and the song
+// library give, with its translation code.
+constexpr std::array PATTERNS = {
+    Pattern{"The song {file} could not be decoded: no MP3 decoder.", "MF_NO_DECODER"},
+    Pattern{"The song {file} is not an MP3 file the game can read.", "MF_NOT_MP3"},
+    Pattern{"The song {file} is longer than 20 minutes.", "MF_TOO_LONG"},
+    Pattern{"The song {file} changes its sound format midway and cannot be read.", "MF_FORMAT_CHANGES"},
+    Pattern{"The song {file} is not in a sound format the game reads (MP3, Ogg, FLAC or WAV).",
+            "MF_NOT_AUDIO"},
+    Pattern{"The song {file} has no sound the game can play.", "MF_NO_SOUND"},
+    Pattern{"The song holds no sound to chart.", "MF_NO_SOUND"},
+    Pattern{"No steady beat could be heard in the song.", "MF_NO_BEAT"},
+    Pattern{"The song has too few clear sounds to chart.", "MF_TOO_FEW_SOUNDS"},
+    Pattern{"Charting was cancelled.", "MF_STOPPED"},
+    Pattern{"charting was stopped", "MF_STOPPED"},
+    Pattern{"this build of the game cannot chart songs", "MF_NO_CHARTER"},
+    Pattern{"the file cannot be read", "MF_UNREADABLE"},
+    Pattern{"charting gave no beatmaps", "MF_CHARTER_FAILED"},
+    Pattern{"charting failed: {detail}", "MF_CHARTER_FAILED"},
+};
+
+void replaceAll(std::string& text, std::string_view what, std::string_view with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+}
+
+bool startsWith(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+SongFault SongFault::fromSentence(std::string_view sentence, std::string_view fileName) {
+    SongFault fault;
+    fault.file = std::string(fileName);
+    for (const Pattern& pattern : PATTERNS) {
+        const size_t open = pattern.sentence.find('{');
+        if (open == std::string_view::npos) {
+            if (sentence == pattern.sentence) {
+                fault.code = pattern.code;
+                return fault;
+            }
+            continue;
+        }
+        const size_t close = pattern.sentence.find('}', open);
+        const std::string_view head = pattern.sentence.substr(0, open);
+        const std::string_view tail = pattern.sentence.substr(close + 1);
+        if (sentence.size() < head.size() + tail.size() || !startsWith(sentence, head) ||
+            !endsWith(sentence, tail)) {
+            continue;
+        }
+        const std::string_view middle =
+            sentence.substr(head.size(), sentence.size() - head.size() - tail.size());
+        fault.code = pattern.code;
+        if (pattern.sentence.substr(open, close + 1 - open) == "{detail}") {
+            fault.detail = std::string(middle);
+        }
+        return fault;
+    }
+    fault.code = UNKNOWN;
+    fault.detail = std::string(sentence);
+    return fault;
+}
+
+std::string SongFault::text() const {
+    std::string text = engine::servers().translation.tr(code);
+    replaceAll(text, "{file}", file);
+    if (!detail.empty()) {
+        text += "\n" + detail;
+    }
+    return text;
+}
+
+} // namespace tumblepaw

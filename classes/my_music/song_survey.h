@@ -1,0 +1,71 @@
+#pragma once
+// SongSurvey: the songs of a freshly listed music folder checked off the
+// main thread. For each song it takes the file's fingerprint and, when
+// that is not the one the list already knows, reads the outcome kept in the
+// chart cache. Both read the disk (128 KiB and a JSON file per song), which
+// for a large library or a slow disk would stall the frame the list opens
+// in; so the list shows its rows at once and fills in each song's state as
+// its finding comes in. The main thread takes the findings once per frame.
+// Destroying a survey that still runs stops it between two songs and waits.
+//
+// The browser build has no threads: there the songs are checked where the
+// survey is made.
+
+#include "classes/my_music/song_chart.h"
+#include "classes/my_music/song_fingerprint.h"
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace tumblepaw {
+
+class SongSurvey {
+public:
+    enum class Where { WORKER_THREAD, CALLING_THREAD };
+
+    struct Ask {
+        std::filesystem::path path;
+        // The fingerprint the list already holds for this file, if any.
+        std::optional<SongFingerprint> known;
+    };
+    struct Finding {
+        std::filesystem::path path;
+        // Nothing when the file cannot be read.
+        std::optional<SongFingerprint> print;
+        // The outcome kept for exactly `print`; looked up only when `print`
+        // differs from the asked `known` one.
+        std::optional<SongChartOutcome> kept;
+    };
+
+    explicit SongSurvey(std::vector<Ask> asks, Where where = Where::WORKER_THREAD);
+    ~SongSurvey();
+    SongSurvey(const SongSurvey&) = delete;
+    SongSurvey& operator=(const SongSurvey&) = delete;
+
+    // One song, checked on the calling thread.
+    static Finding check(const Ask& ask);
+
+    // The findings made since the last call, in the order asked.
+    std::vector<Finding> take();
+    // Every song is checked (its finding may still wait to be taken).
+    bool finished() const { return finished_.load(std::memory_order_acquire); }
+    // Blocks until every song is checked.
+    void wait();
+
+private:
+    void run();
+
+    std::vector<Ask> asks_;
+    std::mutex mutex_;
+    std::vector<Finding> findings_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> finished_{false};
+    // Last: it starts once everything above is in place.
+    std::thread thread_;
+};
+
+} // namespace tumblepaw
