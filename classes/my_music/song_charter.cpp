@@ -176,6 +176,22 @@ std::vector<Placed> pickNotes(const std::vector<Candidate>& candidates, const Le
     const auto wanted = static_cast<std::size_t>(std::ceil(level.perBeat * seconds / grid.beatSeconds));
     const auto holdBudget = static_cast<std::size_t>(level.holdShare * static_cast<double>(wanted));
 
+    // A hold does not swallow a sound this level would chart anyway: one
+    // scoring at least as high as the last note the level wants.
+    const double charted = order.empty() ? 0.0 : order[std::min(wanted, order.size()) - 1]->score;
+    std::map<long, double> scores; // by sixteenth, of every sound
+    for (const Candidate& c : candidates) {
+        scores.emplace(c.sixteenth, c.score);
+    }
+    auto swallows = [&](long from, long to) {
+        for (auto it = scores.upper_bound(from); it != scores.end() && it->first <= to + level.gap; ++it) {
+            if (it->second >= charted) {
+                return true;
+            }
+        }
+        return false;
+    };
+
     std::map<long, Placed> kept; // by sixteenth
     std::map<long, int> perBar;
     std::size_t holds = 0;
@@ -207,7 +223,7 @@ std::vector<Placed> pickNotes(const std::vector<Candidate>& candidates, const Le
                 }
                 const long end = c->sixteenth + h;
                 if (c->sustain >= h * grid.beatSeconds / 4.0 && grid.sixteenthTime(end) <= seconds &&
-                    freeSpan(c->sixteenth, end)) {
+                    freeSpan(c->sixteenth, end) && !swallows(c->sixteenth, end)) {
                     hold = h;
                     break;
                 }

@@ -3,6 +3,7 @@
 #include <aubio/aubio.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -170,6 +171,16 @@ double loudnessOf(const std::vector<float>& band, int rate, double seconds, doub
     return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
 }
 
+// How much louder a band is over the 50 ms after a time than over the
+// 50 ms before it (up to 10 ms before, clear of the attack): the loudness
+// of what starts there, not of what was sounding already (a hi-hat
+// ticking over a held chord is as quiet as one alone).
+double risenLoudnessOf(const std::vector<float>& band, int rate, double seconds) {
+    constexpr double LENGTH = 0.05;
+    return std::max(0.0, loudnessOf(band, rate, seconds, LENGTH) -
+                             loudnessOf(band, rate, seconds - LENGTH - 0.01, LENGTH));
+}
+
 } // namespace
 
 Listening listenToSong(const std::vector<float>& mono, int sampleRate,
@@ -260,8 +271,11 @@ Listening listenToSong(const std::vector<float>& mono, int sampleRate,
         o.sustain = env.empty() ? 0.0 : sustainOf(env, blockSeconds, o.seconds);
         o.brightness = brightnessOf(samples, rate, o.seconds);
         o.bass = loudnessOf(low, rate, o.seconds, 0.08);
-        o.loudness = loudnessOf(low, rate, o.seconds, 0.05) + loudnessOf(middle, rate, o.seconds, 0.05) +
-                     loudnessOf(high, rate, o.seconds, 0.05);
+        o.loudness = 0.0;
+        for (const std::vector<float>* band :
+             std::array<const std::vector<float>*, 3>{&low, &middle, &high}) {
+            o.loudness += risenLoudnessOf(*band, rate, o.seconds);
+        }
         heard.onsets.push_back(o);
     }
     if (progress) {

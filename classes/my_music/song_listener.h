@@ -23,8 +23,8 @@ struct HeardOnset {
     double brightness = 0.0;
     // Loudness below about 150 Hz just after the start: kicks and bass.
     double bass = 0.0;
-    // Loudness over the 50 ms after the start in the low, middle and high
-    // bands (split at about 150 Hz and 2 kHz), added up: a kick, a chord and a
+    // How much louder the low, middle and high bands (split at about
+    // 150 Hz and 2 kHz) grow at the start, added up: a kick, a chord and a
     // clap each count, where the onset detector's strength favours
     // bright sounds.
     double loudness = 0.0;

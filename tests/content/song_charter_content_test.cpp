@@ -33,7 +33,7 @@ struct ShippedCase {
     std::string_view track;
     // Least share of the charter's hard notes within 30 ms of a true note:
     // a floor against getting worse, a little below what the charter
-    // reaches (0.89, 0.69 and 0.79), which is short of the goal of 0.9.
+    // reaches (0.89, 0.74 and 0.78), which is short of the goal of 0.9.
     double hardNear;
 };
 
@@ -76,7 +76,7 @@ TEST_P(SongCharterOnShippedTracks, GridWithinFiveMillisecondsAndLintClean) {
 
 INSTANTIATE_TEST_SUITE_P(Tracks, SongCharterOnShippedTracks,
                          testing::Values(ShippedCase{BeatmapParser::HELL_PACK_PATHS[7], 0.85},
-                                         ShippedCase{BeatmapParser::VANILLA_PACK_PATHS[1], 0.65},
+                                         ShippedCase{BeatmapParser::VANILLA_PACK_PATHS[1], 0.7},
                                          ShippedCase{BeatmapParser::VANILLA_PACK_PATHS[2], 0.75}),
                          [](const testing::TestParamInfo<ShippedCase>& info) {
                              std::string name(info.param.track);

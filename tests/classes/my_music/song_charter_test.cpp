@@ -160,6 +160,32 @@ TEST(SongCharter, ARoundingSizedChangeOfTheSoundLeavesTheChartAsItIs) {
     }
 }
 
+// Hard follows the kick, the snare and the chord, not the quiet hi-hat
+// between the beats: with fewer notes than beats to place, all but a few
+// (a hi-hat where a hold took the beat) land on a beat, at every tempo.
+TEST(SongCharter, HardNotesLandOnTheDrumsNotTheHiHat) {
+    for (const GridCase c : {GridCase{100.0, 0.25}, GridCase{127.3, 0.37}, GridCase{171.0, 0.21}}) {
+        const ChartResult r = chartSong(drumSong(c.bpm, c.firstBeat, 60.0), {}, nullptr);
+        ASSERT_TRUE(r.chart) << r.fault;
+        const TandleBeatmap& hard = r.chart->beatmaps[2];
+        const double tick = 60.0 / (hard.bpm * 4.0);
+        const double beat = 60.0 / c.bpm;
+        int offBeat = 0;
+        int notes = 0;
+        for (const auto& lane : hard.map) {
+            for (const auto& note : lane) {
+                const double t = note[0].get<double>() * tick;
+                const double k = std::round((t - c.firstBeat) / beat);
+                offBeat += std::abs(t - (c.firstBeat + k * beat)) > 0.030 ? 1 : 0;
+                ++notes;
+            }
+        }
+        EXPECT_GT(notes, 30) << c.bpm;
+        EXPECT_LE(offBeat * 20, notes)
+            << c.bpm << ": " << offBeat << " of " << notes << " hard notes off the beat";
+    }
+}
+
 TEST(SongCharter, SilenceAndNoiseHaveNoBeatToChart) {
     DecodedSong silence;
     silence.sampleRate = RATE;
