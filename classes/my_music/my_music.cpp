@@ -110,7 +110,10 @@ void MyMusic::scan() {
     if (!asks.empty()) {
         survey_ = std::make_unique<SongSurvey>(std::move(asks));
         // The browser checks where the survey is made: it is done already.
-        takeFindings();
+        // Elsewhere the findings are taken from the next frame on.
+        if (survey_->where() == SongSurvey::Where::CALLING_THREAD) {
+            takeFindings();
+        }
     }
     startNextJob();
 }

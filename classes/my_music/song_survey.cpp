@@ -4,11 +4,11 @@
 
 namespace tumblepaw {
 
-SongSurvey::SongSurvey(std::vector<Ask> asks, Where where) : asks_(std::move(asks)) {
+SongSurvey::SongSurvey(std::vector<Ask> asks, Where where) : asks_(std::move(asks)), where_(where) {
 #ifdef __EMSCRIPTEN__
-    where = Where::CALLING_THREAD;
+    where_ = Where::CALLING_THREAD;
 #endif
-    if (where == Where::CALLING_THREAD) {
+    if (where_ == Where::CALLING_THREAD) {
         run();
     } else {
         thread_ = std::thread([this] { run(); });

@@ -55,11 +55,14 @@ public:
     bool finished() const { return finished_.load(std::memory_order_acquire); }
     // Blocks until every song is checked.
     void wait();
+    // Where the songs are checked (the browser: where the survey was made).
+    Where where() const { return where_; }
 
 private:
     void run();
 
     std::vector<Ask> asks_;
+    Where where_;
     std::mutex mutex_;
     std::vector<Finding> findings_;
     std::atomic<bool> cancel_{false};
