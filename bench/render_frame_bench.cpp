@@ -4,17 +4,29 @@
 // llvmpipe, so the GPU work is CPU time too), against the cost of one
 // full-screen opaque image drawn by the same renderer at the same size.
 //
-// A pass is the marginal cost of one more full-screen opaque image in a
-// frame: (a frame of nine such images - a frame of one) / 8, so the frame's
-// fixed costs (the clear, the colour pass, the finish) count against the
-// game's frames, not against the unit. The cases run interleaved, round
-// after round, so a change in the machine's load falls on all of them alike;
-// the figures are medians over the rounds.
+// A pass is what one full-screen opaque image adds to a frame: a frame of
+// that image less a frame of the clear alone (the image takes the clear's
+// place, as an opaque background does), so the frame's fixed costs (the
+// finish, the calls) count against neither. Stacking images and dividing
+// would measure nothing: the renderer leaves out what a later opaque image
+// hides, and llvmpipe itself drops, tile by tile, what a later opaque
+// triangle covers. (Blending each image over the one before would keep them
+// all, but a blended image also reads the target: a larger, flattering unit.)
+//
+// Unless LP_NUM_THREADS says otherwise, llvmpipe rasterizes in the drawing
+// thread itself: the figures are then the work of drawing, which is what a
+// phone's fill rate bounds, free of the rasterizer threads' wake-ups, which
+// on a shared, loaded machine cost whole scheduler slices per frame and
+// swamp the drawing. The cases run interleaved, round after round, so a
+// change in the machine's load falls on all of them alike; the figures are
+// medians over the rounds.
 //
 // Each game frame is the real game, booted and run headless by its virtual
 // clock to a moment (the level with autoplay), then drawn again and again
-// from that same state: the scene walk, the draw calls and the colour pass
-// the screen would get, waited for until finished.
+// from that same state, and its time split: the scene walk (the tree into
+// the canvas's commands, measured on the null driver), the driver's own
+// work (quads, text, leaving out what is hidden, the draw calls), the fill
+// (waiting for the rasterizer) and the colour pass.
 
 #include "classes/global/resource_loader.h"
 #include "classes/initializer/game_start.h"
@@ -32,6 +44,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,7 +54,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr engine::Vector2 VIEWPORT{1080, 1920};
 
 double median(std::vector<double> v) {
@@ -49,10 +61,24 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// Whether llvmpipe rasterizes in this thread, so that the thread's CPU
+// time is all the drawing's work.
+bool drawingInThisThread = false;
+
+// Seconds of `draw`: the thread's CPU time when it does all the drawing
+// (what a loaded machine's preemption does not change), else wall time.
 double timed(const std::function<void()>& draw) {
-    auto start = Clock::now();
+    auto now = [] {
+        if (drawingInThisThread) {
+            timespec t{};
+            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    const double start = now();
     draw();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return now() - start;
 }
 
 // A full-screen opaque picture with some detail (so no driver takes a
@@ -72,16 +98,13 @@ engine::Texture opaqueImage() {
     return engine::Texture::fromPixels("bench/opaque", w, h, std::move(rgba));
 }
 
-// A frame of `count` full-screen opaque images, nothing else.
-void drawImages(engine::GlRenderDriver& gl, const engine::Texture& image, int count) {
+// A frame of nothing but the clear, or of one full-screen opaque image.
+void drawImage(engine::GlRenderDriver& gl, const engine::Texture* image) {
     gl.beginFrame(VIEWPORT, engine::Color(0, 0, 0, 1));
     engine::Canvas canvas;
     canvas.begin(&gl);
-    // One row short of the full height: an image over the whole frame would
-    // (rightly) hide the ones before it, and the unit is what drawing one
-    // costs.
-    for (int i = 0; i < count; ++i) {
-        canvas.drawTexture(image, engine::Rect2(0, 0, VIEWPORT.x, VIEWPORT.y - 1), std::nullopt,
+    if (image != nullptr) {
+        canvas.drawTexture(*image, engine::Rect2(engine::Vector2(), VIEWPORT), std::nullopt,
                            engine::Color(1, 1, 1, 1), engine::Transform2D());
     }
     gl.submit(canvas);
@@ -110,14 +133,22 @@ void runTo(GameFrame& f, engine::HeadlessPlatform& platform) {
     loop.run();
 }
 
-// Returns the seconds of the colour pass alone.
-double drawGame(GameFrame& f, engine::GlRenderDriver& gl) {
-    f.renderer.renderFrame(*f.tree, gl);
-    gl.finish();
-    return timed([&] {
+// Where a frame's time goes, in seconds.
+struct Split {
+    double walk = 0, driver = 0, fill = 0, colourPass = 0;
+    double total() const { return walk + driver + fill + colourPass; }
+};
+
+Split drawGame(GameFrame& f, engine::RenderDriver& walkOnly, engine::GlRenderDriver& gl) {
+    Split s;
+    s.walk = timed([&] { f.renderer.renderFrame(*f.tree, walkOnly); });
+    s.driver = timed([&] { f.renderer.renderFrame(*f.tree, gl); }) - s.walk;
+    s.fill = timed([&] { gl.finish(); });
+    s.colourPass = timed([&] {
         gl.resolve();
         gl.finish();
     });
+    return s;
 }
 
 } // namespace
@@ -141,6 +172,10 @@ int main(int argc, char** argv) {
         R"({"age_consent_asked":true,"data_consent":true,"user_age":100,"passed_tutorial":true,)"
         R"("locale":"en_US","vcs_timestamp":1})");
 
+    // Before the GL context exists: llvmpipe reads it when it starts.
+    ::setenv("LP_NUM_THREADS", "0", 0);
+    const std::string threads = std::getenv("LP_NUM_THREADS");
+    drawingInThisThread = threads == "0";
     engine::HeadlessPlatform platform(60);
     std::string error;
     auto offscreen = engine::OffscreenRenderDriver::create(error);
@@ -168,10 +203,11 @@ int main(int argc, char** argv) {
     }
 
     const engine::Texture image = opaqueImage();
+    engine::RenderDriver& walkOnly = platform.nullDriver();
     // Uploads, glyphs and shader variants happen once, here.
-    drawImages(gl, image, 9);
+    drawImage(gl, &image);
     for (GameFrame& f : frames) {
-        drawGame(f, gl);
+        drawGame(f, walkOnly, gl);
     }
 
     // Each frame is drawn both ways in every round: the normal drawing and
@@ -182,22 +218,25 @@ int main(int argc, char** argv) {
     const char* wayNames[2] = {"", " (reference drawing)"};
     std::vector<double> passes;
     struct Figures {
-        std::vector<double> seconds, colourPass;
+        std::vector<double> total, walk, driver, fill, colourPass;
         size_t drawCalls = 0, quads = 0;
         double overdraw = 0;
     };
     std::vector<std::array<Figures, 2>> figures(std::size(frames));
     for (int r = 0; r < rounds; ++r) {
-        double one = timed([&] { drawImages(gl, image, 1); });
-        double nine = timed([&] { drawImages(gl, image, 9); });
-        passes.push_back((nine - one) / 8);
+        const double clear = timed([&] { drawImage(gl, nullptr); });
+        const double one = timed([&] { drawImage(gl, &image); });
+        passes.push_back(one - clear);
         for (size_t i = 0; i < std::size(frames); ++i) {
             for (size_t w = 0; w < 2; ++w) {
                 gl.setDrawing(ways[w]);
                 Figures& f = figures[i][w];
-                double pass = 0;
-                f.seconds.push_back(timed([&] { pass = drawGame(frames[i], gl); }));
-                f.colourPass.push_back(pass);
+                const Split s = drawGame(frames[i], walkOnly, gl);
+                f.total.push_back(s.total());
+                f.walk.push_back(s.walk);
+                f.driver.push_back(s.driver);
+                f.fill.push_back(s.fill);
+                f.colourPass.push_back(s.colourPass);
                 f.drawCalls = gl.stats().drawCalls;
                 f.quads = gl.stats().quads;
                 f.overdraw = gl.stats().overdraw();
@@ -205,20 +244,27 @@ int main(int argc, char** argv) {
             gl.setDrawing(Drawing::FAST);
         }
     }
+    std::printf("llvmpipe rasterizer threads (LP_NUM_THREADS): %s\n",
+                drawingInThisThread ? "0, in the drawing thread; times are its CPU time"
+                                    : (threads + "; times are wall time").c_str());
     const double pass = median(passes);
-    std::printf("one full-screen opaque image: %.2f ms (median of %d rounds)\n", pass * 1e3, rounds);
+    std::printf(
+        "one full-screen opaque image: %.2f ms (a frame of it less a frame of the clear; median of %d "
+        "rounds)\n",
+        pass * 1e3, rounds);
     for (size_t i = 0; i < std::size(frames); ++i) {
         for (size_t w = 0; w < 2; ++w) {
             const Figures& f = figures[i][w];
-            const double frame = median(f.seconds);
+            const double frame = median(f.total);
             std::printf(
-                "%s frame: %.1f full-screen passes%s (%.2f ms, of it %.2f ms the colour pass; %zu draw "
-                "calls, %zu quads, overdraw %.2f)\n",
-                frames[i].name, frame / pass, wayNames[w], frame * 1e3, median(f.colourPass) * 1e3,
-                f.drawCalls, f.quads, f.overdraw);
+                "%s frame: %.1f full-screen passes%s (%.2f ms: scene walk %.2f, driver %.2f, fill %.2f, "
+                "colour pass %.2f; %zu draw calls, %zu quads, overdraw %.2f)\n",
+                frames[i].name, frame / pass, wayNames[w], frame * 1e3, median(f.walk) * 1e3,
+                median(f.driver) * 1e3, median(f.fill) * 1e3, median(f.colourPass) * 1e3, f.drawCalls,
+                f.quads, f.overdraw);
         }
         std::printf("%s frame: the normal drawing takes %.2f of the reference drawing's time\n",
-                    frames[i].name, median(figures[i][0].seconds) / median(figures[i][1].seconds));
+                    frames[i].name, median(figures[i][0].total) / median(figures[i][1].total));
     }
     for (GameFrame& f : frames) {
         f.tree.reset();

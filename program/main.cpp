@@ -10,6 +10,7 @@
 #include "engine/servers/servers.h"
 #include "program/data_folder.h"
 #include "program/earlier_save_folder.h"
+#include "program/frame_time_report.h"
 #include "program/game_main.h"
 #include "program/options.h"
 #include "program/platform_factory.h"
@@ -103,11 +104,18 @@ int main(int argc, char** argv) {
                 startup.beforeFrame();
                 screenshots.beforeFrame(t, elapsedSeconds);
             };
-            loop.afterFrame = [&screenshots, &startup](engine::SceneTree& t) {
+            loop.afterFrame = [&screenshots, &startup, &loop](engine::SceneTree& t) {
                 startup.afterFrame(t);
                 screenshots.afterFrame(t);
                 if (tumblepaw::StopRequest::requested() && !t.isQuitting()) {
                     t.quit(0);
+                }
+                // The browser never returns from the loop, so what is printed
+                // at the end is printed after the last frame.
+                if (loop.finished()) {
+                    if (auto* report = tumblepaw::FrameTimeReport::in(t)) {
+                        report->print();
+                    }
                 }
             };
             code = loop.run();

@@ -64,9 +64,7 @@ std::unique_ptr<engine::Platform> makeDesktop(const Options& options, engine::Se
         o.height = options.window->height;
     }
     o.safeArea = options.safeArea;
-    if (Initializer::imagesDrawnFromFiles()) {
-        o.prefetchFolders = {Initializer::IMAGE_FOLDER};
-    }
+    o.prefetchFolders = {Initializer::IMAGE_FOLDER};
     auto platform = engine::SdlPlatform::create(o, why);
     if (!platform) {
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include "apps/pux-font-manager/pux_font_manager.h"
 #include "classes/global/beatmap_parser.h"
+#include "classes/global/world_art.h"
 #include "classes/global/world_table.h"
 #include "classes/level_controller/level_controller.h"
 #include "classes/my_music/my_music.h"
@@ -146,6 +147,7 @@ void ResourceLoader::createLevel(const std::string& contentPack, int mapNumber, 
 
     // The caller may be the level being replaced (a restart from its pause
     // menu): it finishes its handler and leaves at the end of the frame.
+    WorldArt::levelStarts(*world);
     retireCurrentLevel();
     std::unique_ptr<LevelController> level = CLS_LEVEL_CONTROLLER.instantiateAs<LevelController>();
     lvlController = level.get();

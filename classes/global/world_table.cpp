@@ -57,6 +57,8 @@ std::vector<World> makeTable() {
                             .badgeColor = engine::Color::fromHtml(VANILLA_COLOR),
                             .badgeTextColor = {1, 1, 1, 1}},
         .levelLook = nullptr,
+        .artFolders = {"sprites/content_packs/vanilla", "sprites/content_packs/vanilla/bg",
+                       "sprites/content_packs/vanilla/platform", "sprites/antagonist/vanilla"},
     };
     World hell{
         .id = "hell",
@@ -84,6 +86,8 @@ std::vector<World> makeTable() {
                             .badgeColor = engine::Color::fromHtml(HELL_COLOR),
                             .badgeTextColor = {1, 1, 1, 1}},
         .levelLook = &HELL_LEVEL_LOOK,
+        .artFolders = {"sprites/content_packs/hell", "sprites/content_packs/hell/bg",
+                       "sprites/content_packs/hell/platform", "sprites/antagonist/hell"},
     };
     // The player's own songs, played in the vanilla look.
     World music = vanilla;

@@ -99,6 +99,10 @@ struct World {
     // than packaged: the list says where to put songs when it is empty, and
     // shows each song's charting.
     bool ownMusic = false;
+    // The image folders of the world's levels (scenery, platforms, the
+    // antagonist): many megabytes on the GPU, made ready when the player
+    // heads for the world and let go while another world's level plays.
+    std::vector<std::string> artFolders;
 
     // "resources/<name><suffix>.json".
     std::string resource(std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
+#include "engine/core/startup_times.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/texture.h"
 #include "engine/servers/servers.h"
@@ -15,18 +16,9 @@ void Initializer::enterTree() {
             node->position = {view.x / 2, view.y / 2};
         }
     }
-    auto& textures = engine::TextureCache::instance();
-    if (imagesDrawnFromFiles()) {
-        for (const char* folder : MENU_IMAGE_FOLDERS) {
-            textures.prefetchFolder(folder);
-        }
-    } else {
-        textures.prefetchFolder(MENU_ATLAS_FOLDER);
+    for (const char* folder : MENU_IMAGE_FOLDERS) {
+        engine::TextureCache::instance().prefetchFolder(folder);
     }
-}
-
-bool Initializer::imagesDrawnFromFiles() {
-    return !engine::servers().storage.dataFileExists(ATLAS_INDEX);
 }
 
 void Initializer::fade(const char* imageName) {
@@ -73,7 +65,12 @@ void Initializer::handOver() {
     engine::Node* root = getTree()->root();
     // There is never a second director.
     if (root->getNodeOrNull(ResourceLoader::NODE_NAME) == nullptr) {
-        auto* director = getParent()->addChild(std::make_unique<ResourceLoader>());
+        ResourceLoader* director = nullptr;
+        {
+            // Most of the hand-over frame; the rest is drawing the menu.
+            engine::StartupTimes::Scope scope("director boot");
+            director = getParent()->addChild(std::make_unique<ResourceLoader>());
+        }
         if (afterHandOver) {
             afterHandOver(*director);
         }

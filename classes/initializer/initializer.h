@@ -17,26 +17,16 @@ class ResourceLoader;
 class Initializer : public engine::Node2D {
 public:
     static constexpr double FADE_CYCLE_TIME = 2.5;
-    // The image folders of the main menu (its screens, their buttons, the
-    // decorative cat), prefetched when the splash enters the scene so that
-    // the menu's first frame finds them ready to draw rather than decoding
-    // them all at once.
     // The splash's own images, which a window can start decoding before it
     // opens.
     static constexpr const char* IMAGE_FOLDER = "sprites/splash";
+    // The image folders of the main menu (its screens and backgrounds, their
+    // buttons, the decorative cat), prefetched when the splash enters the
+    // scene so that the menu's first frame finds them on the GPU rather
+    // than decoding and uploading them all at once. Where the content build
+    // packed them into atlas pages the renderer makes the pages ready instead.
     static constexpr const char* MENU_IMAGE_FOLDERS[] = {"sprites/gui/main_menu", "sprites/gui/common",
-                                                         "sprites/cat"};
-    // The index of the atlas pages the content build packs the art into.
-    // Where it exists the renderer draws the images from those pages, not
-    // from their own files, so prefetching the files would only fill memory
-    // with textures nothing draws.
-    static constexpr const char* ATLAS_INDEX = "sprites/atlas/atlas.json";
-    // Whether the images are drawn from their own files (no atlas), which
-    // prefetching the folders above then makes ready.
-    static bool imagesDrawnFromFiles();
-    // Otherwise the menus' images are drawn from the shared atlas pages,
-    // which are prefetched instead.
-    static constexpr const char* MENU_ATLAS_FOLDER = "sprites/atlas/common";
+                                                         "sprites/cat", "sprites/particles"};
 
     Initializer() : engine::Node2D("Initializer") {}
 

@@ -8,6 +8,7 @@
 #include "classes/global/beatmap_parser.h"
 #include "classes/global/resource_loader.h"
 #include "classes/global/setting_table.h"
+#include "classes/global/world_art.h"
 #include "classes/global/world_table.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -582,6 +583,8 @@ void MainMenu::_SelectContent_BtnBack() {
 
 // The list is filled first: the theme switch reads selectedContent.
 void MainMenu::_SelectContent_BtnWorld(const World& world) {
+    // Its levels' art is decoded while the player chooses one.
+    WorldArt::prefetch(world);
     prepareLevelList(world.id);
     setScreen("level_list");
 }

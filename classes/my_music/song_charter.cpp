@@ -48,6 +48,7 @@ struct Candidate {
     double sustain;
     double brightness;
     double bass = 0.0;
+    double loudness = 0.0;
 };
 
 struct Placed {
@@ -56,15 +57,53 @@ struct Placed {
     double brightness;
 };
 
-// Ranks the sounds: their strength as a share of the song's sounds (0 the
-// weakest, 2 the strongest), less up to 1 for the brightest two fifths
-// (hi-hats and shakers keep time; a chart follows the kick, the snare, the
-// bass and the tune), plus the weight of their place in the bar as
-// the metre has it: the first beat most, then the third, then the second
-// and fourth, the eighths between less, the sixteenths between those
-// least. The bar starts on the beat that carries the most bass over the
-// song (the bass moves and the kick lands with it at the bar; a snare's
-// backbeat is as loud but has little bass).
+// Two measures of one song's sounds (strengths, loudness, their sums)
+// closer than this share of the larger are a tie: measures that near
+// differ by how the build rounds, not by what is heard, and a chart must
+// not change with the build. Measures are never negative.
+constexpr double TIE_SHARE = 0.02;
+
+// Which of the four beats of a bar starts it: the one that carries the
+// most bass over the song (the bass moves and the kick lands with it at
+// the bar; a snare's backbeat is as loud but has little bass); where two
+// tie, the one whose sounds are louder, and where that ties too the
+// earliest.
+long downbeatOf(const std::vector<Candidate>& candidates) {
+    std::array<double, 4> bass{};
+    std::array<double, 4> loudness{};
+    for (const Candidate& c : candidates) {
+        const long inBar = ((c.sixteenth % 16) + 16) % 16;
+        if (inBar % 4 == 0) {
+            bass[static_cast<std::size_t>(inBar / 4)] += c.bass;
+            loudness[static_cast<std::size_t>(inBar / 4)] += c.loudness;
+        }
+    }
+    // -1, 0 or 1 as a is below, level with or above b.
+    auto compare = [](double a, double b) {
+        if (std::abs(a - b) <= TIE_SHARE * std::max(std::abs(a), std::abs(b))) {
+            return 0;
+        }
+        return a < b ? -1 : 1;
+    };
+    std::size_t best = 0;
+    for (std::size_t j = 1; j < 4; ++j) {
+        const int byBass = compare(bass[j], bass[best]);
+        if (byBass > 0 || (byBass == 0 && compare(loudness[j], loudness[best]) > 0)) {
+            best = j;
+        }
+    }
+    return static_cast<long>(best);
+}
+
+// Ranks the sounds: how strong and how loud they are among the song's
+// sounds (each as a share, 0 the weakest, 1 the strongest; the onset
+// detector's strength alone would put the hi-hat above the kick), plus
+// the weight of their place in the bar as the metre has it: the first
+// beat most, then the third, then the second and fourth, the eighths
+// between less, the sixteenths between those least. A drum machine
+// plays the same sound many times over: such sounds rank equal however
+// the build rounds them, and their place in the bar, then their time,
+// decides between them.
 void scoreCandidates(std::vector<Candidate>& candidates) {
     if (candidates.empty()) {
         return;
@@ -75,25 +114,24 @@ void scoreCandidates(std::vector<Candidate>& candidates) {
             sorted.push_back(field(c));
         }
         std::sort(sorted.begin(), sorted.end());
+        // Sounds within TIE_SHARE of each other count as equally strong.
         return [sorted = std::move(sorted)](double value) {
-            const auto below = std::lower_bound(sorted.begin(), sorted.end(), value) - sorted.begin();
+            const auto below =
+                std::lower_bound(sorted.begin(), sorted.end(), value * (1.0 - TIE_SHARE)) - sorted.begin();
             return static_cast<double>(below) / static_cast<double>(sorted.size());
         };
     };
     const auto strengthRank = ranker([](const Candidate& c) { return c.strength; });
-    const auto brightnessRank = ranker([](const Candidate& c) { return c.brightness; });
-    std::array<double, 4> barStart{};
-    for (Candidate& c : candidates) {
-        c.score = 2.0 * strengthRank(c.strength) - std::max(0.0, brightnessRank(c.brightness) - 0.6) / 0.4;
-        const long inBar = ((c.sixteenth % 16) + 16) % 16;
-        if (inBar % 4 == 0) {
-            barStart[static_cast<std::size_t>(inBar / 4)] += c.bass;
-        }
-    }
-    const long downbeat = std::max_element(barStart.begin(), barStart.end()) - barStart.begin();
+    const auto loudnessRank = ranker([](const Candidate& c) { return c.loudness; });
+    const long downbeat = downbeatOf(candidates);
     for (Candidate& c : candidates) {
         const long place = (((c.sixteenth - 4 * downbeat) % 16) + 16) % 16;
-        c.score += place == 0 ? 1.0 : place == 8 ? 0.7 : place % 4 == 0 ? 0.5 : place % 2 == 1 ? -0.3 : 0.0;
+        c.score = strengthRank(c.strength) + loudnessRank(c.loudness) +
+                  (place == 0       ? 1.0
+                   : place == 8     ? 0.7
+                   : place % 4 == 0 ? 0.5
+                   : place % 2 == 1 ? -0.3
+                                    : 0.0);
     }
 }
 
@@ -108,7 +146,7 @@ std::vector<Candidate> candidatesOf(const std::vector<HeardOnset>& onsets, const
         if (t < 0.0 || t > seconds || std::abs(o.seconds - t) > OFF_GRID_SHARE * sixteenth) {
             continue;
         }
-        const Candidate c{s, o.strength, 0.0, o.sustain, o.brightness, o.bass};
+        const Candidate c{s, o.strength, 0.0, o.sustain, o.brightness, o.bass, o.loudness};
         auto [it, inserted] = bySixteenth.try_emplace(s, c);
         if (!inserted && o.strength > it->second.strength) {
             it->second = c;

@@ -107,6 +107,10 @@ double placeOnset(const std::vector<float>& env, double blockSeconds, double rou
     return roughSeconds;
 }
 
+// How long a sound lasts: while its loudness stays above half its peak;
+// or, where a struck sound starts together with a held one (a kick under
+// a chord), above half the level left once the strike has died away, 80 ms
+// in, if that is a fifth of the peak or more.
 double sustainOf(const std::vector<float>& env, double blockSeconds, double seconds) {
     const auto n = static_cast<long>(env.size());
     long b = std::clamp(std::lround(seconds / blockSeconds), 0L, std::max(0L, n - 1));
@@ -118,6 +122,14 @@ double sustainOf(const std::vector<float>& env, double blockSeconds, double seco
     long k = b;
     while (k < n && (k < peakEnd || env[k] >= 0.5f * peak)) {
         ++k;
+    }
+    const long after = b + static_cast<long>(0.08 / blockSeconds);
+    if (after < n && env[after] >= 0.2f * peak) {
+        long held = after;
+        while (held < n && env[held] >= 0.5f * env[after]) {
+            ++held;
+        }
+        k = std::max(k, held);
     }
     return static_cast<double>(k - b) * blockSeconds;
 }
@@ -135,10 +147,10 @@ double brightnessOf(const std::vector<float>& samples, int rate, double seconds)
     return static_cast<double>(changes) / static_cast<double>(end - start);
 }
 
-// The samples through a one-pole low-pass filter at about 150 Hz.
-std::vector<float> lowPassed(const std::vector<float>& samples, int rate) {
+// The samples through a one-pole low-pass filter at `hertz`.
+std::vector<float> lowPassed(const std::vector<float>& samples, int rate, double hertz) {
     std::vector<float> low(samples.size());
-    const auto a = static_cast<float>(std::exp(-2.0 * std::numbers::pi * 150.0 / rate));
+    const auto a = static_cast<float>(std::exp(-2.0 * std::numbers::pi * hertz / rate));
     float y = 0.0f;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         y = (1.0f - a) * samples[i] + a * y;
@@ -147,13 +159,13 @@ std::vector<float> lowPassed(const std::vector<float>& samples, int rate) {
     return low;
 }
 
-// Loudness of the low band over the 80 ms after a time.
-double bassOf(const std::vector<float>& low, int rate, double seconds) {
+// Root mean square of `band` over `length` seconds from a time.
+double loudnessOf(const std::vector<float>& band, int rate, double seconds, double length) {
     const auto from = static_cast<std::size_t>(std::max(0.0, seconds) * rate);
-    const std::size_t to = std::min(low.size(), from + static_cast<std::size_t>(rate / 12.5));
+    const std::size_t to = std::min(band.size(), from + static_cast<std::size_t>(length * rate));
     double sum = 0.0;
     for (std::size_t i = from; i < to; ++i) {
-        sum += static_cast<double>(low[i]) * low[i];
+        sum += static_cast<double>(band[i]) * band[i];
     }
     return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
 }
@@ -230,7 +242,15 @@ Listening listenToSong(const std::vector<float>& mono, int sampleRate,
     heard.trackerBeats = std::move(beats);
 
     const std::vector<float> env = envelopeOf(samples);
-    const std::vector<float> low = lowPassed(samples, rate);
+    // The sound in three bands, split at about 150 Hz and 2 kHz: kicks and
+    // bass; chords and tunes; cymbals and the snap of a snare.
+    const std::vector<float> low = lowPassed(samples, rate, 150.0);
+    std::vector<float> high = lowPassed(samples, rate, 2000.0);
+    std::vector<float> middle(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        middle[i] = high[i] - low[i];
+        high[i] = samples[i] - high[i];
+    }
     const double blockSeconds = static_cast<double>(ENVELOPE_BLOCK) / rate;
     heard.onsets.reserve(rough.size());
     for (const Rough& r : rough) {
@@ -239,7 +259,9 @@ Listening listenToSong(const std::vector<float>& mono, int sampleRate,
         o.strength = r.strength;
         o.sustain = env.empty() ? 0.0 : sustainOf(env, blockSeconds, o.seconds);
         o.brightness = brightnessOf(samples, rate, o.seconds);
-        o.bass = bassOf(low, rate, o.seconds);
+        o.bass = loudnessOf(low, rate, o.seconds, 0.08);
+        o.loudness = loudnessOf(low, rate, o.seconds, 0.05) + loudnessOf(middle, rate, o.seconds, 0.05) +
+                     loudnessOf(high, rate, o.seconds, 0.05);
         heard.onsets.push_back(o);
     }
     if (progress) {

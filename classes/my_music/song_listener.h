@@ -15,14 +15,19 @@ struct HeardOnset {
     // How sharply it starts (aubio's onset descriptor); compares onsets of
     // one song only.
     double strength = 0.0;
-    // How long its loudness stays above half its peak, in seconds: a struck
-    // drum falls at once, a held chord or a sung note lasts.
+    // How long it lasts, in seconds: a struck drum falls at once, a held
+    // chord or a sung note lasts, with or without a drum hit on top.
     double sustain = 0.0;
     // Share of sign changes in the sound just after the start: high for
     // cymbals and bright sounds, low for a kick or a bass.
     double brightness = 0.0;
     // Loudness below about 150 Hz just after the start: kicks and bass.
     double bass = 0.0;
+    // Loudness over the 50 ms after the start in the low, middle and high
+    // bands (split at about 150 Hz and 2 kHz), added up: a kick, a chord and a
+    // clap each count, where the onset detector's strength favours
+    // bright sounds.
+    double loudness = 0.0;
 };
 
 struct Listening {

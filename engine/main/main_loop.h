@@ -29,10 +29,10 @@ public:
     bool frame(double elapsedSeconds);
     // Frames until the tree quits or the time limit; returns the exit code.
     int run();
-
-private:
+    // The tree has quit or the time limit is reached: no frame follows.
     bool finished() const;
 
+private:
     SceneTree& tree_;
     Platform& platform_;
 };

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {
@@ -63,7 +65,33 @@ TextureCache& TextureCache::instance() {
 
 void TextureCache::setDataDir(std::string dir) {
     dataDir_ = std::move(dir);
-    cache_.clear();
+    clear();
+}
+
+const TextureCache::Sizes& TextureCache::packedSizes() {
+    const std::filesystem::path indexPath = dataDir_.empty() ? servers().storage.dataPath(ATLAS_INDEX)
+                                                             : std::filesystem::path(dataDir_) / ATLAS_INDEX;
+    const std::string key = indexPath.string();
+    auto found = packedSizes_.find(key);
+    if (found != packedSizes_.end()) {
+        return found->second;
+    }
+    Sizes sizes;
+    if (std::ifstream in(indexPath, std::ios::binary); in) {
+        // A damaged index lists nothing here; the renderer says what is wrong with it.
+        const nlohmann::json index = nlohmann::json::parse(in, nullptr, false);
+        if (index.is_object() && index.contains("images") && index.at("images").is_object()) {
+            for (const auto& [name, image] : index.at("images").items()) {
+                const auto size =
+                    image.is_object() ? image.value("size", nlohmann::json()) : nlohmann::json();
+                if (size.is_array() && size.size() == 2 && size[0].is_number_integer() &&
+                    size[1].is_number_integer() && size[0].get<int>() > 0 && size[1].get<int>() > 0) {
+                    sizes[name] = Size{size[0].get<int>(), size[1].get<int>()};
+                }
+            }
+        }
+    }
+    return packedSizes_[key] = std::move(sizes);
 }
 
 size_t TextureCache::prefetchFolder(std::string_view folder) {
@@ -88,6 +116,22 @@ size_t TextureCache::prefetchFolder(std::string_view folder) {
     return names.size();
 }
 
+size_t TextureCache::releaseFolder(std::string_view folder) {
+    const std::string prefix = std::string(folder) + "/";
+    size_t count = 0;
+    // The cache is ordered by path: the folder's images sit together.
+    for (auto it = cache_.lower_bound(prefix); it != cache_.end() && it->first.starts_with(prefix); ++it) {
+        if (it->first.find('/', prefix.size()) != std::string::npos) {
+            continue; // in a folder inside it
+        }
+        if (releaser_) {
+            releaser_(it->second);
+        }
+        ++count;
+    }
+    return count;
+}
+
 Texture TextureCache::load(std::string_view path) {
     auto found = cache_.find(path);
     if (found != cache_.end()) {
@@ -101,13 +145,24 @@ Texture TextureCache::load(std::string_view path) {
     }
     data->filePath = file.string();
     std::ifstream in(file, std::ios::binary);
+    const bool shipped = bool(in);
     std::vector<uint8_t> head;
-    if (in) {
+    if (shipped) {
         head.resize(32);
         in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
         head.resize(static_cast<size_t>(in.gcount()));
     }
-    if (!readPngSize(head, data->width, data->height)) {
+    bool sized = readPngSize(head, data->width, data->height);
+    if (!shipped && !std::filesystem::path(data->path).is_absolute()) {
+        // Not shipped on its own: drawn from the atlas page it is packed into.
+        const Sizes& packed = packedSizes();
+        if (auto size = packed.find(data->path); size != packed.end()) {
+            data->width = size->second.width;
+            data->height = size->second.height;
+            sized = true;
+        }
+    }
+    if (!sized) {
         logError("Texture not loaded, drawing a placeholder: " + data->filePath);
         data->placeholder = true;
         data->width = 64;

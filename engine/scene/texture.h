@@ -58,7 +58,11 @@ private:
 };
 
 // Loads images under the data folder. The size comes from the PNG header,
-// so the headless backend knows every sprite's size without decoding.
+// so the headless backend knows every sprite's size without decoding. An
+// image packed into the atlas pages (sprites/atlas/atlas.json) and not
+// shipped as a file of its own, as the browser build ships the art so that
+// it is downloaded once, takes its size from the atlas index: the renderer
+// draws it from its page.
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -75,16 +79,42 @@ public:
     // off the main thread); none by default, where prefetching only loads.
     using Prefetcher = std::function<void(const Texture&)>;
     void setPrefetcher(Prefetcher prefetcher) { prefetcher_ = std::move(prefetcher); }
+    // Lets go of what drawing the images of a folder already loaded made
+    // ready (their GPU copies, or the atlas pages they are drawn from): art
+    // of a part of the game not shown for a while. They are made ready again
+    // when next prefetched or drawn. The number of images.
+    size_t releaseFolder(std::string_view folder);
+    // Who lets them go (the drawing backend); none by default, where
+    // releasing does nothing.
+    using Releaser = std::function<void(const Texture&)>;
+    void setReleaser(Releaser releaser) { releaser_ = std::move(releaser); }
     // Where relative paths are looked up (the packaged data folder).
     void setDataDir(std::string dir);
     const std::string& dataDir() const { return dataDir_; }
-    void clear() { cache_.clear(); }
+    void clear() {
+        cache_.clear();
+        packedSizes_.clear();
+    }
     size_t size() const { return cache_.size(); }
 
+    // Where the atlas index lists each image, under the data folder.
+    static constexpr const char* ATLAS_INDEX = "sprites/atlas/atlas.json";
+
 private:
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    using Sizes = std::map<std::string, Size, std::less<>>;
+    // The sizes of the images the data folder's atlas index lists (read
+    // once per folder; none where it has no index).
+    const Sizes& packedSizes();
+
     std::string dataDir_;
     std::map<std::string, Texture, std::less<>> cache_;
+    std::map<std::string, Sizes, std::less<>> packedSizes_;
     Prefetcher prefetcher_;
+    Releaser releaser_;
 };
 
 // Width and height from the header of a PNG file's bytes, if it is one.

@@ -1,10 +1,11 @@
-// The charter on two of our own tracks, whose true charts are the shipped
-// beatmaps: the fastest hell track, whose tempo the beat tracker heard at
-// half before the charter folded it, and the vanilla house track, the worst
-// for hard notes in bench/song_charter_bench.cpp (its hi-hat between the
-// beats outnumbers its kicks, and its clap on the backbeat is as loud as
-// the downbeat). All 16 take some 20 s, too long for every run of the
-// suite; the benchmark prints them all.
+// The charter on three of our own tracks, whose true charts are the
+// shipped beatmaps: the fastest hell track, whose tempo the beat tracker
+// heard at half before the charter folded it; the vanilla track that is
+// the worst for hard notes in bench/song_charter_bench.cpp; and the
+// vanilla house track, whose hi-hat between the beats outnumbers its
+// kicks and whose clap on the backbeat is as loud as the downbeat. All 16
+// take some 20 s, too long for every run of the suite; the benchmark
+// prints them all. The debug and the optimised build chart alike.
 
 #include "classes/global/beatmap_parser.h"
 #include "classes/my_music/chart_comparison.h"
@@ -31,10 +32,8 @@ std::string dataPath(std::string_view path) {
 struct ShippedCase {
     std::string_view track;
     // Least share of the charter's hard notes within 30 ms of a true note:
-    // a floor against getting worse, below the goal of 0.9, which the
-    // charter does not reach yet on these two (0.89, and 0.67 in the debug
-    // build but 0.53 in the optimised one: on this track the vote for where
-    // bars start is close enough for rounding to turn it).
+    // a floor against getting worse, a little below what the charter
+    // reaches (0.89, 0.69 and 0.79), which is short of the goal of 0.9.
     double hardNear;
 };
 
@@ -77,7 +76,8 @@ TEST_P(SongCharterOnShippedTracks, GridWithinFiveMillisecondsAndLintClean) {
 
 INSTANTIATE_TEST_SUITE_P(Tracks, SongCharterOnShippedTracks,
                          testing::Values(ShippedCase{BeatmapParser::HELL_PACK_PATHS[7], 0.85},
-                                         ShippedCase{BeatmapParser::VANILLA_PACK_PATHS[2], 0.5}),
+                                         ShippedCase{BeatmapParser::VANILLA_PACK_PATHS[1], 0.65},
+                                         ShippedCase{BeatmapParser::VANILLA_PACK_PATHS[2], 0.75}),
                          [](const testing::TestParamInfo<ShippedCase>& info) {
                              std::string name(info.param.track);
                              for (char& ch : name) {

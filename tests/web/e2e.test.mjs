@@ -29,6 +29,11 @@ const FOUND = /^ResourceLoader: data consent found, confirmed age is \d+$/;
 // note is perfect.
 const WON = /^LevelController: level ended with win, ([\d.]+)% accuracy and ([123]) star rating$/;
 
+// --frame-times, printed once the run's seconds are over.
+const FRAME_TIMES = /^tumblepaw: \d+ frames; .*; draw calls median (\d+), most (\d+);/;
+// What the renderer says of an image it cannot draw as it should.
+const MISSING_ART = /^Texture (not loaded|cannot be decoded)|^renderer: (the atlas|atlas pages)/;
+
 const soundState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
   Module.SDL2.audioContext.state : "none"));
 
@@ -185,6 +190,33 @@ const STEPS = [
       assert.ok(Math.abs(card.first - (390 - card.last)) < 4, `the win card is off centre: ${card.first}..${card.last}`);
       // The accuracy's letters end before the right edge.
       assert.ok(hud.last > 300 && hud.last < 388, `the accuracy ends at ${hud.last} of 390`);
+    },
+  },
+  {
+    name: "a level frame draws the art from the atlas pages in a few draw calls, no image missing",
+    async run(s) {
+      const from = s.lines.length;
+      await s.page.goto(s.url + "index.html?args=--play+vanilla:0:2+--autoplay+--frame-times+--seconds+12");
+      await waitForLine(s.lines, FOUND, 60000, from);
+      await sleep(4000); // into the level, past its intro
+      const shot = await s.page.screenshot();
+      const report = (await waitForLine(s.lines, FRAME_TIMES, 120000, from)).text.match(FRAME_TIMES);
+      // Each image from its own file, a level frame is about 120 draw calls.
+      assert.ok(Number(report[2]) <= 16, `a level frame took up to ${report[2]} draw calls: ${report[0]}`);
+      const missing = s.lines.slice(from).filter((l) => MISSING_ART.test(l.text)).map((l) => l.text);
+      assert.deepEqual(missing, [], "art the renderer could not draw");
+      // An image neither in a page nor shipped would show the magenta and
+      // black checker of a missing image.
+      const magenta = await s.page.evaluate(async (b64) => {
+        const img = await createImageBitmap(await (await fetch("data:image/png;base64," + b64)).blob());
+        const c = new OffscreenCanvas(img.width, img.height).getContext("2d");
+        c.drawImage(img, 0, 0);
+        const d = c.getImageData(0, 0, img.width, img.height).data;
+        let n = 0;
+        for (let i = 0; i < d.length; i += 4) if (d[i] > 240 && d[i + 1] < 16 && d[i + 2] > 240) ++n;
+        return n / (d.length / 4);
+      }, Buffer.from(shot).toString("base64"));
+      assert.ok(magenta < 0.001, `${(magenta * 100).toFixed(2)} % of the level is a missing image's magenta`);
     },
   },
   {

@@ -11,10 +11,14 @@ download:
     length, rate and channels so the splash can load the beatmaps without them;
     so is the tutorial's background music (LATE_SOUNDS), a third of the core
     otherwise, which no screen before the tutorial plays.
-  - the atlas pages (sprites/atlas) left out: the game reads every image
-    from its own file all the same (the atlas only batches the drawing), so
-    with them the art would be downloaded twice; without them each image is
-    drawn from its own file, the same picture;
+  - the art packed into the atlas pages (sprites/atlas) once: an image the
+    atlas index places is left out as a file of its own (the game takes its
+    size from the index and draws it from its page), so the art is not
+    downloaded twice; images the atlas leaves standalone (full-screen
+    backgrounds, the splash) stay files. With --without-atlas, the pages
+    are left out instead and every image is drawn from its own file (the
+    same picture in many more draw calls: what the frame-time benchmark
+    compares against);
   - the art's PNGs recompressed losslessly (optipng; a file whose decoded
     pixels would differ in any way keeps its original bytes).
 Everything else (texts, beatmaps, short sounds) is copied as it is.
@@ -34,8 +38,9 @@ import track_manifest  # noqa: E402
 
 # Characters every face keeps whatever the texts say: printable ASCII (scores,
 # percentages, names typed in Latin letters) and a few signs the layouts use.
-# Folders of the data that the browser build leaves out (see above).
-LEFT_OUT = ("sprites/atlas",)
+# The atlas's folder and index under the data folder.
+ATLAS = "sprites/atlas"
+ATLAS_INDEX = ATLAS + "/atlas.json"
 
 # Music among the sounds that arrives later, like a track (the game keeps its
 # time silently until then): data paths.
@@ -130,13 +135,39 @@ def recompress_pngs(stage: Path) -> None:
     print(f"stage: {len(files)} PNGs: {before} -> {before - saved} bytes", file=sys.stderr)
 
 
+def left_out_art(data: Path, without_atlas: bool) -> set:
+    """Data paths of the art the core package does without."""
+    index_path = data / ATLAS_INDEX
+    if without_atlas or not index_path.is_file():
+        return {ATLAS}
+    from PIL import Image
+
+    index = json.loads(index_path.read_text(encoding="utf-8"))
+    pages = {page["path"] for page in index["pages"]}
+    missing = sorted(p for p in pages if not (data / p).is_file())
+    if missing:
+        raise SystemExit(f"stage: the atlas index names pages that are not there: {', '.join(missing)}")
+    # Only what the index places is drawn from a page (an image whose size
+    # changed since would be drawn from its own file, so it stays).
+    placed = set()
+    for path, image in index["images"].items():
+        file = data / path
+        if file.is_file():
+            with Image.open(file) as picture:
+                if list(picture.size) == list(image["size"]):
+                    placed.add(path)
+    return placed
+
+
 def main() -> int:
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--data", type=Path, required=True, help="the generated data folder")
     ap.add_argument("--stage", type=Path, required=True, help="where the core package's files go")
     ap.add_argument("--music-out", type=Path, required=True, help="the site folder; tracks go to data/ in it")
+    ap.add_argument("--without-atlas", action="store_true", help="every image from its own file, no atlas pages")
     args = ap.parse_args()
     data, stage = args.data, args.stage
+    left_out = left_out_art(data, args.without_atlas)
     stage.mkdir(parents=True, exist_ok=True)
 
     tracks = sorted(p for p in (data / "beats").rglob("*.mp3"))
@@ -150,7 +181,7 @@ def main() -> int:
                 item,
                 stage / item.name,
                 ignore=lambda d, names: [
-                    n for n in names if Path(d) / n in late or (Path(d) / n).relative_to(data).as_posix() in LEFT_OUT
+                    n for n in names if Path(d) / n in late or (Path(d) / n).relative_to(data).as_posix() in left_out
                 ],
             )
         else:
@@ -168,6 +199,8 @@ def main() -> int:
     (stage / track_manifest.MANIFEST_NAME).write_text(json.dumps(manifest, indent=1) + "\n", encoding="utf-8")
     stage_fonts(data, stage, used_characters(data))
     recompress_pngs(stage)
+    if ATLAS not in left_out:
+        print(f"stage: {len(left_out)} images drawn from the atlas pages, not shipped on their own", file=sys.stderr)
     return 0
 
 

@@ -61,6 +61,7 @@ namespace engine {
     X(void, Uniform1i, (GLint loc, GLint v))                                                                 \
     X(void, Uniform1f, (GLint loc, GLfloat v))                                                               \
     X(void, Uniform2f, (GLint loc, GLfloat a, GLfloat b))                                                    \
+    X(void, Uniform3f, (GLint loc, GLfloat a, GLfloat b, GLfloat c))                                         \
     X(void, DrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices))                    \
     X(void, DrawArrays, (GLenum mode, GLint first, GLsizei count))                                           \
     X(void, GenFramebuffers, (GLsizei n, GLuint * f))                                                        \

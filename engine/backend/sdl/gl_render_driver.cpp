@@ -41,41 +41,52 @@ void main() {
 }
 )";
 
-// A triangle that covers the screen, from the vertex index alone.
+// A triangle that covers the screen, from the vertex index alone, with the
+// target's texture coordinates: at each pixel's centre they fall on the
+// centre of the same texel.
 constexpr const char* FULLSCREEN_VERTEX = R"(
+out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Brightness, then saturation around the Rec. 709 luminance, then the
+// Brightness, then saturation around the Rec. 709 luminance, as one linear
+// map: c * brightness * saturation plus the luminance weighted by
+// brightness * (1 - saturation), both worked out on the CPU; then the
 // gradient's colour at the luminance, added as its difference from neutral
-// grey: a neutral gradient adds exactly nothing. Three variants are built
-// from it (a plain copy, without the gradient, with it) and chosen per frame
-// on the CPU: a software rasterizer runs both sides of a branch, so a branch
-// in one shader would cost the gradient's lookup on every frame.
+// grey: a neutral gradient adds exactly nothing. Variants are built from it
+// (a plain copy, without the gradient, with it, and with it left of a split)
+// and chosen per frame on the CPU: a software rasterizer runs both sides of
+// a branch, so a branch in one shader would cost the gradient's lookup, or
+// the split's test, on every frame. The scene is read through a nearest
+// sampler at interpolated coordinates, which llvmpipe fetches faster than a
+// texelFetch at the fragment's position.
 constexpr const char* ADJUST_FRAGMENT = R"(
 uniform sampler2D uScene;
 uniform sampler2D uGradient;
-uniform float uSaturation;
-uniform float uBrightness;
+uniform float uScale;
+uniform vec3 uLumaWeights;
 uniform float uSplitX;
+in vec2 vUv;
 out vec4 outColor;
 const vec3 LUMA = vec3(0.2126, 0.7152, 0.0722);
 void main() {
-    vec3 plain = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+    vec3 plain = texture(uScene, vUv).rgb;
 #ifdef COPY
     outColor = vec4(plain, 1.0);
 #else
-    vec3 c = plain * uBrightness;
-    c = mix(vec3(dot(c, LUMA)), c, uSaturation);
+    vec3 c = plain * uScale + vec3(dot(plain, uLumaWeights));
 #ifdef GRADIENT
     float at = clamp(dot(c, LUMA), 0.0, 1.0);
     c += texture(uGradient, vec2((at * 255.0 + 0.5) / 256.0, 0.5)).rgb - vec3(0.5);
 #endif
+#ifdef SPLIT
     c = gl_FragCoord.x >= uSplitX ? plain : c;
-    outColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+#endif
+    outColor = vec4(c, 1.0);
 #endif
 }
 )";
@@ -192,8 +203,9 @@ bool GlRenderDriver::init(std::string& error) {
     gl_.UseProgram(quadProgram_);
     quadScale_ = gl_.GetUniformLocation(quadProgram_, "uScale");
     gl_.Uniform1i(gl_.GetUniformLocation(quadProgram_, "uTexture"), 0);
-    const char* variants[3] = {"#define COPY\n", "", "#define GRADIENT\n"};
-    for (int i = 0; i < 3; ++i) {
+    const char* variants[std::size(adjust_)] = {"#define COPY\n", "", "#define GRADIENT\n",
+                                                "#define GRADIENT\n#define SPLIT\n"};
+    for (size_t i = 0; i < std::size(adjust_); ++i) {
         AdjustProgram& a = adjust_[i];
         a.program = link(gl_, header + variants[i], FULLSCREEN_VERTEX, ADJUST_FRAGMENT, error);
         if (a.program == 0) {
@@ -202,8 +214,8 @@ bool GlRenderDriver::init(std::string& error) {
         gl_.UseProgram(a.program);
         gl_.Uniform1i(gl_.GetUniformLocation(a.program, "uScene"), 0);
         gl_.Uniform1i(gl_.GetUniformLocation(a.program, "uGradient"), 1);
-        a.saturation = gl_.GetUniformLocation(a.program, "uSaturation");
-        a.brightness = gl_.GetUniformLocation(a.program, "uBrightness");
+        a.scale = gl_.GetUniformLocation(a.program, "uScale");
+        a.lumaWeights = gl_.GetUniformLocation(a.program, "uLumaWeights");
         a.splitX = gl_.GetUniformLocation(a.program, "uSplitX");
     }
 
@@ -383,12 +395,15 @@ double GlRenderDriver::coveredPixels(const Vector2 corners[4], const int* clip) 
 
 void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv,
                              const Color& c, bool opaqueTexels, std::optional<Vector2> white) {
-    if (c.a <= 0) {
-        // Premultiplied, a fully transparent quad adds nothing to any pixel.
+    // Premultiplied, a quad moves a pixel by at most its opacity (times its
+    // brightest channel where a tint goes above one): fully transparent it
+    // adds nothing, and below half a step of the 8-bit target it changes no
+    // pixel either, which the plain reference drawing, drawing it, shows.
+    const bool reference = drawing_ == Drawing::REFERENCE;
+    if (c.a <= 0 || (!reference && c.a * std::max({c.r, c.g, c.b, 1.0f}) < 0.5f / 255)) {
         return;
     }
     bool clipped = !clipStack_.empty();
-    const bool reference = drawing_ == Drawing::REFERENCE;
     const bool blended = reference || c.a < 1.0f || !opaqueTexels;
     if (!blended && !clipped && coversTarget(corners)) {
         // Nothing drawn so far this frame can show: drop it, and the clear.
@@ -573,13 +588,10 @@ const GlRenderDriver::LoadedAtlas* GlRenderDriver::atlasOf(const std::string& da
     return (atlases_[dataFolder] = std::move(atlas)).get();
 }
 
-void GlRenderDriver::prepare(const Texture& texture) {
+Texture GlRenderDriver::drawnFrom(const Texture& texture) {
     const LoadedAtlas* atlas = nullptr;
-    if (const AtlasPlacement* placement = placementOf(texture, atlas)) {
-        textures_->get(atlas->pages[size_t(placement->page)]);
-    } else {
-        textures_->get(texture);
-    }
+    const AtlasPlacement* placement = placementOf(texture, atlas);
+    return placement != nullptr ? atlas->pages[size_t(placement->page)] : texture;
 }
 
 const AtlasPlacement* GlRenderDriver::placementOf(const Texture& texture, const LoadedAtlas*& atlas) {
@@ -633,16 +645,8 @@ void GlRenderDriver::addAtlasImage(const LoadedAtlas& atlas, const AtlasPlacemen
 
 namespace {
 
-// A rectangle of target pixels by their centres: x0 <= x < x1, y0 <= y < y1,
-// as the rasterizer fills an upright rectangle.
-struct Box {
-    float x0, y0, x1, y1;
-    bool contains(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1; }
-    float area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
-};
-
 // The box of an upright quad (either winding, mirrored or not); false for a turned one.
-template <typename V> bool uprightBox(const V* v, Box& box) {
+template <typename V, typename B> bool uprightBox(const V* v, B& box) {
     const bool aligned = (v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x) ||
                          (v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y);
     if (!aligned) {
@@ -663,8 +667,11 @@ void GlRenderDriver::leaveOutHidden() {
     // one quad that showed in it. The few largest hiders are kept.
     constexpr size_t MAX_HIDERS = 8;
     const float minHider = float(targetWidth_) * float(targetHeight_) / 64;
-    std::vector<Box> hiders;
-    std::vector<bool> left(quads_.size(), false);
+    // Kept from frame to frame: this runs every frame.
+    std::vector<Box>& hiders = hiders_;
+    std::vector<bool>& left = leftOut_;
+    hiders.clear();
+    left.assign(quads_.size(), false);
     bool any = false;
     for (size_t bi = batches_.size(); bi-- > 0;) {
         const Batch& b = batches_[bi];
@@ -751,7 +758,8 @@ void GlRenderDriver::leaveOutHidden() {
         return;
     }
     // The quads left out go; batches left next to one of the same state join.
-    std::vector<Batch> batches;
+    std::vector<Batch>& batches = keptBatches_;
+    batches.clear();
     size_t out = 0;
     for (const Batch& b : batches_) {
         Batch kept = b;
@@ -945,27 +953,37 @@ void GlRenderDriver::runAdjustment(GLuint framebuffer, int width, int height) {
     const ScreenAdjustmentState& a = adjustment_;
     // A neutral gradient adds zero: the variant without it gives the same
     // pixels for less work, and an identity adjustment is a plain copy
-    // (which software rasterizers run on a much faster path).
-    bool useGradient = a.enabled && !isNeutralGradient(a.gradient);
-    const AdjustProgram& p = adjust_[isIdentity(a) && !splitX_ ? 0 : useGradient ? 2 : 1];
-    if (useGradient) {
-        uploadGradient(a.gradient);
+    // (which software rasterizers run on a much faster path). A split needs
+    // the gradient variant's pixels on its adjusted side, which a neutral
+    // gradient leaves as the variant without it gives them.
+    const bool useGradient = a.enabled && !isNeutralGradient(a.gradient);
+    const AdjustProgram& p = adjust_[splitX_ ? 3 : isIdentity(a) ? 0 : useGradient ? 2 : 1];
+    if (useGradient || splitX_) {
+        uploadGradient(a.enabled ? a.gradient : std::vector<GradientPoint>{});
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.Viewport(0, 0, width, height);
     gl_.Disable(GL_BLEND);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.UseProgram(p.program);
-    gl_.Uniform1f(p.saturation, a.enabled ? float(a.saturation) : 1.0f);
-    gl_.Uniform1f(p.brightness, a.enabled ? float(a.brightness) : 1.0f);
+    const float saturation = a.enabled ? float(a.saturation) : 1.0f;
+    const float brightness = a.enabled ? float(a.brightness) : 1.0f;
+    // The luminance weights of the shader, which sum to one.
+    const float luma[3] = {0.2126f, 0.7152f, 0.0722f};
+    const float grey = brightness * (1.0f - saturation);
+    gl_.Uniform1f(p.scale, brightness * saturation);
+    gl_.Uniform3f(p.lumaWeights, luma[0] * grey, luma[1] * grey, luma[2] * grey);
     gl_.Uniform1f(p.splitX, splitX_ ? *splitX_ * viewScale_.x : 1e9f);
     gl_.ActiveTexture(GL_TEXTURE1);
     gl_.BindTexture(GL_TEXTURE_2D, gradientTexture_);
+    gl_.BindSampler(1, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, scene_.texture);
+    gl_.BindSampler(0, nearestSampler_);
     gl_.BindVertexArray(emptyVao_);
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
     gl_.BindVertexArray(0);
+    gl_.BindSampler(0, 0);
     ++stats_.drawCalls;
     stats_.pixelsTouched += double(width) * double(height);
 }

@@ -29,6 +29,7 @@
 #include "engine/backend/sdl/sprite_atlas.h"
 #include "engine/scene/canvas.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -105,8 +106,8 @@ public:
     // Waits for the GPU to finish the frame (benchmarks).
     void finish();
 
-    // Uploads what drawing `texture` needs: its atlas page, or its own image.
-    void prepare(const Texture& texture);
+    // What drawing `texture` uploads: its atlas page, or its own image.
+    Texture drawnFrom(const Texture& texture);
     const Stats& stats() const { return stats_; }
     // Wall time of the last presented frame, from beginFrame to the end of
     // the swap: what drawing costs on this driver (the frame-time report).
@@ -162,6 +163,13 @@ private:
     // Draws `src` (image pixels) of an atlas image into `dest`.
     void addAtlasImage(const LoadedAtlas& atlas, const AtlasPlacement& placement, Rect2 src, Rect2 dest,
                        const Transform2D& transform, const Color& color);
+    // A rectangle of target pixels by their centres: x0 <= x < x1, y0 <= y < y1,
+    // as the rasterizer fills an upright rectangle.
+    struct Box {
+        float x0, y0, x1, y1;
+        bool contains(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1; }
+        float area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
+    };
     // Leaves out what later opaque quads hide, and trims what they partly hide.
     void leaveOutHidden();
     // Clears `framebuffer` and draws the frame's quads into it.
@@ -179,12 +187,13 @@ private:
     GLint quadScale_ = -1;
     struct AdjustProgram {
         GLuint program = 0;
-        GLint saturation = -1;
-        GLint brightness = -1;
+        GLint scale = -1;
+        GLint lumaWeights = -1;
         GLint splitX = -1;
     };
-    // A plain copy, the adjustment without the gradient, and with it.
-    AdjustProgram adjust_[3];
+    // A plain copy, the adjustment without the gradient, with it, and with
+    // it left of a split.
+    AdjustProgram adjust_[4];
     ScreenAdjustmentState adjustment_;
     std::optional<float> splitX_;
     bool resolved_ = false;
@@ -232,6 +241,10 @@ private:
     std::vector<QuadInfo> quads_;
     std::vector<Batch> batches_;
     std::vector<std::array<int, 4>> clipStack_;
+    // leaveOutHidden's working lists.
+    std::vector<Box> hiders_;
+    std::vector<bool> leftOut_;
+    std::vector<Batch> keptBatches_;
     Stats stats_;
     std::chrono::steady_clock::time_point frameStart_;
     double lastFrameSeconds_ = 0;

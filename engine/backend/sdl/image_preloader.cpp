@@ -50,7 +50,13 @@ void ImagePreloader::preload(const Texture& texture) {
     }
     {
         std::lock_guard lock(mutex_);
-        if (!entries_.emplace(data.get(), Entry{texture, State::QUEUED, std::nullopt}).second) {
+        auto [it, added] = entries_.emplace(data.get(), Entry{texture, State::QUEUED, std::nullopt});
+        if (!added) {
+            // Wanted again while its forgotten decoding runs: it is kept after all.
+            if (it->second.forgotten) {
+                it->second.forgotten = false;
+                queued_.push_back(data.get());
+            }
             return;
         }
         queued_.push_back(data.get());
@@ -93,6 +99,11 @@ void ImagePreloader::work() {
         }
         lock.lock();
         Entry& done = entries_.at(key);
+        if (done.forgotten) {
+            entries_.erase(key);
+            changed_.notify_all();
+            continue;
+        }
         done.pixels = std::move(pixels);
         done.state = State::DONE;
         changed_.notify_all();
@@ -102,7 +113,7 @@ void ImagePreloader::work() {
 std::optional<Image> ImagePreloader::take(const TextureData& texture) {
     std::unique_lock lock(mutex_);
     auto it = entries_.find(&texture);
-    if (it == entries_.end()) {
+    if (it == entries_.end() || it->second.forgotten) {
         return std::nullopt;
     }
     std::erase(queued_, &texture);
@@ -113,9 +124,25 @@ std::optional<Image> ImagePreloader::take(const TextureData& texture) {
     }
     changed_.wait(lock, [&] { return entries_.at(&texture).state == State::DONE; });
     it = entries_.find(&texture);
-    std::optional<Image> pixels = std::move(it->second.pixels);
+    std::optional<Image> pixels;
+    pixels.swap(it->second.pixels);
     entries_.erase(it);
     return pixels;
+}
+
+void ImagePreloader::forget(const TextureData& texture) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(&texture);
+    if (it == entries_.end()) {
+        return;
+    }
+    std::erase(queued_, &texture);
+    if (it->second.state == State::DECODING) {
+        it->second.forgotten = true;
+        return;
+    }
+    std::erase(order_, &texture);
+    entries_.erase(it);
 }
 
 std::vector<Texture> ImagePreloader::ready() const {

@@ -49,6 +49,11 @@ public:
     // caller to decode at once rather than wait behind the others.
     std::optional<Image> take(const TextureData& texture);
 
+    // Drops the texture's entry: its pixels, or its decoding (a decoding
+    // under way finishes and is thrown away), so that memory goes with a
+    // texture no longer wanted. Nothing when it is not queued.
+    void forget(const TextureData& texture);
+
     // Queued textures whose pixels are ready and not taken, in queue order.
     std::vector<Texture> ready() const;
     // Textures queued and not taken yet, decoded or not.
@@ -60,6 +65,8 @@ private:
         Texture texture;
         State state = State::QUEUED;
         std::optional<Image> pixels;
+        // Forgotten while it decoded: its worker drops it when done.
+        bool forgotten = false;
     };
 
     void work();

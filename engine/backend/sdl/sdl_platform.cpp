@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 namespace engine {
@@ -32,8 +33,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
     p->options_ = options;
     // From the start, so images asked for while the window opens are decoded meanwhile.
     p->preloader_ = std::make_unique<ImagePreloader>();
-    TextureCache::instance().setPrefetcher(
-        [pre = p->preloader_.get()](const Texture& t) { pre->preload(t); });
+    TextureCache::instance().setPrefetcher([raw = p.get()](const Texture& t) { raw->prefetch(t); });
+    TextureCache::instance().setReleaser([raw = p.get()](const Texture& t) { raw->release(t); });
     for (const std::string& folder : options.prefetchFolders) {
         TextureCache::instance().prefetchFolder(folder);
     }
@@ -70,10 +71,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
     p->driver_->textures().setPreloader(p->preloader_.get());
     if (options.fullscreen) {
         p->toggleFullscreen();
-    }
-    {
-        StartupTimes::Scope scope("game controllers");
-        p->controllersHeld_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
 
     // Vsync paces the frames where the display has it; the frame cap runs
@@ -129,6 +126,7 @@ SdlPlatform::~SdlPlatform() {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     TextureCache::instance().setPrefetcher({});
+    TextureCache::instance().setReleaser({});
     if (driver_) {
         driver_->textures().setPreloader(nullptr);
     }
@@ -281,22 +279,46 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
 
 void SdlPlatform::present() {
     driver_->present();
+    if (!controllersAsked_) {
+        // After the first frame is on screen: the window need not wait for
+        // the controller database. Controllers plugged in already arrive as
+        // plugged-in events with the next poll.
+        controllersAsked_ = true;
+        StartupTimes::Scope scope("game controllers");
+        controllersHeld_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
     // Most of a frame is idle; a few milliseconds of it bring the images
     // of a coming screen to the GPU, in the order they were asked for.
     uploadPreloaded(0.004);
 }
 
+void SdlPlatform::prefetch(const Texture& texture) {
+    // An image drawn from an atlas page brings its page: decoding its own
+    // file would fill memory with pixels nothing draws. Before the renderer
+    // exists (images asked for while the window opens) it is the file.
+    preloader_->preload(driver_ ? driver_->drawnFrom(texture) : texture);
+}
+
+void SdlPlatform::release(const Texture& texture) {
+    if (driver_) {
+        driver_->textures().release(driver_->drawnFrom(texture));
+    }
+}
+
 void SdlPlatform::uploadPreloaded(double budget) {
-    if (preloader_->pending() == 0) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(budget));
+    GlTextureStore& store = driver_->textures();
+    // First what is half uploaded (a page going up by bands), then what
+    // the workers have decoded since.
+    if (!store.continueUploads(deadline) || preloader_->pending() == 0) {
         return;
     }
-    const uint64_t start = SDL_GetPerformanceCounter();
     for (const Texture& texture : preloader_->ready()) {
-        if (seconds(SDL_GetPerformanceCounter() - start) >= budget) {
+        if (std::chrono::steady_clock::now() >= deadline || !store.upload(texture, deadline)) {
             break;
         }
-        // An image drawn from an atlas page brings its page.
-        driver_->prepare(texture);
     }
 }
 

@@ -93,6 +93,10 @@ private:
     // Sleeps until the next frame is due; the seconds since the last one.
     double waitForFrame();
     void windowSize(int& w, int& h) const;
+    // Has the preloader decode what drawing `texture` will upload.
+    void prefetch(const Texture& texture);
+    // Lets go of what drawing `texture` uploaded.
+    void release(const Texture& texture);
     // Uploads decoded prefetched images for at most `seconds`.
     void uploadPreloaded(double seconds);
 
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<GlRenderDriver> driver_;
     std::unique_ptr<SdlInput> input_;
     std::map<int32_t, SDL_GameController*> controllers_;
+    bool controllersAsked_ = false;
     bool controllersHeld_ = false;
     Servers* installedInto_ = nullptr;
     std::optional<SafeArea> safeArea_;

@@ -136,6 +136,30 @@ TEST(SongCharter, ChartsPassTheBeatmapLintAndGrowHarder) {
     EXPECT_GT(holds, 0);
 }
 
+// A drum machine plays the same sound again and again, so the sums and
+// ranks the charter compares are often level. How a build rounds (fused
+// multiply-adds, another compiler, another processor) moves them by a few
+// parts in ten million; the chart must not move with them. Here each
+// sample is nudged by far less than the quietest sound a file can hold.
+TEST(SongCharter, ARoundingSizedChangeOfTheSoundLeavesTheChartAsItIs) {
+    for (const GridCase c : {GridCase{120.0, 0.0}, GridCase{127.3, 0.37}, GridCase{143.5, 0.6}}) {
+        const DecodedSong song = drumSong(c.bpm, c.firstBeat, 40.0);
+        DecodedSong nudged = song;
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> share(-3e-7f, 3e-7f);
+        for (float& s : nudged.mono) {
+            s *= 1.0f + share(random);
+        }
+        const ChartResult a = chartSong(song, {}, nullptr);
+        const ChartResult b = chartSong(nudged, {}, nullptr);
+        ASSERT_TRUE(a.chart && b.chart) << a.fault << b.fault;
+        for (std::size_t d = 0; d < 3; ++d) {
+            EXPECT_EQ(a.chart->beatmaps[d].toJson(), b.chart->beatmaps[d].toJson())
+                << c.bpm << " level " << d;
+        }
+    }
+}
+
 TEST(SongCharter, SilenceAndNoiseHaveNoBeatToChart) {
     DecodedSong silence;
     silence.sampleRate = RATE;

@@ -116,6 +116,33 @@ TEST(ImagePreloader, AFileThatCannotBeDecodedIsLeftToTheCaller) {
     EXPECT_EQ(preloader.pending(), 0u);
 }
 
+// A texture let go of before it is taken leaves with its pixels, whether
+// it waited, was decoding or was done; asked for again, it is decoded again.
+TEST(ImagePreloader, AForgottenImageLeavesWithItsPixels) {
+    const std::string path = writePng("preload_forgotten.png", 300, 300, &translucent);
+    ImagePreloader preloader(1);
+    std::vector<Texture> textures;
+    for (int i = 0; i < 8; ++i) {
+        textures.push_back(fileTexture(path));
+        preloader.preload(textures.back());
+    }
+    // The first is decoding or done, the last waits behind the others.
+    preloader.forget(*textures.front().data());
+    preloader.forget(*textures.back().data());
+    preloader.forget(*fileTexture(path).data()); // never queued: nothing
+    ASSERT_TRUE(waitFor([&] { return preloader.ready().size() == textures.size() - 2; }));
+    ASSERT_TRUE(waitFor([&] { return preloader.pending() == textures.size() - 2; }));
+    EXPECT_FALSE(preloader.take(*textures.front().data()));
+    EXPECT_FALSE(preloader.take(*textures.back().data()));
+    // Done ones go too.
+    preloader.forget(*textures[1].data());
+    EXPECT_EQ(preloader.pending(), textures.size() - 3);
+    EXPECT_FALSE(preloader.take(*textures[1].data()));
+    preloader.preload(textures.back());
+    ASSERT_TRUE(waitFor([&] { return preloader.ready().size() == textures.size() - 2; }));
+    EXPECT_TRUE(preloader.take(*textures.back().data()));
+}
+
 // It returns (no worker is left waiting), and the sanitizer build sees no
 // worker touch the preloader after it is gone.
 TEST(ImagePreloader, GoingAwayWithImagesQueuedEndsItsWorkers) {

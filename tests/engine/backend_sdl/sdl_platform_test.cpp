@@ -8,6 +8,8 @@
 #include "offscreen_support.h"
 
 #include "engine/backend/sdl/gl_texture_store.h"
+#include "engine/backend/sdl/image_io.h"
+#include "engine/backend/sdl/sprite_atlas.h"
 #include "engine/main/main_loop.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
@@ -20,7 +22,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+
+#include <unistd.h>
 
 namespace engine::test {
 namespace {
@@ -269,6 +274,84 @@ TEST_F(SdlPlatformWindow, PrefetchedImagesReachTheGpuBeforeTheirFirstFrame) {
     EXPECT_EQ(at.g, 255);
     EXPECT_EQ(at.r, 0);
     cache.clear();
+}
+
+Image filled(int w, int h, Rgba c) {
+    Image image{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = uint8_t(c.r);
+        image.rgba[i + 1] = uint8_t(c.g);
+        image.rgba[i + 2] = uint8_t(c.b);
+        image.rgba[i + 3] = uint8_t(c.a);
+    }
+    return image;
+}
+
+// An image the content build packed into an atlas page is drawn from the
+// page, so prefetching it decodes and uploads the page (here green, while
+// the image's own file is red) during the frames before its screen; the
+// screen's first frame then uploads nothing. Released, the page goes, and
+// comes back when next drawn.
+TEST_F(SdlPlatformWindow, APrefetchedAtlasImageBringsItsPage) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tumblepaw_platform_atlas_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "sprites/atlas/common");
+    ASSERT_TRUE(savePng(filled(8, 8, {255, 0, 0, 255}), (dir / "sprites/red.png").string()));
+    ASSERT_TRUE(savePng(filled(32, 32, {0, 255, 0, 255}), (dir / "sprites/atlas/common/0.png").string()));
+    AtlasIndex index;
+    index.pages.push_back({"sprites/atlas/common/0.png", 32, 32, 24, 24});
+    AtlasPlacement placement;
+    placement.width = placement.height = 8;
+    placement.content = {0, 0, 8, 8};
+    placement.pageX = placement.pageY = 4;
+    placement.opaque = true;
+    index.images["sprites/red.png"] = placement;
+    std::ofstream(dir / "sprites/atlas/atlas.json") << writeAtlasIndex(index);
+
+    TextureCache& cache = TextureCache::instance();
+    const std::string oldDataDir = cache.dataDir();
+    cache.setDataDir(dir.string());
+    ASSERT_EQ(cache.prefetchFolder("sprites"), 1u);
+    const Texture page = cache.load("sprites/atlas/common/0.png");
+    GlTextureStore& store = platform->glDriver().textures();
+    for (int frame = 0; frame < 100000 && !store.isResident(page); ++frame) {
+        platform->present();
+    }
+    ASSERT_TRUE(store.isResident(page));
+    SceneTree tree;
+    auto sprite = std::make_unique<Sprite>("Packed");
+    sprite->texture = cache.load("sprites/red.png");
+    sprite->centered = false;
+    sprite->scale = {540.0f / 8, 960.0f / 8};
+    tree.root()->addChild(std::move(sprite));
+    tree.setRenderDriver(&platform->glDriver());
+    tree.setViewportSize(platform->viewportSize());
+    // Whether a frame showed the page's green, and how many uploads it made.
+    auto frame = [&](size_t& uploads) {
+        const size_t before = store.uploadedCount();
+        tree.iterate(1.0 / 60);
+        std::optional<Image> image = platform->glDriver().readPixels();
+        platform->present();
+        uploads = store.uploadedCount() - before;
+        const Rgba at = image ? pixelAt(*image, 100, 100) : Rgba{};
+        return at.g == 255 && at.r == 0;
+    };
+    size_t uploads = 0;
+    EXPECT_TRUE(frame(uploads));
+    EXPECT_EQ(uploads, 0u);
+
+    // Let go of (a part of the game not shown), it is uploaded again when drawn.
+    const size_t bytes = store.residentImageBytes();
+    EXPECT_EQ(cache.releaseFolder("sprites"), 1u);
+    store.collect();
+    EXPECT_FALSE(store.isResident(page));
+    EXPECT_EQ(bytes - store.residentImageBytes(), size_t(32 * 32 * 4));
+    EXPECT_TRUE(frame(uploads));
+    EXPECT_EQ(uploads, 1u);
+    cache.setDataDir(oldDataDir);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 } // namespace
