@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 namespace tumblepaw {
 
@@ -52,6 +53,7 @@ void MyMusic::scan() {
     // A check still running is for the old list: it stops, and every song
     // listed is checked again below.
     survey_.reset();
+    pending_.clear();
     std::vector<Song> before = std::move(songs_);
     std::vector<BeatmapParser::Beatmap> beforeRows;
     if (parser != nullptr) {
@@ -60,6 +62,12 @@ void MyMusic::scan() {
         parser->music_ids.clear();
     }
     songs_.clear();
+    // Where each song was, by its file (a long list would otherwise be
+    // searched once per song).
+    std::unordered_map<std::string, size_t> placeBefore;
+    for (size_t i = 0; i < before.size(); ++i) {
+        placeBefore.emplace(before[i].path.string(), i);
+    }
 
     std::set<std::string> taken;
     std::vector<bool> fresh;
@@ -77,8 +85,9 @@ void MyMusic::scan() {
         // A song listed before keeps what it had until its check says the
         // file changed.
         std::optional<BeatmapParser::Beatmap> kept;
-        for (size_t i = 0; i < before.size(); ++i) {
-            if (before[i].path == path && before[i].state != State::CHECKING) {
+        if (const auto found = placeBefore.find(path.string()); found != placeBefore.end()) {
+            const size_t i = found->second;
+            if (before[i].state != State::CHECKING) {
                 song.print = before[i].print;
                 song.state = before[i].state;
                 song.progress = before[i].progress;
@@ -86,13 +95,12 @@ void MyMusic::scan() {
                 if (i < beforeRows.size()) {
                     kept = std::move(beforeRows[i]);
                 }
-                break;
             }
         }
         if (!kept) {
             song.state = State::CHECKING;
         }
-        asks.push_back({path, song.print});
+        asks.push_back({songs_.size(), path, song.print});
         fresh.push_back(!kept);
         songs_.push_back(std::move(song));
         if (parser != nullptr) {
@@ -110,7 +118,10 @@ void MyMusic::scan() {
     if (!asks.empty()) {
         survey_ = std::make_unique<SongSurvey>(std::move(asks));
         // The browser checks where the survey is made: it is done already.
-        takeFindings();
+        // Elsewhere the findings are taken from the next frame on.
+        if (survey_->where() == SongSurvey::Where::CALLING_THREAD) {
+            takeFindings();
+        }
     }
     startNextJob();
 }
@@ -133,7 +144,10 @@ void MyMusic::stopStaleJob() {
 }
 
 void MyMusic::takeFinding(SongSurvey::Finding finding) {
-    const int at = indexOf(finding.path);
+    // The song's place when it was asked, unless the list changed since.
+    int at = finding.index < songs_.size() && songs_[finding.index].path == finding.path
+                 ? static_cast<int>(finding.index)
+                 : indexOf(finding.path);
     if (at < 0) {
         return;
     }
@@ -147,14 +161,12 @@ void MyMusic::takeFinding(SongSurvey::Finding finding) {
     song.print = finding.print;
     song.progress = 0;
     song.fault.clear();
-    std::optional<SongChart> chart;
     if (!song.print) {
         song.state = State::FAILED;
         song.fault = "the file cannot be read";
     } else if (finding.kept) {
-        song.state = finding.kept->chart ? State::READY : State::FAILED;
-        song.fault = finding.kept->fault;
-        chart = std::move(finding.kept->chart);
+        song.state = finding.row ? State::READY : State::FAILED;
+        song.fault = std::move(finding.fault);
     } else {
         song.state = State::WAITING;
     }
@@ -164,22 +176,27 @@ void MyMusic::takeFinding(SongSurvey::Finding finding) {
     }
     // A changed song's row starts again from its file.
     if (BeatmapParser* parser = library(); parser != nullptr && index < parser->music_beatmaps.size()) {
-        parser->music_beatmaps[index] = BeatmapParser::Beatmap{};
+        parser->music_beatmaps[index] =
+            finding.row ? std::move(*finding.row) : SongSurvey::rowOf(song.path, nullptr);
     }
-    fillBeatmap(index, chart);
     songChanged.emit(at);
 }
 
-void MyMusic::takeFindings() {
+void MyMusic::takeFindings(size_t most) {
     if (!survey_) {
         return;
     }
     const bool done = survey_->finished();
     for (SongSurvey::Finding& finding : survey_->take()) {
+        pending_.push_back(std::move(finding));
+    }
+    for (size_t taken = 0; taken < most && !pending_.empty(); ++taken) {
+        SongSurvey::Finding finding = std::move(pending_.front());
+        pending_.pop_front();
         takeFinding(std::move(finding));
     }
     // Finished before the last take: nothing can be left behind.
-    if (done) {
+    if (done && pending_.empty()) {
         survey_.reset();
     }
 }
@@ -198,26 +215,10 @@ void MyMusic::fillBeatmap(size_t index, const std::optional<SongChart>& chart) {
         return;
     }
     BeatmapParser::Beatmap& row = parser->music_beatmaps[index];
-    const Song& song = songs_[index];
-    if (chart) {
-        const TandleBeatmap& header = chart->beatmaps[0];
-        row.BPM = header.bpm;
-        row.offset = static_cast<float>(header.offset);
-        row.artist = header.artist;
-        row.track_name = header.track_name;
-        std::vector<Note>* lists[3] = {&row.easy_map, &row.medium_map, &row.hard_map};
-        for (size_t d = 0; d < 3; ++d) {
-            const engine::Variant& map = chart->beatmaps[d].map;
-            const engine::Variant none = engine::Variant::array();
-            const engine::Variant& lane0 = map.is_array() && map.size() > 0 ? map[0] : none;
-            const engine::Variant& lane1 = map.is_array() && map.size() > 1 ? map[1] : none;
-            *lists[d] = BeatmapParser::notelinesToOneDimension(lane0, lane1);
-        }
-    }
-    // Untagged songs go by their file's name.
-    if (row.track_name.empty()) {
-        row.track_name = song.path.stem().string();
-    }
+    // The audio already read for the details stays.
+    std::shared_ptr<const engine::AudioStream> audio = std::move(row.mp3);
+    row = SongSurvey::rowOf(songs_[index].path, chart ? &*chart : nullptr);
+    row.mp3 = std::move(audio);
 }
 
 void MyMusic::apply(size_t index, SongChartOutcome outcome) {
@@ -282,7 +283,7 @@ void MyMusic::process(double delta) {
         scan();
     }
     if (survey_) {
-        takeFindings();
+        takeFindings(FINDINGS_PER_FRAME);
         startNextJob();
     }
     pollJob();
@@ -318,7 +319,7 @@ void MyMusic::chartNow(size_t index) {
     }
     if (songs_[index].state == State::CHECKING) {
         const Song& unchecked = songs_[index];
-        takeFinding(SongSurvey::check({unchecked.path, unchecked.print}));
+        takeFinding(SongSurvey::check({index, unchecked.path, unchecked.print}));
     }
     Song& song = songs_[index];
     if (job_ && job_->song() == song.path) {

@@ -25,6 +25,8 @@
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -119,7 +121,9 @@ private:
     void apply(size_t index, SongChartOutcome outcome);
     // A check of the survey come back: the song's state from it.
     void takeFinding(SongSurvey::Finding finding);
-    void takeFindings();
+    // Takes at most `most` of the findings come back (each one redraws its
+    // row of an open list).
+    void takeFindings(size_t most = SIZE_MAX);
     // Stops the running job when its song is no longer to be charted.
     void stopStaleJob();
     void startNextJob();
@@ -131,7 +135,11 @@ private:
     ChartFunction charter_;
     std::filesystem::path folder_;
     std::vector<Song> songs_;
+    // A frame takes this many findings at most: a long list fills in over a
+    // few frames rather than in one long one.
+    static constexpr size_t FINDINGS_PER_FRAME = 24;
     std::unique_ptr<SongSurvey> survey_;
+    std::deque<SongSurvey::Finding> pending_;
     std::unique_ptr<ChartingJob> job_;
     std::optional<MusicFolder::Import> lastImport_;
     bool rescanDue_ = false;

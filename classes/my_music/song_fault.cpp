@@ -25,6 +25,8 @@ constexpr std::array PATTERNS = {
     Pattern{"The song {file} is not in a sound format the game reads (MP3, Ogg, FLAC or WAV).",
             "MF_NOT_AUDIO"},
     Pattern{"The song {file} has no sound the game can play.", "MF_NO_SOUND"},
+    Pattern{"The song {file} is not a file that can be read.", "MF_UNREADABLE"},
+    Pattern{"The song {file} is shorter than a second, or damaged.", "MF_TOO_SHORT"},
     Pattern{"The song holds no sound to chart.", "MF_NO_SOUND"},
     Pattern{"No steady beat could be heard in the song.", "MF_NO_BEAT"},
     Pattern{"The song has too few clear sounds to chart.", "MF_TOO_FEW_SOUNDS"},

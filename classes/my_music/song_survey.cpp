@@ -4,11 +4,11 @@
 
 namespace tumblepaw {
 
-SongSurvey::SongSurvey(std::vector<Ask> asks, Where where) : asks_(std::move(asks)) {
+SongSurvey::SongSurvey(std::vector<Ask> asks, Where where) : asks_(std::move(asks)), where_(where) {
 #ifdef __EMSCRIPTEN__
-    where = Where::CALLING_THREAD;
+    where_ = Where::CALLING_THREAD;
 #endif
-    if (where == Where::CALLING_THREAD) {
+    if (where_ == Where::CALLING_THREAD) {
         run();
     } else {
         thread_ = std::thread([this] { run(); });
@@ -28,12 +28,42 @@ void SongSurvey::wait() {
 
 SongSurvey::Finding SongSurvey::check(const Ask& ask) {
     Finding finding;
+    finding.index = ask.index;
     finding.path = ask.path;
     finding.print = SongFingerprint::of(ask.path);
     if (finding.print && !(ask.known && *ask.known == *finding.print)) {
-        finding.kept = ChartCache::read(ask.path, *finding.print);
+        if (std::optional<SongChartOutcome> kept = ChartCache::read(ask.path, *finding.print)) {
+            finding.kept = true;
+            finding.fault = std::move(kept->fault);
+            if (kept->chart) {
+                finding.row = rowOf(ask.path, &*kept->chart);
+            }
+        }
     }
     return finding;
+}
+
+BeatmapParser::Beatmap SongSurvey::rowOf(const std::filesystem::path& song, const SongChart* chart) {
+    BeatmapParser::Beatmap row;
+    if (chart != nullptr) {
+        const TandleBeatmap& header = chart->beatmaps[0];
+        row.BPM = header.bpm;
+        row.offset = static_cast<float>(header.offset);
+        row.artist = header.artist;
+        row.track_name = header.track_name;
+        std::vector<Note>* lists[3] = {&row.easy_map, &row.medium_map, &row.hard_map};
+        for (size_t d = 0; d < 3; ++d) {
+            const engine::Variant& map = chart->beatmaps[d].map;
+            const engine::Variant none = engine::Variant::array();
+            const engine::Variant& lane0 = map.is_array() && map.size() > 0 ? map[0] : none;
+            const engine::Variant& lane1 = map.is_array() && map.size() > 1 ? map[1] : none;
+            *lists[d] = BeatmapParser::notelinesToOneDimension(lane0, lane1);
+        }
+    }
+    if (row.track_name.empty()) {
+        row.track_name = song.stem().string();
+    }
+    return row;
 }
 
 std::vector<SongSurvey::Finding> SongSurvey::take() {

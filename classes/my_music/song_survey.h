@@ -5,12 +5,15 @@
 // chart cache. Both read the disk (128 KiB and a JSON file per song), which
 // for a large library or a slow disk would stall the frame the list opens
 // in; so the list shows its rows at once and fills in each song's state as
-// its finding comes in. The main thread takes the findings once per frame.
+// its finding comes in. The main thread takes the findings once per frame;
+// a kept chart comes as the song's row of the list, made here too, since
+// reading and turning 200 charts into rows takes a tenth of a second.
 // Destroying a survey that still runs stops it between two songs and waits.
 //
 // The browser build has no threads: there the songs are checked where the
 // survey is made.
 
+#include "classes/global/beatmap_parser.h"
 #include "classes/my_music/song_chart.h"
 #include "classes/my_music/song_fingerprint.h"
 
@@ -28,18 +31,28 @@ public:
     enum class Where { WORKER_THREAD, CALLING_THREAD };
 
     struct Ask {
+        // The song's place in the list when it was asked.
+        size_t index = 0;
         std::filesystem::path path;
         // The fingerprint the list already holds for this file, if any.
         std::optional<SongFingerprint> known;
     };
     struct Finding {
+        size_t index = 0;
         std::filesystem::path path;
         // Nothing when the file cannot be read.
         std::optional<SongFingerprint> print;
-        // The outcome kept for exactly `print`; looked up only when `print`
-        // differs from the asked `known` one.
-        std::optional<SongChartOutcome> kept;
+        // Whether an outcome is kept for exactly `print` (looked up only when
+        // `print` differs from the asked `known` one), and what it is: a
+        // chart, given as the song's row, or a fault.
+        bool kept = false;
+        std::optional<BeatmapParser::Beatmap> row;
+        std::string fault;
     };
+
+    // A song's row in the list: its tempo, tags and notes from its chart;
+    // without one, its file's name only. Untagged songs go by the file's name.
+    static BeatmapParser::Beatmap rowOf(const std::filesystem::path& song, const SongChart* chart);
 
     explicit SongSurvey(std::vector<Ask> asks, Where where = Where::WORKER_THREAD);
     ~SongSurvey();
@@ -55,11 +68,14 @@ public:
     bool finished() const { return finished_.load(std::memory_order_acquire); }
     // Blocks until every song is checked.
     void wait();
+    // Where the songs are checked (the browser: where the survey was made).
+    Where where() const { return where_; }
 
 private:
     void run();
 
     std::vector<Ask> asks_;
+    Where where_;
     std::mutex mutex_;
     std::vector<Finding> findings_;
     std::atomic<bool> cancel_{false};

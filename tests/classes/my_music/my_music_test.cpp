@@ -143,6 +143,70 @@ TEST_F(MyMusicTest, WithoutACharterSongsSayWhyAndNothingIsKept) {
     EXPECT_FALSE(fs::exists(folder / ChartCache::FOLDER));
 }
 
+TEST_F(MyMusicTest, TheListShowsAtOnceAndFillsInAsFilesAreChecked) {
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+        testing::writeWav(folder / name, 3);
+    }
+    MyMusic* music = addLibrary(testing::fixtureCharter(&calls));
+    music->scan();
+    settle(*music);
+    ASSERT_EQ(calls, 3);
+
+    // The next start: every row is there before any file is read.
+    music->queueFree();
+    frame();
+    music = addLibrary(testing::fixtureCharter(&calls));
+    music->scan();
+    ASSERT_EQ(music->songs().size(), 3u);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"music_a", "music_b", "music_c"}));
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(music->songs()[i].state, State::CHECKING);
+        EXPECT_EQ(parser->music_beatmaps[i].track_name, music->songs()[i].path.stem().string());
+        EXPECT_TRUE(parser->music_beatmaps[i].hard_map.empty());
+    }
+    // Frames later, the kept charts.
+    settle(*music);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(music->songs()[i].state, State::READY);
+        EXPECT_FALSE(parser->music_beatmaps[i].hard_map.empty());
+    }
+    // Opening the list again keeps every row as it is while it is checked.
+    music->scan();
+    EXPECT_TRUE(music->checking());
+    EXPECT_EQ(music->songs()[1].state, State::READY);
+    EXPECT_FALSE(parser->music_beatmaps[1].hard_map.empty());
+    settle(*music);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(MyMusicTest, ASongTakenAwayWhileChartedLeavesNoChartBehind) {
+    testing::writeWav(folder / "a slow.wav", 3);
+    testing::writeWav(folder / "b other.wav", 3);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    const ChartFunction fixture = testing::fixtureCharter(&calls);
+    MyMusic* music =
+        addLibrary([release, fixture](const std::string& path, const std::function<void(float)>& progress,
+                                      const std::atomic<bool>* cancel) {
+            while (!release->load() && !cancel->load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return fixture(path, progress, cancel);
+        });
+    music->scan();
+    for (int i = 0; i < 20000 && music->songs()[0].state != State::CHARTING; ++i) {
+        frame();
+    }
+    ASSERT_EQ(music->songs()[0].state, State::CHARTING);
+    fs::remove(folder / "a slow.wav");
+    music->scan();
+    EXPECT_EQ(ids(), (std::vector<std::string>{"music_bother"}));
+    release->store(true);
+    settle(*music);
+    EXPECT_EQ(music->songs()[0].state, State::READY);
+    EXPECT_FALSE(fs::exists(ChartCache::pathFor(folder / "a slow.wav")));
+    EXPECT_TRUE(fs::exists(ChartCache::pathFor(folder / "b other.wav")));
+}
+
 TEST_F(MyMusicTest, ChartNowChartsOnTheCallingThread) {
     testing::writeWav(folder / "song.wav", 3);
     MyMusic* music = addLibrary(testing::fixtureCharter(&calls));
