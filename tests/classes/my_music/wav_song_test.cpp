@@ -130,8 +130,7 @@ TEST(WavSong, TheInfoListNamesTheSong) {
 
 TEST(WavSong, DamagedFilesAreRefusedOrReadAsFarAsTheyGo) {
     const Bytes good = wav({{"fmt ", fmt(1, 1, 8000, 16)}, {"data", Bytes(16000, 0)}});
-    Bytes cut = good;
-    cut.resize(cut.size() - 1001); // the data chunk says more than there is
+    const Bytes cut(good.begin(), good.end() - 1001); // the data chunk says more than there is
     Bytes badAlign = good;
     badAlign[12 + 8 + 12] = 7; // block align that fits no frame
     Bytes noData = wav({{"fmt ", fmt(1, 1, 8000, 16)}});
