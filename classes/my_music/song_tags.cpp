@@ -1,5 +1,7 @@
 #include "classes/my_music/song_tags.h"
 
+#include "engine/servers/utf8.h"
+
 #include <optional>
 #include <vector>
 
@@ -7,57 +9,10 @@ namespace tumblepaw {
 
 namespace {
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+constexpr char32_t REPLACEMENT = U'\uFFFD';
 
-constexpr std::uint32_t REPLACEMENT = 0xFFFD;
-
-// Code points of UTF-8 bytes; a byte that starts no valid sequence (or an
-// overlong or surrogate one) becomes U+FFFD and decoding goes on after it.
-std::vector<std::uint32_t> fromUtf8(std::span<const std::uint8_t> b) {
-    std::vector<std::uint32_t> cps;
-    size_t i = 0;
-    while (i < b.size()) {
-        const std::uint8_t lead = b[i];
-        size_t length = lead < 0x80           ? 1
-                        : (lead >> 5) == 0x6  ? 2
-                        : (lead >> 4) == 0xE  ? 3
-                        : (lead >> 3) == 0x1E ? 4
-                                              : 0;
-        std::uint32_t cp = length == 1   ? lead
-                           : length == 2 ? lead & 0x1F
-                           : length == 3 ? lead & 0x0F
-                                         : lead & 0x07;
-        bool ok = length != 0 && i + length <= b.size();
-        for (size_t k = 1; ok && k < length; ++k) {
-            ok = (b[i + k] & 0xC0) == 0x80;
-            cp = (cp << 6) | (b[i + k] & 0x3F);
-        }
-        static constexpr std::uint32_t LEAST[5] = {0, 0, 0x80, 0x800, 0x10000};
-        ok = ok && cp >= LEAST[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        cps.push_back(ok ? cp : REPLACEMENT);
-        i += ok ? length : 1;
-    }
-    return cps;
-}
-
-std::vector<std::uint32_t> fromUtf16(std::span<const std::uint8_t> b, bool bigEndian) {
-    std::vector<std::uint32_t> cps;
+std::u32string fromUtf16(std::span<const std::uint8_t> b, bool bigEndian) {
+    std::u32string cps;
     auto unit = [&](size_t at) {
         return bigEndian ? static_cast<std::uint32_t>(b[at] << 8 | b[at + 1])
                          : static_cast<std::uint32_t>(b[at + 1] << 8 | b[at]);
@@ -209,7 +164,7 @@ void readId3v2(std::span<const std::uint8_t> file, const Id3v2Header& header, So
 } // namespace
 
 std::string tagText(std::span<const std::uint8_t> bytes, int encoding) {
-    std::vector<std::uint32_t> cps;
+    std::u32string cps;
     if (encoding == 0) {
         for (std::uint8_t b : bytes) {
             cps.push_back(b);
@@ -226,12 +181,12 @@ std::string tagText(std::span<const std::uint8_t> bytes, int encoding) {
         }
         cps = fromUtf16(bytes, big);
     } else if (encoding == 3) {
-        cps = fromUtf8(bytes);
+        cps = engine::decodeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } else {
         return {};
     }
     std::string out;
-    for (std::uint32_t cp : cps) {
+    for (char32_t cp : cps) {
         if (cp == 0) {
             break;
         }
@@ -240,7 +195,7 @@ std::string tagText(std::span<const std::uint8_t> bytes, int encoding) {
             cp = ' ';
         }
         std::string one;
-        appendUtf8(one, cp);
+        engine::appendUtf8(one, cp);
         if (out.size() + one.size() > MAX_TAG_BYTES) {
             break;
         }

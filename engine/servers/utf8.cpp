@@ -32,6 +32,8 @@ std::u32string decodeUtf8(std::string_view s) {
             ok = (n & 0xC0) == 0x80;
             cp = (cp << 6) | (n & 0x3F);
         }
+        static constexpr char32_t LEAST[4] = {0, 0x80, 0x800, 0x10000};
+        ok = ok && cp >= LEAST[extra] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
         if (!ok) {
             out.push_back(U'\uFFFD');
             ++i;
@@ -41,6 +43,27 @@ std::u32string decodeUtf8(std::string_view s) {
         i += extra + 1;
     }
     return out;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        cp = U'\uFFFD';
+    }
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 } // namespace engine

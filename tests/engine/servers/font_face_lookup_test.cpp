@@ -28,10 +28,29 @@ TEST(Utf8, CodePointsOfGoodAndBrokenText) {
         {"ok\xE6\x97", U"ok\uFFFD\uFFFD"},     // cut off at the end
         {"\xE6"
          "A\xE6\x97\xA5",
-         U"\uFFFDA\u65E5"}, // a lead byte without its tail
+         U"\uFFFDA\u65E5"},                                // a lead byte without its tail
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                     // an overlong '/'
+        {"\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},           // the same in three bytes
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},           // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decodeUtf8(c.text), c.expected) << c.text;
+    }
+}
+
+// Every code point written comes back as itself; what UTF-8 cannot hold
+// is written as U+FFFD.
+TEST(Utf8, CodePointsAreWrittenAsTheyAreRead) {
+    for (char32_t cp : {U'A', U'\u00E9', U'\u0418', U'\u65E5', U'\uFFFD', U'\U0001F431', U'\U0010FFFF'}) {
+        std::string text;
+        appendUtf8(text, cp);
+        EXPECT_EQ(decodeUtf8(text), std::u32string(1, cp)) << static_cast<uint32_t>(cp);
+    }
+    for (char32_t cp : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000)}) {
+        std::string text;
+        appendUtf8(text, cp);
+        EXPECT_EQ(text, "\xEF\xBF\xBD") << static_cast<uint32_t>(cp);
     }
 }
 
