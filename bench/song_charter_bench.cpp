@@ -4,7 +4,10 @@
 //   grid_ms    worst distance between a charted beat and the true beat
 //              grid, both ways, over the whole track (goal: 5 ms at most);
 //   hard_near  share of the charter's hard notes within 30 ms of a true
-//              note of any difficulty (goal: 0.9 at least).
+//              note of any difficulty (goal: 0.9 at least);
+//   miss_*     the hard notes that miss, by where they fall in the true
+//              bar: beat 1, beat 3, beats 2 and 4, the eighths between,
+//              the sixteenths between those (and anything off the grid).
 // BM_ChartSpeed charts a three-minute song (a shipped track played twice
 // over and cut) on this thread alone and reports `of_song`, the charting
 // thread's processor time as a fraction of the song's length (goal: 1/20 =
@@ -74,6 +77,12 @@ void chartQuality(benchmark::State& state, std::string_view track) {
     state.counters["grid_ms"] = c.worstBeatError * 1000.0;
     state.counters["hard_near"] = c.hardNotesNearKnown;
     state.counters["hard_notes"] = static_cast<double>(c.hardNotes);
+    // Where the hard notes that miss fall in the true bar.
+    constexpr std::array<const char*, 5> PLACES = {"miss_beat1", "miss_beat3", "miss_beat24", "miss_8th",
+                                                   "miss_16th"};
+    for (std::size_t p = 0; p < PLACES.size(); ++p) {
+        state.counters[PLACES[p]] = static_cast<double>(c.missesByPlace[p]);
+    }
     state.counters["bpm"] = charted.chart->beatmaps[0].bpm;
     state.counters["true_bpm"] = known[0].bpm;
     state.counters["heard_bpm"] = charted.chart->heardBpm;

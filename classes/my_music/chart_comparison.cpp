@@ -78,8 +78,22 @@ ChartComparison compareCharts(const ChartedSong& charted, const std::array<Tandl
     const std::vector<double> hard = noteTimes(charted.beatmaps[2]);
     result.hardNotes = hard.size();
     std::size_t nearCount = 0;
+    const double knownTick = knownBeat / 4.0;
     for (double t : hard) {
-        nearCount += !knownNotes.empty() && nearestDistance(knownNotes, t) <= near ? 1 : 0;
+        if (!knownNotes.empty() && nearestDistance(knownNotes, t) <= near) {
+            ++nearCount;
+            continue;
+        }
+        const long tick = std::lround(t / knownTick);
+        const long place = ((tick % 16) + 16) % 16;
+        const bool onTick = std::abs(t - static_cast<double>(tick) * knownTick) <= near;
+        const std::size_t slot = !onTick          ? 4
+                                 : place == 0     ? 0
+                                 : place == 8     ? 1
+                                 : place % 4 == 0 ? 2
+                                 : place % 2 == 0 ? 3
+                                                  : 4;
+        ++result.missesByPlace[slot];
     }
     result.hardNotesNearKnown =
         hard.empty() ? 0.0 : static_cast<double>(nearCount) / static_cast<double>(hard.size());

@@ -19,6 +19,12 @@ struct ChartComparison {
     // a known note of any difficulty.
     double hardNotesNearKnown = 0.0;
     std::size_t hardNotes = 0;
+    // The hard notes farther than `near` from every known note, by where
+    // they fall in the known chart's bar (16 ticks from tick 0): on its
+    // first beat, its third, its second or fourth, an eighth between the
+    // beats, a sixteenth between the eighths; a note off that grid (not
+    // within `near` of a sixteenth) counts with the sixteenths.
+    std::array<std::size_t, 5> missesByPlace{};
 };
 
 // Time in seconds of each note of a resource's first two lanes.

@@ -1,5 +1,7 @@
 #include "classes/my_music/song_charter.h"
 
+#include "classes/my_music/chart_comparison.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -242,6 +244,38 @@ TEST(SongCharter, TwoSongsChartAtOnceAsTheyDoAlone) {
             EXPECT_EQ(together[i].chart->beatmaps[d].toJson(), alone[i].chart->beatmaps[d].toJson());
         }
     }
+}
+
+// The comparison with a known chart says where the charted hard notes that
+// miss fall in the known bar. Known: 120 bpm (a tick is 0.125 s), notes on
+// ticks 0 and 16 only. Charted at 480 (a tick of 1/32 s), four charted
+// ticks to one known.
+TEST(ChartComparison, SaysWhereInTheBarTheHardNotesThatMissFall) {
+    std::array<TandleBeatmap, 3> known;
+    for (TandleBeatmap& map : known) {
+        map.bpm = 120;
+        map.map = engine::Variant::array(
+            {engine::Variant::array({engine::Variant::array({0, 16}), engine::Variant::array({16, 16})}),
+             engine::Variant::array()});
+    }
+    ChartedSong charted;
+    charted.secondsLength = 8.0;
+    charted.heardBpm = 120.0;
+    for (TandleBeatmap& map : charted.beatmaps) {
+        map.bpm = 480;
+        map.map = engine::Variant::array({engine::Variant::array(), engine::Variant::array()});
+    }
+    // Two hits, then one miss on a first beat, two on third beats, three on
+    // second or fourth beats, four on eighths, four on sixteenths; and one
+    // at known tick 3.5, 62 ms from either sixteenth: off the grid.
+    for (const int knownTick : {0, 16, 32, 8, 40, 4, 12, 28, 2, 22, 38, 46, 1, 7, 33, 45}) {
+        charted.beatmaps[2].map[0].push_back(engine::Variant::array({4 * knownTick, 16}));
+    }
+    charted.beatmaps[2].map[1].push_back(engine::Variant::array({14, 16}));
+    const ChartComparison c = compareCharts(charted, known);
+    EXPECT_EQ(c.hardNotes, 17U);
+    EXPECT_NEAR(c.hardNotesNearKnown, 2.0 / 17.0, 1e-9);
+    EXPECT_EQ(c.missesByPlace, (std::array<std::size_t, 5>{1, 2, 3, 4, 5}));
 }
 
 } // namespace
