@@ -13,20 +13,28 @@ constexpr float UNKNOWN = std::numeric_limits<float>::max();
 } // namespace
 
 void ClampDepth::add(const uint8_t* rgba, size_t pixels) {
-    constexpr float LAST = SATURATIONS.back();
+    // In whole numbers, so the loop runs branch-free over every texel (an
+    // atlas page has millions): the luminance weights in ten-thousandths
+    // (exactly the shaders' weights, summing to 10000) and the recorded
+    // saturations in sixteenths.
+    static_assert(SATURATIONS[0] == 17 / 16.0f && SATURATIONS[1] == 18 / 16.0f &&
+                  SATURATIONS[2] == 20 / 16.0f && SATURATIONS[3] == 24 / 16.0f &&
+                  SATURATIONS[4] == 32 / 16.0f);
+    int32_t d0 = 0, d1 = 0, d2 = 0, d3 = 0, d4 = 0;
     for (size_t i = 0; i < pixels; ++i) {
         const uint8_t* p = rgba + i * 4;
-        const float low = float(std::min({p[0], p[1], p[2]}));
-        const float luma = LUMA_R * float(p[0]) + LUMA_G * float(p[1]) + LUMA_B * float(p[2]);
-        // Most texels stay in range at every recorded saturation (greys,
-        // pale colours, transparency): one test each.
-        if ((LAST - 1) * luma <= LAST * low) {
-            continue;
-        }
-        for (size_t k = 0; k < SATURATIONS.size(); ++k) {
-            const float s = SATURATIONS[k];
-            depth_[k] = std::max(depth_[k], ((s - 1) * luma - s * low) / 255.0f);
-        }
+        const int32_t luma = 2126 * p[0] + 7152 * p[1] + 722 * p[2];
+        const int32_t low = 10000 * int32_t(std::min({p[0], p[1], p[2]}));
+        // 16 * ((s - 1) * luma - s * low) for s = n / 16.
+        d0 = std::max(d0, 1 * luma - 17 * low);
+        d1 = std::max(d1, 2 * luma - 18 * low);
+        d2 = std::max(d2, 4 * luma - 20 * low);
+        d3 = std::max(d3, 8 * luma - 24 * low);
+        d4 = std::max(d4, 16 * luma - 32 * low);
+    }
+    const int32_t found[SATURATIONS.size()] = {d0, d1, d2, d3, d4};
+    for (size_t k = 0; k < SATURATIONS.size(); ++k) {
+        depth_[k] = std::max(depth_[k], float(found[k]) / (16.0f * 10000.0f * 255.0f));
     }
 }
 
