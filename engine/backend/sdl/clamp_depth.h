@@ -28,6 +28,13 @@ public:
     // The saturations recorded; above the last nothing is known.
     static constexpr std::array<float, 5> SATURATIONS = {1.0625f, 1.125f, 1.25f, 1.5f, 2.0f};
 
+    using Samples = std::array<float, SATURATIONS.size()>;
+
+    ClampDepth() = default;
+    // The depths at SATURATIONS, as samples() gave them (an atlas index).
+    explicit ClampDepth(const Samples& samples) : depth_(samples) {}
+    const Samples& samples() const { return depth_; }
+
     // Takes in `pixels` premultiplied RGBA texels.
     void add(const uint8_t* premultipliedRgba, size_t pixels);
     // The deepest any texel goes below zero (0..1 units, brightness one) at
@@ -44,7 +51,7 @@ public:
     float tinted(float r, float g, float b, float saturation) const;
 
 private:
-    std::array<float, SATURATIONS.size()> depth_{};
+    Samples depth_{};
 };
 
 } // namespace engine

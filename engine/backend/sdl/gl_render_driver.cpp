@@ -102,6 +102,9 @@ void main() {
 
 constexpr int GRADIENT_TEXELS = 256;
 
+// Where a data folder's atlas pages and their index are.
+constexpr const char* ATLAS_FOLDER = "sprites/atlas/";
+
 // The shaders' luminance weights, which sum to one.
 constexpr float LUMA[3] = {0.2126f, 0.7152f, 0.0722f};
 
@@ -293,6 +296,11 @@ bool GlRenderDriver::init(std::string& error) {
 
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     textures_ = std::make_unique<GlTextureStore>(gl_, window_.id());
+    // Atlas images come with their clamp depth in the index.
+    textures_->setMeasuresClampDepth([](const TextureData& data) {
+        return data.path.rfind(ATLAS_FOLDER, 0) != 0 &&
+               data.path.find(std::string("/") + ATLAS_FOLDER) == std::string::npos;
+    });
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     white_ = textures_->create(1, 1, whitePixel);
     glyphs_ = std::make_unique<GlyphCache>(gl_, *textures_);
@@ -605,7 +613,7 @@ const GlRenderDriver::LoadedAtlas* GlRenderDriver::atlasOf(const std::string& da
         return found->second.get();
     }
     std::unique_ptr<LoadedAtlas> atlas;
-    const std::string indexPath = dataFolder + "sprites/atlas/atlas.json";
+    const std::string indexPath = dataFolder + ATLAS_FOLDER + "atlas.json";
     if (std::ifstream in(indexPath, std::ios::binary); in) {
         std::stringstream text;
         text << in.rdbuf();
@@ -689,7 +697,8 @@ void GlRenderDriver::addAtlasImage(const LoadedAtlas& atlas, const AtlasPlacemen
         const Vector2 corners[4] = {transform.xform(p.destFrom), transform.xform({p.destTo.x, p.destFrom.y}),
                                     transform.xform(p.destTo), transform.xform({p.destFrom.x, p.destTo.y})};
         addQuad(tex, linearSampler_, corners, Rect2(p.texFrom / pageSize, (p.texTo - p.texFrom) / pageSize),
-                color, p.opaque, textures_->clampDepth(tex), white);
+                color, p.opaque, placement.clampDepth ? &*placement.clampDepth : textures_->clampDepth(tex),
+                white);
     }
 }
 

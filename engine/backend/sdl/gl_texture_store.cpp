@@ -168,6 +168,7 @@ GlTextureStore::Partial& GlTextureStore::begin(const Texture& texture) {
     Partial partial;
     partial.texture = texture;
     partial.image = pixelsOf(*texture.data());
+    partial.measured = !measuresClampDepth_ || measuresClampDepth_(*texture.data());
     {
         StartupTimes::Scope scope("image uploads");
         partial.name = makeTexture(partial.image.width, partial.image.height, nullptr);
@@ -196,7 +197,9 @@ bool GlTextureStore::uploadBands(Partial& partial, Deadline deadline) {
         gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, partial.rowsDone, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                           band);
         partial.opaque = partial.opaque && allOpaque(band, size_t(rows) * size_t(width));
-        partial.depth.add(band, size_t(rows) * size_t(width));
+        if (partial.measured) {
+            partial.depth.add(band, size_t(rows) * size_t(width));
+        }
         partial.rowsDone += rows;
     } while (partial.rowsDone < height && std::chrono::steady_clock::now() < deadline);
     if (partial.rowsDone < height) {
@@ -211,7 +214,9 @@ void GlTextureStore::finish(Partial& partial) {
     if (partial.opaque) {
         opaque_.insert(partial.name);
     }
-    depths_[partial.name] = partial.depth;
+    if (partial.measured) {
+        depths_[partial.name] = partial.depth;
+    }
     ++uploaded_;
     auto handle = std::make_shared<GlTextureHandle>();
     handle->contextId = contextId_;

@@ -17,6 +17,7 @@
 #include "engine/scene/texture.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -69,6 +70,12 @@ public:
         auto found = depths_.find(name);
         return found != depths_.end() ? &found->second : nullptr;
     }
+    // Which images have their clamp depth measured as they go up (every
+    // one unless told): measuring reads every texel, which an atlas page,
+    // whose images its index describes, does not need.
+    void setMeasuresClampDepth(std::function<bool(const TextureData&)> measures) {
+        measuresClampDepth_ = std::move(measures);
+    }
     // Textures released since the last call are deleted (the context is current).
     void collect();
     size_t uploadedCount() const { return uploaded_; }
@@ -89,6 +96,7 @@ private:
         Image image;
         int rowsDone = 0;
         bool opaque = true;
+        bool measured = true;
         ClampDepth depth;
     };
 
@@ -107,6 +115,7 @@ private:
     size_t uploaded_ = 0;
     std::unordered_set<GLuint> opaque_;
     std::unordered_map<GLuint, ClampDepth> depths_;
+    std::function<bool(const TextureData&)> measuresClampDepth_;
     ImagePreloader* preloader_ = nullptr;
     std::unordered_map<const TextureData*, Partial> partial_;
     // In the order begun, so that the first asked for is the first done.
