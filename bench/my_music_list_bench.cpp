@@ -164,11 +164,12 @@ BENCHMARK(BM_FrameTakingFindings)->Unit(benchmark::kMillisecond)->Iterations(5);
 // for when they ran on the main thread.
 void BM_CheckEverySongHere(benchmark::State& state) {
     std::vector<SongSurvey::Ask> asks;
-    for (const fs::path& song : MusicFolder::list(library())) {
+    const std::vector<fs::path> listed = MusicFolder::list(library());
+    for (const fs::path& song : listed) {
         asks.push_back({asks.size(), song, std::nullopt});
     }
     for (auto _ : state) {
-        SongSurvey here(asks, SongSurvey::Where::CALLING_THREAD);
+        SongSurvey here(asks, listed, SongSurvey::Where::CALLING_THREAD);
         benchmark::DoNotOptimize(here.take());
     }
 }

@@ -76,6 +76,9 @@ void ResourceLoader::ready() {
                 registerRecords(parser->music_ids);
             }
         });
+        // Now that the save is read, a song found renamed takes its records.
+        music->setRecordMover(
+            [this](const std::string& fromId, const std::string& toId) { moveRecords(fromId, toId); });
     }
 
     advertisingService = root->addChild(std::make_unique<AdvertisingService>());

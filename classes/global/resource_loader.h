@@ -119,6 +119,11 @@ public:
     // are registered before the load even when the song is not in the music
     // folder now, so a song taken out for a while keeps its records.
     static std::vector<std::string> ownSongRecordKeys(std::string_view saveText);
+    // A song's records under a new id (the song renamed): each record the
+    // new id has none of is taken from the old one, and the old one's are
+    // cleared, so a different song given the old name later starts with
+    // none. The save is written when anything moved.
+    void moveRecords(const std::string& fromId, const std::string& toId);
 
     // The decrypted save text of a user folder, for --dump-save: nothing when
     // there is no save file or it does not decrypt with the build's key.

@@ -129,6 +129,33 @@ std::vector<std::string> ResourceLoader::ownSongRecordKeys(std::string_view save
     return keys;
 }
 
+void ResourceLoader::moveRecords(const std::string& fromId, const std::string& toId) {
+    if (fromId == toId) {
+        return;
+    }
+    pux::PUXVCSaves& store = saves();
+    const pux::Dictionary& live = store.getDictionary();
+    bool moved = false;
+    for (const char* suffix : RECORD_SUFFIXES) {
+        const std::string from = fromId + suffix;
+        const std::string to = toId + suffix;
+        const auto old = live.find(from);
+        if (old == live.end() || !old->is_number() || !(old->get<double>() > 0)) {
+            continue;
+        }
+        const nlohmann::json value = *old;
+        if (const auto now = live.find(to);
+            now != live.end() && now->is_number() && !(now->get<double>() > 0)) {
+            store.setKeyValue(to, value);
+        }
+        store.setKeyValue(from, 0);
+        moved = true;
+    }
+    if (moved) {
+        saveNow();
+    }
+}
+
 void ResourceLoader::settingsStartUp() {
     engine::TranslationServer& translation = engine::servers().translation;
     pux::PUXVCSaves& store = saves();

@@ -17,8 +17,7 @@ std::filesystem::path ChartCache::pathFor(const std::filesystem::path& song) {
     return song.parent_path() / FOLDER / (song.filename().string() + ".json");
 }
 
-std::optional<SongChartOutcome> ChartCache::read(const std::filesystem::path& song,
-                                                 const SongFingerprint& print) {
+std::optional<ChartCache::Kept> ChartCache::readAny(const std::filesystem::path& song) {
     std::ifstream in(pathFor(song), std::ios::binary);
     if (!in) {
         return std::nullopt;
@@ -29,11 +28,47 @@ std::optional<SongChartOutcome> ChartCache::read(const std::filesystem::path& so
     if (!json.is_object() || json.value("format", 0) != FORMAT) {
         return std::nullopt;
     }
-    const auto kept = SongFingerprint::fromJson(json.value("fingerprint", nlohmann::json()));
-    if (!kept || !(*kept == print)) {
+    auto print = SongFingerprint::fromJson(json.value("fingerprint", nlohmann::json()));
+    if (!print) {
         return std::nullopt;
     }
-    return songChartOutcomeFromJson(json);
+    auto outcome = songChartOutcomeFromJson(json);
+    if (!outcome) {
+        return std::nullopt;
+    }
+    return Kept{std::move(*print), std::move(*outcome)};
+}
+
+std::optional<SongChartOutcome> ChartCache::read(const std::filesystem::path& song,
+                                                 const SongFingerprint& print) {
+    std::optional<Kept> kept = readAny(song);
+    if (!kept || !(kept->print == print)) {
+        return std::nullopt;
+    }
+    return std::move(kept->outcome);
+}
+
+std::vector<std::filesystem::path> ChartCache::keptSongs(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> songs;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder / FOLDER, error);
+    const std::string ending = ".json";
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0 &&
+            it->is_regular_file(error)) {
+            songs.push_back(folder / name.substr(0, name.size() - ending.size()));
+        }
+    }
+    return songs;
+}
+
+void ChartCache::remove(const std::filesystem::path& song) {
+    std::error_code error;
+    if (std::filesystem::remove(pathFor(song), error)) {
+        engine::servers().storage.afterUserWrite(pathFor(song));
+    }
 }
 
 bool ChartCache::write(const std::filesystem::path& song, const SongFingerprint& print,

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace tumblepaw {
 
@@ -28,6 +29,17 @@ public:
     // when it could not be written, and nothing half-written is left.
     static bool write(const std::filesystem::path& song, const SongFingerprint& print,
                       const SongChartOutcome& outcome);
+
+    // A kept outcome with the fingerprint it was made from, whatever that is.
+    struct Kept {
+        SongFingerprint print;
+        SongChartOutcome outcome;
+    };
+    static std::optional<Kept> readAny(const std::filesystem::path& song);
+    // The songs of `folder` that have an outcome kept, present or not.
+    static std::vector<std::filesystem::path> keptSongs(const std::filesystem::path& folder);
+    // Removes what is kept for `song`, if anything.
+    static void remove(const std::filesystem::path& song);
 };
 
 } // namespace tumblepaw

@@ -72,7 +72,8 @@ void MyMusic::scan() {
     std::set<std::string> taken;
     std::vector<bool> fresh;
     std::vector<SongSurvey::Ask> asks;
-    for (const std::filesystem::path& path : MusicFolder::list(folder_)) {
+    std::vector<std::filesystem::path> listing = MusicFolder::list(folder_);
+    for (const std::filesystem::path& path : listing) {
         Song song;
         song.path = path;
         // Two names that differ only in dropped characters get distinct ids.
@@ -116,7 +117,7 @@ void MyMusic::scan() {
     stopStaleJob();
     listed.emit();
     if (!asks.empty()) {
-        survey_ = std::make_unique<SongSurvey>(std::move(asks));
+        survey_ = std::make_unique<SongSurvey>(std::move(asks), std::move(listing));
         // The browser checks where the survey is made: it is done already.
         // Elsewhere the findings are taken from the next frame on.
         if (survey_->where() == SongSurvey::Where::CALLING_THREAD) {
@@ -162,11 +163,11 @@ void MyMusic::takeFinding(SongSurvey::Finding finding) {
     song.progress = 0;
     song.fault.clear();
     if (!song.print) {
-        song.state = State::FAILED;
-        song.fault = "the file cannot be read";
+        fail(index, "the file cannot be read");
+    } else if (finding.kept && !finding.row) {
+        fail(index, std::move(finding.fault));
     } else if (finding.kept) {
-        song.state = finding.row ? State::READY : State::FAILED;
-        song.fault = std::move(finding.fault);
+        song.state = State::READY;
     } else {
         song.state = State::WAITING;
     }
@@ -174,12 +175,61 @@ void MyMusic::takeFinding(SongSurvey::Finding finding) {
         // The job charts the file as it was.
         stopStaleJob();
     }
+    if (!finding.adoptedFrom.empty() && finding.adopted && song.print) {
+        adoptions_.push_back(
+            {song.path, std::move(finding.adoptedFrom), *song.print, std::move(*finding.adopted)});
+    }
     // A changed song's row starts again from its file.
     if (BeatmapParser* parser = library(); parser != nullptr && index < parser->music_beatmaps.size()) {
         parser->music_beatmaps[index] =
             finding.row ? std::move(*finding.row) : SongSurvey::rowOf(song.path, nullptr);
     }
     songChanged.emit(at);
+    finishAdoptions();
+}
+
+void MyMusic::setRecordMover(RecordMover mover) {
+    recordMover_ = std::move(mover);
+    finishAdoptions();
+}
+
+void MyMusic::finishAdoptions() {
+    if (!recordMover_) {
+        return;
+    }
+    for (Adoption& adoption : std::exchange(adoptions_, {})) {
+        const int at = indexOf(adoption.to);
+        // Gone or changed since it was found, or the old name is back (what
+        // is kept for it is its own again).
+        if (at < 0 || indexOf(adoption.from) >= 0) {
+            continue;
+        }
+        const Song& song = songs_[static_cast<size_t>(at)];
+        if (!song.print || !(*song.print == adoption.print)) {
+            continue;
+        }
+        // Two songs of the same content taking one old name's chart: the
+        // first in the list takes its records, both the chart.
+        std::error_code error;
+        const bool first = std::filesystem::exists(ChartCache::pathFor(adoption.from), error);
+        if (first) {
+            // Records first: should the game stop before the chart is moved,
+            // the next start takes it over again, and the records move no
+            // further (they are never written over).
+            recordMover_(songId(adoption.from), song.id);
+        }
+        if (!ChartCache::write(adoption.to, adoption.print, adoption.outcome)) {
+            engine::logLine(name() + ": the chart of " + adoption.from.filename().string() +
+                            " could not be kept for " + adoption.to.filename().string());
+            continue;
+        }
+        if (first) {
+            ChartCache::remove(adoption.from);
+        }
+        engine::logLine(name() + ": " + adoption.to.filename().string() + " is " +
+                        adoption.from.filename().string() + " renamed: its chart" +
+                        (first ? " and records" : "") + " kept");
+    }
 }
 
 void MyMusic::takeFindings(size_t most) {
@@ -229,9 +279,7 @@ void MyMusic::apply(size_t index, SongChartOutcome outcome) {
         song.fault.clear();
         engine::logLine(name() + ": charted " + song.path.filename().string());
     } else {
-        song.state = State::FAILED;
-        song.fault = outcome.fault;
-        engine::logLine(name() + ": " + song.path.filename().string() + " cannot be played: " + song.fault);
+        fail(index, std::move(outcome.fault));
     }
     fillBeatmap(index, outcome.chart);
     songChanged.emit(static_cast<int>(index));
@@ -247,10 +295,7 @@ void MyMusic::startNextJob() {
             continue;
         }
         if (!charter_) {
-            song.state = State::FAILED;
-            song.fault = "this build of the game cannot chart songs";
-            engine::logLine(name() + ": " + song.path.filename().string() +
-                            " cannot be played: " + song.fault);
+            fail(i, "this build of the game cannot chart songs");
             songChanged.emit(static_cast<int>(i));
             continue;
         }
@@ -319,7 +364,16 @@ void MyMusic::chartNow(size_t index) {
     }
     if (songs_[index].state == State::CHECKING) {
         const Song& unchecked = songs_[index];
-        takeFinding(SongSurvey::check({index, unchecked.path, unchecked.print}));
+        std::vector<std::filesystem::path> listing;
+        listing.reserve(songs_.size());
+        for (const Song& song : songs_) {
+            listing.push_back(song.path);
+        }
+        SongSurvey one({{index, unchecked.path, unchecked.print}}, std::move(listing),
+                       SongSurvey::Where::CALLING_THREAD);
+        for (SongSurvey::Finding& finding : one.take()) {
+            takeFinding(std::move(finding));
+        }
     }
     Song& song = songs_[index];
     if (job_ && job_->song() == song.path) {
@@ -354,16 +408,29 @@ bool MyMusic::prepareAudio(size_t index) {
     if (row.mp3) {
         return true;
     }
+    // Its fault was said when it was found.
+    if (songs_[index].state == State::FAILED) {
+        return false;
+    }
     std::ifstream in(songs_[index].path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    if (in) {
-        row.mp3 = engine::AudioStream::fromBytes(bytes.str(), songs_[index].path.string());
+    if (!in) {
+        fail(index, "the file cannot be read");
+    } else if (!(row.mp3 = engine::AudioStream::fromBytes(bytes.str(), songs_[index].path.string()))) {
+        fail(index, "The game's player cannot play the song " + songs_[index].path.filename().string() + ".");
     }
     if (!row.mp3) {
-        engine::logLine(name() + ": " + songs_[index].path.filename().string() + " cannot be played");
+        songChanged.emit(static_cast<int>(index));
     }
     return row.mp3 != nullptr;
+}
+
+void MyMusic::fail(size_t index, std::string fault) {
+    Song& song = songs_[index];
+    song.state = State::FAILED;
+    song.fault = std::move(fault);
+    engine::logLine(name() + ": " + song.path.filename().string() + " cannot be played: " + song.fault);
 }
 
 std::string MyMusic::importFile(const std::filesystem::path& file) {

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +100,13 @@ public:
     // the audio of the other songs is let go. False when it cannot be read.
     bool prepareAudio(size_t index);
 
+    // Moves the records of one song id to another (never over records the
+    // other already has). A song renamed or moved within the folder keeps
+    // its records through it; until this is given (the save is read), such
+    // a song plays from the chart it had and waits to take its records.
+    using RecordMover = std::function<void(const std::string& fromId, const std::string& toId)>;
+    void setRecordMover(RecordMover mover);
+
     // The song list changed (a scan, an import).
     engine::Signal<> listed;
     // A song's state or progress changed (index).
@@ -119,6 +127,8 @@ private:
     // The song's row in the library's lists, from its state and chart.
     void fillBeatmap(size_t index, const std::optional<SongChart>& chart);
     void apply(size_t index, SongChartOutcome outcome);
+    // The song cannot be played: says why, once, in the log.
+    void fail(size_t index, std::string fault);
     // A check of the survey come back: the song's state from it.
     void takeFinding(SongSurvey::Finding finding);
     // Takes at most `most` of the findings come back (each one redraws its
@@ -130,6 +140,8 @@ private:
     // Takes the running job's progress, or its outcome once it is done.
     void pollJob();
     int indexOf(const std::filesystem::path& path) const;
+    // Takes over what the songs found renamed had under their old names.
+    void finishAdoptions();
     bool levelRunning() const;
 
     ChartFunction charter_;
@@ -141,6 +153,15 @@ private:
     std::unique_ptr<SongSurvey> survey_;
     std::deque<SongSurvey::Finding> pending_;
     std::unique_ptr<ChartingJob> job_;
+    // A song found under a new name, with what was kept for its old one.
+    struct Adoption {
+        std::filesystem::path to;
+        std::filesystem::path from;
+        SongFingerprint print;
+        SongChartOutcome outcome;
+    };
+    std::vector<Adoption> adoptions_;
+    RecordMover recordMover_;
     std::optional<MusicFolder::Import> lastImport_;
     bool rescanDue_ = false;
 };

@@ -1,5 +1,7 @@
 #include "classes/my_music/song_decoder.h"
 
+#include "classes/my_music/song_fault.h"
+
 #include <mpg123.h>
 #include <sndfile.h>
 
@@ -52,13 +54,17 @@ bool looksLikeMp3(const std::string& path) {
 // track starts playing in a level (libsndfile's MP3 reading keeps them,
 // which would put every note some 25 to 75 ms late).
 DecodeResult decodeMp3(const std::string& path, const std::string& name) {
+    const auto with = [&path](std::string sentence, const char* words) {
+        return SongFault::withLibraryWords(std::move(sentence), words != nullptr ? words : "", path);
+    };
     DecodeResult result;
     static std::once_flag initialised;
     std::call_once(initialised, [] { mpg123_init(); });
     int error = MPG123_OK;
     std::unique_ptr<mpg123_handle, Mpg123Closer> handle(mpg123_new(nullptr, &error));
     if (!handle) {
-        result.fault = "The song " + name + " could not be decoded: no MP3 decoder.";
+        result.fault =
+            with("The song " + name + " could not be decoded: no MP3 decoder.", mpg123_plain_strerror(error));
         return result;
     }
     mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
@@ -73,8 +79,12 @@ DecodeResult decodeMp3(const std::string& path, const std::string& name) {
     int channels = 0;
     int encoding = 0;
     if (mpg123_open(handle.get(), path.c_str()) != MPG123_OK ||
-        mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK || channels < 1 ||
-        encoding != MPG123_ENC_FLOAT_32) {
+        mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK) {
+        result.fault = with("The song " + name + " is not an MP3 file the game can read.",
+                            mpg123_strerror(handle.get()));
+        return result;
+    }
+    if (channels < 1 || encoding != MPG123_ENC_FLOAT_32) {
         result.fault = "The song " + name + " is not an MP3 file the game can read.";
         return result;
     }
@@ -110,6 +120,9 @@ DecodeResult decodeMp3(const std::string& path, const std::string& name) {
         if (status != MPG123_OK) {
             // MPG123_DONE at the end; anything else is damage, after which
             // what was decoded so far is kept.
+            if (status != MPG123_DONE) {
+                song.damage = mpg123_strerror(handle.get());
+            }
             break;
         }
     }
@@ -136,8 +149,9 @@ DecodeResult decodeOther(const std::string& path, const std::string& name) {
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file) {
-        result.fault =
-            "The song " + name + " is not in a sound format the game reads (MP3, Ogg, FLAC or WAV).";
+        result.fault = SongFault::withLibraryWords(
+            "The song " + name + " is not in a sound format the game reads (MP3, Ogg, FLAC or WAV).",
+            sf_strerror(nullptr), path);
         return result;
     }
     if (info.channels < 1 || info.samplerate < 8000 || info.samplerate > 384000) {
@@ -162,6 +176,9 @@ DecodeResult decodeOther(const std::string& path, const std::string& name) {
     for (;;) {
         const sf_count_t got = sf_readf_float(file.get(), chunk.data(), CHUNK_FRAMES);
         if (got <= 0) {
+            if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
+                song.damage = sf_strerror(file.get());
+            }
             break;
         }
         for (sf_count_t f = 0; f < got; ++f) {
@@ -198,7 +215,9 @@ DecodeResult decodeSong(const std::string& path) {
     // Damage can cut a song short or leave nothing of it; a second of sound
     // is the least that can be charted.
     if (song.mono.size() < static_cast<std::size_t>(song.sampleRate)) {
-        return {std::nullopt, "The song " + name + " is shorter than a second, or damaged."};
+        return {std::nullopt,
+                SongFault::withLibraryWords("The song " + name + " is shorter than a second, or damaged.",
+                                            song.damage, path)};
     }
     if (song.title.empty()) {
         song.title = std::filesystem::path(path).stem().string();

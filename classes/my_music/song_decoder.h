@@ -20,6 +20,9 @@ struct DecodedSong {
     // (without its folder and extension) when the file carries none.
     std::string artist;
     std::string title;
+    // What the decoding library said when it stopped before the end (the
+    // rest of a damaged file is left out); empty when it read to the end.
+    std::string damage;
 };
 
 // The song, or a one-sentence fault saying why there is none.

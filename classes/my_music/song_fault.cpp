@@ -25,6 +25,7 @@ constexpr std::array PATTERNS = {
     Pattern{"The song {file} is not in a sound format the game reads (MP3, Ogg, FLAC or WAV).",
             "MF_NOT_AUDIO"},
     Pattern{"The song {file} has no sound the game can play.", "MF_NO_SOUND"},
+    Pattern{"The game's player cannot play the song {file}.", "MF_NOT_AUDIO"},
     Pattern{"The song {file} is not a file that can be read.", "MF_UNREADABLE"},
     Pattern{"The song {file} is shorter than a second, or damaged.", "MF_TOO_SHORT"},
     Pattern{"The song holds no sound to chart.", "MF_NO_SOUND"},
@@ -52,16 +53,68 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The detail line(s): the sentence's own, then the library's words.
+std::string joined(std::string first, std::string_view second) {
+    if (second.empty()) {
+        return first;
+    }
+    return first.empty() ? std::string(second) : first + "\n" + std::string(second);
+}
+
 } // namespace
 
-SongFault SongFault::fromSentence(std::string_view sentence, std::string_view fileName) {
+std::string SongFault::withLibraryWords(std::string sentence, std::string_view words,
+                                        const std::filesystem::path& file) {
+    std::string said(words);
+    // A library may name the file as it was opened, folders and all.
+    const std::string name = file.filename().string();
+    for (const std::string& full : {file.string(), file.lexically_normal().string()}) {
+        if (!full.empty() && full != name) {
+            replaceAll(said, full, name);
+        }
+    }
+    if (const std::string folder = file.parent_path().string(); !folder.empty()) {
+        replaceAll(said, folder, "");
+    }
+    // One line, nothing that moves a terminal's cursor.
+    for (char& c : said) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = ' ';
+        }
+    }
+    constexpr size_t MOST = 200;
+    if (said.size() > MOST) {
+        size_t cut = MOST;
+        // Not inside a character of several bytes.
+        while (cut > 0 && (static_cast<unsigned char>(said[cut]) & 0xc0) == 0x80) {
+            --cut;
+        }
+        said.resize(cut);
+        said += "...";
+    }
+    const size_t first = said.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return sentence;
+    }
+    said = said.substr(first, said.find_last_not_of(' ') + 1 - first);
+    return sentence + std::string(LIBRARY_SAID) + said;
+}
+
+SongFault SongFault::fromSentence(std::string_view whole, std::string_view fileName) {
     SongFault fault;
     fault.file = std::string(fileName);
+    std::string_view sentence = whole;
+    std::string_view said;
+    if (const size_t at = whole.find(LIBRARY_SAID); at != std::string_view::npos) {
+        sentence = whole.substr(0, at);
+        said = whole.substr(at + LIBRARY_SAID.size());
+    }
     for (const Pattern& pattern : PATTERNS) {
         const size_t open = pattern.sentence.find('{');
         if (open == std::string_view::npos) {
             if (sentence == pattern.sentence) {
                 fault.code = pattern.code;
+                fault.detail = std::string(said);
                 return fault;
             }
             continue;
@@ -79,10 +132,11 @@ SongFault SongFault::fromSentence(std::string_view sentence, std::string_view fi
         if (pattern.sentence.substr(open, close + 1 - open) == "{detail}") {
             fault.detail = std::string(middle);
         }
+        fault.detail = joined(std::move(fault.detail), said);
         return fault;
     }
     fault.code = UNKNOWN;
-    fault.detail = std::string(sentence);
+    fault.detail = joined(std::string(sentence), said);
     return fault;
 }
 

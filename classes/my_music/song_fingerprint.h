@@ -27,6 +27,11 @@ struct SongFingerprint {
     static std::optional<SongFingerprint> fromJson(const nlohmann::json& json);
 
     bool operator==(const SongFingerprint&) const = default;
+    // The same bytes as far as the fingerprint tells, written at any time:
+    // a file copied or moved by a tool that does not keep its time.
+    bool sameContent(const SongFingerprint& other) const {
+        return size == other.size && digest == other.digest;
+    }
 };
 
 } // namespace tumblepaw

@@ -2,9 +2,12 @@
 
 #include "classes/my_music/chart_cache.h"
 
+#include <set>
+
 namespace tumblepaw {
 
-SongSurvey::SongSurvey(std::vector<Ask> asks, Where where) : asks_(std::move(asks)), where_(where) {
+SongSurvey::SongSurvey(std::vector<Ask> asks, std::vector<std::filesystem::path> listed, Where where)
+    : asks_(std::move(asks)), listed_(std::move(listed)), where_(where) {
 #ifdef __EMSCRIPTEN__
     where_ = Where::CALLING_THREAD;
 #endif
@@ -31,16 +34,62 @@ SongSurvey::Finding SongSurvey::check(const Ask& ask) {
     finding.index = ask.index;
     finding.path = ask.path;
     finding.print = SongFingerprint::of(ask.path);
-    if (finding.print && !(ask.known && *ask.known == *finding.print)) {
-        if (std::optional<SongChartOutcome> kept = ChartCache::read(ask.path, *finding.print)) {
-            finding.kept = true;
-            finding.fault = std::move(kept->fault);
-            if (kept->chart) {
-                finding.row = rowOf(ask.path, &*kept->chart);
+    if (!finding.print || (ask.known && *ask.known == *finding.print)) {
+        return finding;
+    }
+    std::optional<SongChartOutcome> kept = ChartCache::read(ask.path, *finding.print);
+    if (!kept) {
+        if (const std::filesystem::path* former = formerName(*finding.print)) {
+            if (std::optional<ChartCache::Kept> theirs = ChartCache::readAny(*former)) {
+                // An untagged song is titled by its file's name: the new one.
+                if (theirs->outcome.chart) {
+                    for (TandleBeatmap& map : theirs->outcome.chart->beatmaps) {
+                        if (map.track_name == former->stem().string()) {
+                            map.track_name = ask.path.stem().string();
+                        }
+                    }
+                }
+                finding.adoptedFrom = *former;
+                finding.adopted = theirs->outcome;
+                kept = std::move(theirs->outcome);
             }
         }
     }
+    if (kept) {
+        finding.kept = true;
+        finding.fault = std::move(kept->fault);
+        if (kept->chart) {
+            finding.row = rowOf(ask.path, &*kept->chart);
+        }
+    }
     return finding;
+}
+
+const std::filesystem::path* SongSurvey::formerName(const SongFingerprint& print) {
+    if (!unlisted_) {
+        unlisted_.emplace();
+        std::set<std::filesystem::path> listed(listed_.begin(), listed_.end());
+        std::set<std::filesystem::path> folders;
+        for (const std::filesystem::path& song : listed_) {
+            folders.insert(song.parent_path());
+        }
+        for (const std::filesystem::path& folder : folders) {
+            for (std::filesystem::path& song : ChartCache::keptSongs(folder)) {
+                if (listed.count(song) != 0) {
+                    continue;
+                }
+                if (std::optional<ChartCache::Kept> kept = ChartCache::readAny(song)) {
+                    unlisted_->emplace_back(std::move(kept->print), std::move(song));
+                }
+            }
+        }
+    }
+    for (const auto& [kept, song] : *unlisted_) {
+        if (kept.sameContent(print)) {
+            return &song;
+        }
+    }
+    return nullptr;
 }
 
 BeatmapParser::Beatmap SongSurvey::rowOf(const std::filesystem::path& song, const SongChart* chart) {

@@ -10,6 +10,11 @@
 // reading and turning 200 charts into rows takes a tenth of a second.
 // Destroying a survey that still runs stops it between two songs and waits.
 //
+// A song with nothing kept under its name may be one renamed or moved
+// within the folder: when an outcome is kept for a name no longer listed,
+// made from the same content, the finding offers it to be taken over (the
+// library moves it and the song's records to the new name).
+//
 // The browser build has no threads: there the songs are checked where the
 // survey is made.
 
@@ -48,19 +53,23 @@ public:
         bool kept = false;
         std::optional<BeatmapParser::Beatmap> row;
         std::string fault;
+        // When what is kept is another name's (a song no longer listed):
+        // that song, and its outcome to be kept under this name.
+        std::filesystem::path adoptedFrom;
+        std::optional<SongChartOutcome> adopted;
     };
 
     // A song's row in the list: its tempo, tags and notes from its chart;
     // without one, its file's name only. Untagged songs go by the file's name.
     static BeatmapParser::Beatmap rowOf(const std::filesystem::path& song, const SongChart* chart);
 
-    explicit SongSurvey(std::vector<Ask> asks, Where where = Where::WORKER_THREAD);
+    // `listed`: every song of the folder now, asked or not (what is kept
+    // for one of them is never offered to another).
+    SongSurvey(std::vector<Ask> asks, std::vector<std::filesystem::path> listed,
+               Where where = Where::WORKER_THREAD);
     ~SongSurvey();
     SongSurvey(const SongSurvey&) = delete;
     SongSurvey& operator=(const SongSurvey&) = delete;
-
-    // One song, checked on the calling thread.
-    static Finding check(const Ask& ask);
 
     // The findings made since the last call, in the order asked.
     std::vector<Finding> take();
@@ -73,8 +82,14 @@ public:
 
 private:
     void run();
+    Finding check(const Ask& ask);
+    // What is kept for a song no longer listed with the same content as
+    // `print`, if any; looked for once, when a first song lacks its own.
+    const std::filesystem::path* formerName(const SongFingerprint& print);
 
     std::vector<Ask> asks_;
+    std::vector<std::filesystem::path> listed_;
+    std::optional<std::vector<std::pair<SongFingerprint, std::filesystem::path>>> unlisted_;
     Where where_;
     std::mutex mutex_;
     std::vector<Finding> findings_;

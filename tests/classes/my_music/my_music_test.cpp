@@ -6,6 +6,7 @@
 #include "classes/my_music/my_music.h"
 #include "classes/support/booted_game_fixture.h"
 #include "classes/support/song_files.h"
+#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,141 @@ TEST_F(MyMusicTest, RecordsSurviveARestartAndASongTakenAwayForAWhile) {
     EXPECT_EQ(saves->getKeyValue(key), 3);
     EXPECT_EQ(saves->getKeyValue("bgm_volume"), 0.25);
     EXPECT_TRUE(fs::exists(folder / "later.wav"));
+}
+
+TEST_F(MyMusicTest, ASongThatCannotBePlayedSaysSoOnceWithItsReason) {
+    const auto saidOf = [](const engine::LogCapture& log, const std::string& file) {
+        std::vector<std::string> said;
+        for (const std::string& line : log.lines()) {
+            if (line.find(file + " cannot be played") != std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        return said;
+    };
+    std::ofstream(folder / "a broken.mp3", std::ios::binary) << "not audio at all";
+    testing::writeWav(folder / "b fine.wav", 3);
+    engine::LogCapture log;
+    MyMusic* music = addLibrary(testing::fixtureCharter(&calls));
+    music->scan();
+    settle(*music);
+    // Its details opened, twice, and a level started: the fault was said.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(music->prepareAudio(0));
+    }
+    EXPECT_EQ(
+        saidOf(log, "a broken.mp3"),
+        (std::vector<std::string>{std::string("MyMusic: a broken.mp3 cannot be played: ") + BROKEN_SAYS}));
+
+    // A charted song whose file breaks afterwards says so when it is to be heard, once.
+    std::ofstream(folder / "b fine.wav", std::ios::binary | std::ios::trunc) << "RIFF, but no more";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(music->prepareAudio(1));
+    }
+    EXPECT_EQ(music->songs()[1].state, State::FAILED);
+    EXPECT_EQ(
+        saidOf(log, "b fine.wav"),
+        (std::vector<std::string>{
+            "MyMusic: b fine.wav cannot be played: The game's player cannot play the song b fine.wav."}));
+    EXPECT_EQ(music->songs()[1].faultText(), "b fine.wav is not in a sound format the game reads.");
+
+    // The next start finds both faults again and says each once.
+    log.clear();
+    music->queueFree();
+    frame();
+    music = addLibrary(testing::fixtureCharter(&calls));
+    music->scan();
+    settle(*music);
+    music->prepareAudio(0);
+    EXPECT_EQ(saidOf(log, "a broken.mp3").size(), 1u);
+}
+
+TEST_F(MyMusicTest, ASongRenamedBetweenStartsKeepsItsChartAndRecords) {
+    testing::writeWav(folder / "old name.wav", 3);
+    // A different song once had the new name, and left a record and a chart.
+    testing::writeWav(folder / "new name.wav", 2);
+    MyMusic* music = addLibrary(testing::fixtureCharter(&calls));
+    bootDirector();
+    settle(*music);
+    ASSERT_EQ(calls, 2);
+    const std::vector<Note> hard = parser->music_beatmaps[1].hard_map;
+    saves->setKeyValue("music_oldname_rating_hd", 3);
+    saves->setKeyValue("music_oldname_rating_ez", 2);
+    saves->setKeyValue("music_newname_rating_ez", 1);
+    director->saveNow();
+
+    fs::remove(folder / "new name.wav");
+    fs::rename(folder / "old name.wav", folder / "new name.wav");
+    for (int start = 0; start < 2; ++start) {
+        restart();
+        music = addLibrary(testing::fixtureCharter(&calls));
+        bootDirector();
+        settle(*music);
+        ASSERT_EQ(ids(), (std::vector<std::string>{"music_newname"}));
+        EXPECT_EQ(music->songs()[0].state, State::READY);
+        EXPECT_EQ(calls, 2) << "charted again on start " << start;
+        EXPECT_EQ(parser->music_beatmaps[0].hard_map.size(), hard.size());
+        EXPECT_EQ(parser->music_beatmaps[0].track_name, "new name");
+        EXPECT_TRUE(fs::exists(ChartCache::pathFor(folder / "new name.wav")));
+        EXPECT_FALSE(fs::exists(ChartCache::pathFor(folder / "old name.wav")));
+        // Taken where the new id had none; its own kept; the old id's cleared.
+        EXPECT_EQ(saves->getKeyValue("music_newname_rating_hd"), 3);
+        EXPECT_EQ(saves->getKeyValue("music_newname_rating_ez"), 1);
+        EXPECT_EQ(saves->getKeyValue("music_oldname_rating_hd"), 0);
+        EXPECT_EQ(saves->getKeyValue("music_oldname_rating_ez"), 0);
+    }
+
+    // A different song given the old name is charted and starts with no records.
+    testing::writeWav(folder / "old name.wav", 4);
+    music->scan();
+    settle(*music);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(saves->getKeyValue("music_oldname_rating_hd"), 0);
+    EXPECT_EQ(saves->getKeyValue("music_newname_rating_hd"), 3);
+}
+
+TEST_F(MyMusicTest, TwoCopiesOfOneSongBothPlay) {
+    testing::writeWav(folder / "a.wav", 3);
+    MyMusic* music = addLibrary(testing::fixtureCharter(&calls));
+    bootDirector();
+    settle(*music);
+    saves->setKeyValue("music_a_rating_md", 2);
+    director->saveNow();
+
+    // A copy beside the original is a song of its own: charted, no records.
+    fs::copy_file(folder / "a.wav", folder / "b.wav");
+    music->scan();
+    settle(*music);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(saves->getKeyValue("music_a_rating_md"), 2);
+    EXPECT_EQ(saves->getKeyValue("music_b_rating_md"), 0);
+
+    // The original renamed and copied (a copy's file time is new), and gone:
+    // both take its chart, the first in the list its records.
+    fs::rename(folder / "a.wav", folder / "c.wav");
+    fs::copy_file(folder / "c.wav", folder / "d.wav");
+    restart();
+    music = addLibrary(testing::fixtureCharter(&calls));
+    bootDirector();
+    settle(*music);
+    ASSERT_EQ(ids(), (std::vector<std::string>{"music_b", "music_c", "music_d"}));
+    EXPECT_EQ(calls, 2);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(music->songs()[i].state, State::READY) << i;
+        EXPECT_TRUE(fs::exists(ChartCache::pathFor(music->songs()[i].path))) << i;
+    }
+    EXPECT_FALSE(fs::exists(ChartCache::pathFor(folder / "a.wav")));
+    EXPECT_EQ(saves->getKeyValue("music_b_rating_md"), 0);
+    EXPECT_EQ(saves->getKeyValue("music_c_rating_md"), 2);
+    EXPECT_EQ(saves->getKeyValue("music_d_rating_md"), 0);
+    EXPECT_EQ(saves->getKeyValue("music_a_rating_md"), 0);
+
+    // Each one's chart is its own now: the next start charts nothing.
+    restart();
+    music = addLibrary(testing::fixtureCharter(&calls));
+    bootDirector();
+    settle(*music);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(OwnSongRecordKeys, TakesOnlyTheRecordsOfOwnSongsFromASave) {

@@ -1,4 +1,5 @@
 #include "classes/my_music/song_decoder.h"
+#include "classes/my_music/song_fault.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +64,13 @@ std::string readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// One line: a sentence, then what the decoding library said, if anything.
 void expectOneSentenceFault(const DecodeResult& r) {
     EXPECT_FALSE(r.song);
     ASSERT_FALSE(r.fault.empty());
-    EXPECT_EQ(r.fault.back(), '.');
+    const std::string sentence = r.fault.substr(0, r.fault.find(SongFault::LIBRARY_SAID));
+    ASSERT_FALSE(sentence.empty());
+    EXPECT_EQ(sentence.back(), '.');
     EXPECT_EQ(r.fault.find('\n'), std::string::npos);
 }
 
@@ -86,6 +90,7 @@ TEST(SongDecoder, UnreadableInputGivesAOneSentenceFault) {
         const DecodeResult r = decodeSong(path);
         expectOneSentenceFault(r);
         EXPECT_NE(r.fault.find(std::filesystem::path(path).filename().string()), std::string::npos);
+        EXPECT_EQ(r.fault.find(std::filesystem::path(path).parent_path().string() + "/"), std::string::npos);
     }
 }
 

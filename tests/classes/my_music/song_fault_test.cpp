@@ -40,6 +40,14 @@ TEST_F(SongFaultTest, EachSentenceHasItsTextInEveryLanguage) {
         {"this build of the game cannot chart songs", "MF_NO_CHARTER",
          "This version of the game cannot chart songs."},
         {"The tape got tangled.", SongFault::UNKNOWN, "a.ogg cannot be charted:\nThe tape got tangled."},
+        // The library's own words go below the text, untranslated.
+        {"The song a.ogg is not in a sound format the game reads (MP3, Ogg, FLAC or WAV). The decoder said: "
+         "Format not recognised.",
+         "MF_NOT_AUDIO", "a.ogg is not in a sound format the game reads.\nFormat not recognised."},
+        {"charting failed: std::bad_alloc The decoder said: out of memory", "MF_CHARTER_FAILED",
+         "Something went wrong while charting a.ogg.\nstd::bad_alloc\nout of memory"},
+        {"The tape got tangled. The decoder said: knot", SongFault::UNKNOWN,
+         "a.ogg cannot be charted:\nThe tape got tangled.\nknot"},
         // Near misses of a known sentence are not taken for it.
         {"The song a.ogg is longer than 20 minutes", SongFault::UNKNOWN,
          "a.ogg cannot be charted:\nThe song a.ogg is longer than 20 minutes"},
@@ -59,6 +67,30 @@ TEST_F(SongFaultTest, EachSentenceHasItsTextInEveryLanguage) {
                 EXPECT_NE(text.find("a.ogg"), std::string::npos) << locale;
             }
         }
+    }
+}
+
+TEST(SongFaultWords, TheLibrarysWordsComeOnOneLineWithoutTheFilesFolders) {
+    const fs::path file = "/home/someone/music/a.ogg";
+    struct Case {
+        std::string words;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"Format not recognised.", " The decoder said: Format not recognised."},
+        {"cannot open /home/someone/music/a.ogg: no such file",
+         " The decoder said: cannot open a.ogg: no such file"},
+        {"in /home/someone/music somewhere", " The decoder said: in  somewhere"},
+        {"two\nlines\x1b[2J", " The decoder said: two lines [2J"},
+        {std::string(300, 'z'), " The decoder said: " + std::string(200, 'z') + "..."},
+        // Cut before a character of several bytes, never inside it.
+        {std::string(199, 'z') + "\xc3\xa9", " The decoder said: " + std::string(199, 'z') + "..."},
+        {"  \n ", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        EXPECT_EQ(SongFault::withLibraryWords("It broke.", c.words, file), "It broke." + c.after);
     }
 }
 
@@ -85,7 +117,13 @@ TEST_F(SongFaultTest, TheDecodersAndChartersSentencesAreKnown) {
             fault = chartSong(*decoded.song, {}, nullptr).fault;
         }
         ASSERT_FALSE(fault.empty());
-        EXPECT_NE(SongFault::fromSentence(fault, file).code, SongFault::UNKNOWN) << fault;
+        const SongFault known = SongFault::fromSentence(fault, file);
+        EXPECT_NE(known.code, SongFault::UNKNOWN) << fault;
+        EXPECT_EQ(fault.find(userDir.string()), std::string::npos) << fault;
+        // What the decoding library said about the file reaches the player.
+        if (std::string_view(file) != "flat.wav") {
+            EXPECT_FALSE(known.detail.empty()) << fault;
+        }
     }
 }
 
