@@ -210,26 +210,33 @@ int main(int argc, char** argv) {
         drawGame(f, walkOnly, gl);
     }
 
-    // Each frame is drawn both ways in every round: the normal drawing and
-    // the plain reference drawing (own textures, a draw call a quad, all
-    // blended), so their ratio is measured under the same load.
+    // Each frame is drawn three ways in every round: the normal drawing,
+    // the same with every adjusted frame taking the colour pass (as frames
+    // were drawn before the quads applied brightness and saturation
+    // themselves), and the plain reference drawing (own textures, a draw
+    // call a quad, all blended), so their ratios are measured under the
+    // same load.
     using Drawing = engine::GlRenderDriver::Drawing;
-    const Drawing ways[2] = {Drawing::FAST, Drawing::REFERENCE};
-    const char* wayNames[2] = {"", " (reference drawing)"};
+    constexpr size_t WAYS = 3;
+    const Drawing ways[WAYS] = {Drawing::FAST, Drawing::FAST, Drawing::REFERENCE};
+    const bool adjustEachQuad[WAYS] = {true, false, true};
+    const char* wayNames[WAYS] = {"", " (colour pass always)", " (reference drawing)"};
     std::vector<double> passes;
     struct Figures {
         std::vector<double> total, walk, driver, fill, colourPass;
         size_t drawCalls = 0, quads = 0;
         double overdraw = 0;
+        bool adjustedEachQuad = false;
     };
-    std::vector<std::array<Figures, 2>> figures(std::size(frames));
+    std::vector<std::array<Figures, WAYS>> figures(std::size(frames));
     for (int r = 0; r < rounds; ++r) {
         const double clear = timed([&] { drawImage(gl, nullptr); });
         const double one = timed([&] { drawImage(gl, &image); });
         passes.push_back(one - clear);
         for (size_t i = 0; i < std::size(frames); ++i) {
-            for (size_t w = 0; w < 2; ++w) {
+            for (size_t w = 0; w < WAYS; ++w) {
                 gl.setDrawing(ways[w]);
+                gl.setAdjustEachQuad(adjustEachQuad[w]);
                 Figures& f = figures[i][w];
                 const Split s = drawGame(frames[i], walkOnly, gl);
                 f.total.push_back(s.total());
@@ -240,8 +247,10 @@ int main(int argc, char** argv) {
                 f.drawCalls = gl.stats().drawCalls;
                 f.quads = gl.stats().quads;
                 f.overdraw = gl.stats().overdraw();
+                f.adjustedEachQuad = gl.lastFrameAdjustedEachQuad();
             }
             gl.setDrawing(Drawing::FAST);
+            gl.setAdjustEachQuad(true);
         }
     }
     std::printf("llvmpipe rasterizer threads (LP_NUM_THREADS): %s\n",
@@ -253,18 +262,21 @@ int main(int argc, char** argv) {
         "rounds)\n",
         pass * 1e3, rounds);
     for (size_t i = 0; i < std::size(frames); ++i) {
-        for (size_t w = 0; w < 2; ++w) {
+        for (size_t w = 0; w < WAYS; ++w) {
             const Figures& f = figures[i][w];
             const double frame = median(f.total);
             std::printf(
                 "%s frame: %.1f full-screen passes%s (%.2f ms: scene walk %.2f, driver %.2f, fill %.2f, "
-                "colour pass %.2f; %zu draw calls, %zu quads, overdraw %.2f)\n",
+                "colour pass %.2f; %zu draw calls, %zu quads, overdraw %.2f%s)\n",
                 frames[i].name, frame / pass, wayNames[w], frame * 1e3, median(f.walk) * 1e3,
                 median(f.driver) * 1e3, median(f.fill) * 1e3, median(f.colourPass) * 1e3, f.drawCalls,
-                f.quads, f.overdraw);
+                f.quads, f.overdraw, f.adjustedEachQuad ? "; adjusted by each quad" : "");
         }
-        std::printf("%s frame: the normal drawing takes %.2f of the reference drawing's time\n",
-                    frames[i].name, median(figures[i][0].total) / median(figures[i][1].total));
+        std::printf(
+            "%s frame: the normal drawing takes %.2f of the time with the colour pass always, %.2f of "
+            "the reference drawing's\n",
+            frames[i].name, median(figures[i][0].total) / median(figures[i][1].total),
+            median(figures[i][0].total) / median(figures[i][2].total));
     }
     for (GameFrame& f : frames) {
         f.tree.reset();

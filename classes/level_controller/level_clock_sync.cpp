@@ -13,8 +13,15 @@ namespace {
 // Which sync holds each tree's step clock: a level that stops after another
 // level has taken the clock (a restart keeps both for a frame) must not
 // hand the newer one's clock back to the wall.
-std::map<const engine::SceneTree*, uint64_t>& clockOwners() {
-    static std::map<const engine::SceneTree*, uint64_t> owners;
+// The tree's own cap on steps per frame is kept beside the owner, so that it
+// comes back when the last sync hands the clock back.
+struct ClockOwner {
+    uint64_t token = 0;
+    std::optional<int> treeCap;
+};
+
+std::map<const engine::SceneTree*, ClockOwner>& clockOwners() {
+    static std::map<const engine::SceneTree*, ClockOwner> owners;
     return owners;
 }
 
@@ -42,7 +49,15 @@ void LevelClockSync::start(engine::SceneTree& tree, std::optional<double> trackS
     stop();
     tree_ = &tree;
     token_ = nextToken();
-    clockOwners()[tree_] = token_;
+    auto& owners = clockOwners();
+    if (auto held = owners.find(tree_); held != owners.end()) {
+        held->second.token = token_;
+    } else {
+        owners[tree_] = {token_, tree.maxStepsPerFrame()};
+    }
+    if (const std::optional<int> cap = tree.maxStepsPerFrame()) {
+        tree.setMaxStepsPerFrame(std::max(*cap, MAX_STEPS_PER_FRAME));
+    }
     lastReading_ = audioPosition_();
     // A track at its very start is heard only once the device has played
     // out what it holds; a reading never goes below 0, so it cannot say so.
@@ -64,7 +79,8 @@ void LevelClockSync::stop() {
     }
     auto& owners = clockOwners();
     auto it = owners.find(tree_);
-    if (it != owners.end() && it->second == token_) {
+    if (it != owners.end() && it->second.token == token_) {
+        tree_->setMaxStepsPerFrame(it->second.treeCap);
         owners.erase(it);
         tree_->setStepClock({});
     }

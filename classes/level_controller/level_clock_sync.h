@@ -25,7 +25,9 @@
 // end of its countdown); without it the sync anchors on the level clock at
 // its start, so nothing jumps. A track that has only just started is heard
 // after the device's output latency, so the estimate starts that far back.
-// When the sync stops, the wall clock takes over at the same rate.
+// When the sync stops, the wall clock takes over at the same rate. While it
+// feeds the steps, a frame may run more of them than the tree's usual cap,
+// so that slow frames do not leave the level behind the music.
 
 #include <cstdint>
 #include <deque>
@@ -53,9 +55,16 @@ public:
     // The learnt rate stays within this of 1 (a device clock is never
     // further off than a fraction of a percent).
     static constexpr double MAX_RATE_DEVIATION = 0.01;
+    // The most fixed steps a frame runs while the music feeds them. The
+    // tree's usual cap guards against a spiral of ever longer catch-ups; here
+    // the feed is bounded by what the music has played, and steps that the
+    // cap dropped would leave the level behind the music for good whenever
+    // frames come slower than the cap covers (a loaded phone or browser
+    // drawing a few frames a second): half a second of steps per frame.
+    static constexpr int MAX_STEPS_PER_FRAME = 30;
 
     // `levelClock` gives the level's clock without the accumulator
-    // (playtime); `audioPosition` the track's heard position in seconds,
+    // (playtime, running on past the last spawn); `audioPosition` the track's heard position in seconds,
     // or nothing when the track is not playing (the wall clock then feeds
     // the steps until the level stops the sync); `outputLatency` the
     // seconds from the mixer to the ear that the device reports.

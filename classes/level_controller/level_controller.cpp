@@ -40,7 +40,7 @@ constexpr int FALLBACK_BPM = 120;
 
 LevelController::LevelController()
     : engine::Node2D("LevelController"), effects_(std::make_unique<LevelEffects>()),
-      clockSync_(std::make_unique<LevelClockSync>([this] { return playtime; },
+      clockSync_(std::make_unique<LevelClockSync>([this] { return syncClock_; },
                                                   [this]() -> std::optional<double> {
                                                       engine::AudioStreamPlayer* player = trackPlayer();
                                                       if (player == nullptr || !player->isPlaying() ||
@@ -217,6 +217,10 @@ void LevelController::physicsProcess(double delta) {
     }
     if (playing && !paused && clockMayRun()) {
         clockAndSpawnStep(delta);
+    } else if (allSpawned && !paused && clockMayRun()) {
+        // The level clock stands after the last spawn, but the last
+        // platforms still fall to the music.
+        syncClock_ += delta;
     }
     missStep();
     if (!paused) {
@@ -292,7 +296,7 @@ void LevelController::trackStartAndEndStep(double delta) {
         // the countdown ends.
         if (trackDelay <= outputLatency()) {
             // The countdown ended this far into the step, on the level clock.
-            trackStartClock_ = playtime + delta + trackDelay;
+            trackStartClock_ = syncClock_ + delta + trackDelay;
             startTrack();
         }
     }
@@ -302,6 +306,8 @@ void LevelController::trackStartAndEndStep(double delta) {
             setButtonDisabled(pauseButton, true);
         }
         allSpawned = false;
+        // Every platform is judged: nothing more needs the music's time.
+        clockSync_->stop();
         if (auto* winTimer = getNodeOrNull<engine::Timer>(Paths::WIN_TIMER)) {
             winTimer->start(2.0);
         }
@@ -339,7 +345,7 @@ std::optional<LevelMoment> LevelController::edgeMoment(const char* action) const
     // they stand for.
     double ago = tree->physicsStepEnd() - when;
     if (const std::optional<double> pressedAt = clockSync_->levelClockAt(when)) {
-        ago = playtime + engine::SceneTree::PHYSICS_STEP - *pressedAt;
+        ago = syncClock_ + engine::SceneTree::PHYSICS_STEP - *pressedAt;
     }
     return LevelMoment{runSteps_ + 1, snapped(-std::clamp(ago, 0.0, MAX_EDGE_AGE))};
 }
@@ -348,7 +354,7 @@ double LevelController::eventTimeOf(LevelMoment at) const {
     const engine::SceneTree* tree = getTree();
     const double fromStepEnd = levelSeconds(this, {runSteps_ + 1, 0.0}, at);
     if (const std::optional<double> when =
-            clockSync_->eventTimeAt(playtime + engine::SceneTree::PHYSICS_STEP + fromStepEnd)) {
+            clockSync_->eventTimeAt(syncClock_ + engine::SceneTree::PHYSICS_STEP + fromStepEnd)) {
         return *when;
     }
     const double stepEnd = tree != nullptr ? tree->physicsStepEnd() : 0.0;
@@ -370,7 +376,8 @@ void LevelController::startTrack() {
         return;
     }
     player->play();
-    // The steps follow the music only while notes are still to spawn.
+    // The steps follow the music from here until the last platform has been
+    // judged (a track that starts after the last spawn plays on its own).
     if (audioClockSync_ && playing && player->isPlaying() && getTree() != nullptr) {
         clockSync_->start(*getTree(), trackStartClock_);
     }
@@ -378,6 +385,7 @@ void LevelController::startTrack() {
 
 void LevelController::clockAndSpawnStep(double delta) {
     playtime += delta;
+    syncClock_ += delta;
     int count = noteCount();
     if (count > 0 && playtime > (*beatmapData)[static_cast<size_t>(nextNoteIdx)].position * tickLength) {
         spawnNote((*beatmapData)[static_cast<size_t>(nextNoteIdx)]);
@@ -393,7 +401,6 @@ void LevelController::clockAndSpawnStep(double delta) {
     engine::logLine(name() + ": beatmap ended");
     playing = false;
     allSpawned = true;
-    clockSync_->stop();
 }
 
 void LevelController::spawnNote(const Note& note) {

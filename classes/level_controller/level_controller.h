@@ -443,6 +443,9 @@ private:
     bool audioClockSync_ = true;
     // The level clock at which the track's start is heard, once it started.
     std::optional<double> trackStartClock_;
+    // The clock the steps follow the music by: playtime while notes spawn,
+    // and on past the last spawn until every platform has been judged.
+    double syncClock_ = 0;
     // The focus went while the intro ran and has not come back.
     bool focusLostInIntro_ = false;
     bool trackStarted_ = false;

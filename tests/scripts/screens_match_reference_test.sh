@@ -7,7 +7,10 @@
 # in a page (which cannot be the same numbers as in the image's own texture)
 # into a one-step difference. The colour pass then scales that step by up
 # to its saturation (1.3 in the flash of a streak), which can round to two
-# steps, so 2/255 is allowed; anything more is a fault.
+# steps. At rest the quads apply brightness and saturation themselves,
+# rounding each blended layer in adjusted colours where the reference
+# rounds it in plain ones before its pass: the two part by up to two steps
+# where layers stack. So 2/255 is allowed; anything more is a fault.
 # Usage: screens_match_reference_test.sh SOURCE_DIR BINARY
 set -euo pipefail
 src="$1"

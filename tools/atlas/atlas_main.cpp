@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bumped when the packing changes, so an old atlas is remade.
-constexpr const char* RECIPE = "atlas 3";
+constexpr const char* RECIPE = "atlas 4";
 constexpr const char* FOLDER = "sprites/atlas/";
 // The splash's images are drawn alone on the very first frames, which
 // should not wait for a page to be decoded; they keep their own files.

@@ -1,5 +1,7 @@
 #include "tools/atlas/atlas_packer.h"
 
+#include "engine/backend/sdl/gl_texture_store.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -218,6 +220,11 @@ Build pack(const std::vector<std::pair<std::string, std::vector<Source>>>& group
                     p.core = core;
                 }
             }
+            // Measured on the premultiplied texels the game uploads.
+            Image premultiplied = im;
+            engine::premultiplyAlpha(premultiplied);
+            p.clampDepth.emplace();
+            p.clampDepth->add(premultiplied.rgba.data(), size_t(im.width) * size_t(im.height));
             build.index.images[it.source->path] = p;
         }
     }

@@ -31,13 +31,22 @@ void main() {
 }
 )";
 
+// With ADJUST, brightness and saturation as the colour pass applies them
+// (below), to the premultiplied colour: the map is linear, so it commutes
+// with premultiplying and with blending.
 constexpr const char* QUAD_FRAGMENT = R"(
 uniform sampler2D uTexture;
+uniform float uAdjustScale;
+uniform vec3 uLumaWeights;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 outColor;
 void main() {
-    outColor = texture(uTexture, vUv) * vColor;
+    vec4 c = texture(uTexture, vUv) * vColor;
+#ifdef ADJUST
+    c.rgb = c.rgb * uAdjustScale + vec3(dot(c.rgb, uLumaWeights));
+#endif
+    outColor = c;
 }
 )";
 
@@ -92,6 +101,37 @@ void main() {
 )";
 
 constexpr int GRADIENT_TEXELS = 256;
+
+// Where a data folder's atlas pages and their index are.
+constexpr const char* ATLAS_FOLDER = "sprites/atlas/";
+
+// The shaders' luminance weights, which sum to one.
+constexpr float LUMA[3] = {0.2126f, 0.7152f, 0.0722f};
+
+// A clamp this small (in 8-bit steps) moves no pixel by a step where the
+// exact value is not already within it of a rounding edge; the game's art
+// goes no deeper than a few hundredths of a step at rest (the faint edge
+// texels whose lowest channel rounds to zero).
+constexpr float MOST_CLAMP_STEPS = 0.25f;
+
+// Brightness and saturation as one linear map: c * scale + dot(c, weights).
+struct AdjustmentMap {
+    float scale = 1;
+    float weights[3] = {0, 0, 0};
+};
+
+AdjustmentMap adjustmentMap(const ScreenAdjustmentState& a) {
+    const float saturation = a.enabled ? float(a.saturation) : 1.0f;
+    const float brightness = a.enabled ? float(a.brightness) : 1.0f;
+    const float grey = brightness * (1.0f - saturation);
+    return {brightness * saturation, {LUMA[0] * grey, LUMA[1] * grey, LUMA[2] * grey}};
+}
+
+bool isNeutralGradient(const std::vector<GradientPoint>& gradient) {
+    return std::all_of(gradient.begin(), gradient.end(), [](const GradientPoint& p) {
+        return p.color.r == 0.5f && p.color.g == 0.5f && p.color.b == 0.5f;
+    });
+}
 
 GLuint compile(const GlFunctions& gl, GLenum type, const std::string& source, std::string& error) {
     GLuint s = gl.CreateShader(type);
@@ -196,13 +236,18 @@ bool GlRenderDriver::init(std::string& error) {
     std::string header = window_.api() == GlWindow::Api::GL_CORE_33
                              ? "#version 330 core\n"
                              : "#version 300 es\nprecision highp float;\n";
-    quadProgram_ = link(gl_, header, QUAD_VERTEX, QUAD_FRAGMENT, error);
-    if (quadProgram_ == 0) {
-        return false;
+    for (QuadProgram* q : {&quad_, &quadAdjusting_}) {
+        q->program =
+            link(gl_, header + (q == &quad_ ? "" : "#define ADJUST\n"), QUAD_VERTEX, QUAD_FRAGMENT, error);
+        if (q->program == 0) {
+            return false;
+        }
+        gl_.UseProgram(q->program);
+        q->scale = gl_.GetUniformLocation(q->program, "uScale");
+        q->adjustScale = gl_.GetUniformLocation(q->program, "uAdjustScale");
+        q->lumaWeights = gl_.GetUniformLocation(q->program, "uLumaWeights");
+        gl_.Uniform1i(gl_.GetUniformLocation(q->program, "uTexture"), 0);
     }
-    gl_.UseProgram(quadProgram_);
-    quadScale_ = gl_.GetUniformLocation(quadProgram_, "uScale");
-    gl_.Uniform1i(gl_.GetUniformLocation(quadProgram_, "uTexture"), 0);
     // (Sized by the constant: the array member's size is no constant
     // expression for every compiler the browser build uses.)
     const char* variants[ADJUST_VARIANTS] = {"#define COPY\n", "", "#define GRADIENT\n",
@@ -251,6 +296,11 @@ bool GlRenderDriver::init(std::string& error) {
 
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     textures_ = std::make_unique<GlTextureStore>(gl_, window_.id());
+    // Atlas images come with their clamp depth in the index.
+    textures_->setMeasuresClampDepth([](const TextureData& data) {
+        return data.path.rfind(ATLAS_FOLDER, 0) != 0 &&
+               data.path.find(std::string("/") + ATLAS_FOLDER) == std::string::npos;
+    });
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     white_ = textures_->create(1, 1, whitePixel);
     glyphs_ = std::make_unique<GlyphCache>(gl_, *textures_);
@@ -282,7 +332,8 @@ GlRenderDriver::~GlRenderDriver() {
     gl_.DeleteBuffers(1, &indexBuffer_);
     gl_.DeleteVertexArrays(1, &vao_);
     gl_.DeleteVertexArrays(1, &emptyVao_);
-    gl_.DeleteProgram(quadProgram_);
+    gl_.DeleteProgram(quad_.program);
+    gl_.DeleteProgram(quadAdjusting_.program);
     for (const AdjustProgram& a : adjust_) {
         gl_.DeleteProgram(a.program);
     }
@@ -395,8 +446,11 @@ double GlRenderDriver::coveredPixels(const Vector2 corners[4], const int* clip) 
     return area * (w * h / box);
 }
 
+const ClampDepth GlRenderDriver::GREY_TEXELS{};
+
 void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv,
-                             const Color& c, bool opaqueTexels, std::optional<Vector2> white) {
+                             const Color& c, bool opaqueTexels, const ClampDepth* depth,
+                             std::optional<Vector2> white) {
     // Premultiplied, a quad moves a pixel by at most its opacity (times its
     // brightest channel where a tint goes above one): fully transparent it
     // adds nothing, and below half a step of the 8-bit target it changes no
@@ -436,7 +490,7 @@ void GlRenderDriver::addQuad(GLuint texture, GLuint sampler, const Vector2 corne
     }
     const double pixels = coveredPixels(corners, clipped ? clipStack_.back().data() : nullptr);
     stats_.pixelsTouched += pixels;
-    quads_.push_back({!reference && c.a >= 1.0f && opaqueTexels, pixels});
+    quads_.push_back({!reference && c.a >= 1.0f && opaqueTexels, pixels, depth});
     float a = c.a;
     float r = c.r * a, g = c.g * a, bl = c.b * a;
     float u0 = uv.position.x, v0 = uv.position.y, u1 = uv.position.x + uv.size.x,
@@ -468,10 +522,11 @@ void GlRenderDriver::submit(const Canvas& canvas) {
     auto addRect = [&](const Vector2 rc[4], const Color& color) {
         if (drawing_ == Drawing::FAST && !batches_.empty() && batches_.back().white) {
             const Batch& last = batches_.back();
-            addQuad(last.texture, linearSampler_, rc, Rect2(*last.white, Vector2()), color, true, last.white);
+            addQuad(last.texture, linearSampler_, rc, Rect2(*last.white, Vector2()), color, true,
+                    &GREY_TEXELS, last.white);
             return;
         }
-        addQuad(white_, nearestSampler_, rc, fullUv, color, true);
+        addQuad(white_, nearestSampler_, rc, fullUv, color, true, &GREY_TEXELS);
     };
     for (const DrawCommand& c : canvas.commands()) {
         switch (c.kind) {
@@ -492,7 +547,7 @@ void GlRenderDriver::submit(const Canvas& canvas) {
             const Vector2 size = c.texture.size();
             quadOf(c.transform, c.dest, corners);
             addQuad(tex, linearSampler_, corners, Rect2(src.position / size, src.size / size), c.color,
-                    textures_->isOpaque(tex));
+                    textures_->isOpaque(tex), textures_->clampDepth(tex));
             break;
         }
         case DrawCommand::Kind::RECT: {
@@ -523,7 +578,8 @@ void GlRenderDriver::submit(const Canvas& canvas) {
             glyphs_->layout(font, c.text, c.position, [&](const GlyphCache::Quad& q) {
                 Vector2 qc[4];
                 quadOf(c.transform, q.dest, qc);
-                addQuad(q.page, sampler, qc, q.uv, q.outline ? outline : c.color, false);
+                // The glyph pages hold white ink, premultiplied: grey texels.
+                addQuad(q.page, sampler, qc, q.uv, q.outline ? outline : c.color, false, &GREY_TEXELS);
             });
             break;
         }
@@ -557,7 +613,7 @@ const GlRenderDriver::LoadedAtlas* GlRenderDriver::atlasOf(const std::string& da
         return found->second.get();
     }
     std::unique_ptr<LoadedAtlas> atlas;
-    const std::string indexPath = dataFolder + "sprites/atlas/atlas.json";
+    const std::string indexPath = dataFolder + ATLAS_FOLDER + "atlas.json";
     if (std::ifstream in(indexPath, std::ios::binary); in) {
         std::stringstream text;
         text << in.rdbuf();
@@ -641,7 +697,8 @@ void GlRenderDriver::addAtlasImage(const LoadedAtlas& atlas, const AtlasPlacemen
         const Vector2 corners[4] = {transform.xform(p.destFrom), transform.xform({p.destTo.x, p.destFrom.y}),
                                     transform.xform(p.destTo), transform.xform({p.destFrom.x, p.destTo.y})};
         addQuad(tex, linearSampler_, corners, Rect2(p.texFrom / pageSize, (p.texTo - p.texFrom) / pageSize),
-                color, p.opaque, white);
+                color, p.opaque, placement.clampDepth ? &*placement.clampDepth : textures_->clampDepth(tex),
+                white);
     }
 }
 
@@ -800,13 +857,18 @@ void GlRenderDriver::flush(GLuint framebuffer) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.Viewport(0, 0, targetWidth_, targetHeight_);
     gl_.Disable(GL_SCISSOR_TEST);
+    const AdjustmentMap map = adjustmentMap(adjustment_);
     if (clearNeeded_) {
         float alpha = std::clamp(clearColor_.a, 0.0f, 1.0f);
-        gl_.ClearColor(clearColor_.r * alpha, clearColor_.g * alpha, clearColor_.b * alpha, alpha);
+        float c[3] = {clearColor_.r * alpha, clearColor_.g * alpha, clearColor_.b * alpha};
+        if (adjustedEachQuad_) {
+            const float grey = c[0] * map.weights[0] + c[1] * map.weights[1] + c[2] * map.weights[2];
+            for (float& v : c) {
+                v = v * map.scale + grey;
+            }
+        }
+        gl_.ClearColor(c[0], c[1], c[2], alpha);
         gl_.Clear(GL_COLOR_BUFFER_BIT);
-    }
-    if (drawing_ == Drawing::FAST) {
-        leaveOutHidden();
     }
     if (vertices_.empty()) {
         batches_.clear();
@@ -839,8 +901,13 @@ void GlRenderDriver::flush(GLuint framebuffer) {
 
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.Viewport(0, 0, targetWidth_, targetHeight_);
-    gl_.UseProgram(quadProgram_);
-    gl_.Uniform2f(quadScale_, 2.0f / float(targetWidth_), -2.0f / float(targetHeight_));
+    const QuadProgram& program = adjustedEachQuad_ ? quadAdjusting_ : quad_;
+    gl_.UseProgram(program.program);
+    gl_.Uniform2f(program.scale, 2.0f / float(targetWidth_), -2.0f / float(targetHeight_));
+    if (adjustedEachQuad_) {
+        gl_.Uniform1f(program.adjustScale, map.scale);
+        gl_.Uniform3f(program.lumaWeights, map.weights[0], map.weights[1], map.weights[2]);
+    }
     gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.ActiveTexture(GL_TEXTURE0);
     std::optional<bool> blending;
@@ -923,8 +990,13 @@ void GlRenderDriver::endFrame(const ScreenAdjustmentState& adjustment) {
     // present(), into the kept target when pixels are read. A frame nobody
     // shows or reads costs no pass.
     const bool identity = isIdentity(adjustment_) && !splitX_;
+    if (drawing_ == Drawing::FAST) {
+        leaveOutHidden();
+    }
+    adjustedEachQuad_ = !identity && canAdjustEachQuad();
+    needsNoPass_ = identity || adjustedEachQuad_;
     frameInWindow_ = false;
-    if (identity && mode_ == TargetSize::WINDOW_DRAWABLE && straightToWindow_) {
+    if (needsNoPass_ && mode_ == TargetSize::WINDOW_DRAWABLE && straightToWindow_) {
         int w = 0, h = 0;
         window_.drawableSize(w, h);
         frameInWindow_ = w == targetWidth_ && h == targetHeight_;
@@ -933,18 +1005,71 @@ void GlRenderDriver::endFrame(const ScreenAdjustmentState& adjustment) {
     shownInWindow_ = false;
     inFrame_ = false;
     haveFrame_ = true;
-    resolved_ = identity && !frameInWindow_;
+    resolved_ = needsNoPass_ && !frameInWindow_;
 }
 
-namespace {
-
-bool isNeutralGradient(const std::vector<GradientPoint>& gradient) {
-    return std::all_of(gradient.begin(), gradient.end(), [](const GradientPoint& p) {
-        return p.color.r == 0.5f && p.color.g == 0.5f && p.color.b == 0.5f;
-    });
+bool GlRenderDriver::canAdjustEachQuad() const {
+    const ScreenAdjustmentState& a = adjustment_;
+    // The gradient looks colours up by the luminance of the whole picture,
+    // which no single layer knows.
+    if (drawing_ != Drawing::FAST || !adjustEachQuad_ || splitX_ || !a.enabled ||
+        !isNeutralGradient(a.gradient) || !(a.saturation >= 0) || !(a.brightness >= 0)) {
+        return false;
+    }
+    const float saturation = float(a.saturation), brightness = float(a.brightness);
+    // The brightest channel a colour of 0..1 can come out as: the sum of
+    // its row's positive entries in the map. Above one, the 8-bit target
+    // clamps it in some layer where the pass would not have.
+    const float brightest =
+        saturation >= 1 ? brightness * (saturation - (saturation - 1) * std::min({LUMA[0], LUMA[1], LUMA[2]}))
+                        : brightness;
+    if (brightest > 1) {
+        return false;
+    }
+    // Below zero: what the clear and each quad reach, in 0..1 units.
+    const float budget = brightness > 0 ? MOST_CLAMP_STEPS / 255 / brightness : 1;
+    const float clearAlpha = std::clamp(clearColor_.a, 0.0f, 1.0f);
+    const float clear[3] = {clearColor_.r, clearColor_.g, clearColor_.b};
+    if (clearNeeded_) {
+        for (float c : clear) {
+            if (c < 0 || c > 1) {
+                return false;
+            }
+        }
+        if (clearAlpha * ClampDepth::ofColor(clear[0], clear[1], clear[2], saturation) > budget) {
+            return false;
+        }
+    }
+    for (size_t qi = 0; qi < quads_.size(); ++qi) {
+        const Vertex& v = vertices_[qi * 4];
+        const ClampDepth* depth = quads_[qi].depth;
+        // Each blended layer rounds to 8 bits in adjusted colours here and
+        // in plain ones under the pass, so the two pictures part by up to a
+        // step, two where layers stack. A translucent layer over the whole
+        // picture (a screen dimmed behind a panel) stacks on everything
+        // and parts them by three: such a frame takes the pass.
+        Box box{};
+        if (!quads_[qi].opaque && uprightBox(&v, box) && box.x0 <= 0 && box.y0 <= 0 &&
+            box.x1 >= float(targetWidth_) && box.y1 >= float(targetHeight_)) {
+            return false;
+        }
+        if (depth == nullptr || v.a > 1) {
+            return false;
+        }
+        // The tint, out of its premultiplied colour. One above one can
+        // take a blended pixel past one, which the target clamps.
+        const float t[3] = {v.r / v.a, v.g / v.a, v.b / v.a};
+        if (std::max({t[0], t[1], t[2]}) > 1.0f + 1e-6f || std::min({t[0], t[1], t[2]}) < 0) {
+            return false;
+        }
+        const float reach = depth == &GREY_TEXELS ? ClampDepth::ofColor(t[0], t[1], t[2], saturation)
+                                                  : depth->tinted(t[0], t[1], t[2], saturation);
+        if (v.a * reach > budget) {
+            return false;
+        }
+    }
+    return true;
 }
-
-} // namespace
 
 bool GlRenderDriver::isIdentity(const ScreenAdjustmentState& a) {
     return !a.enabled || (a.saturation == 1.0 && a.brightness == 1.0 && isNeutralGradient(a.gradient));
@@ -959,7 +1084,9 @@ void GlRenderDriver::runAdjustment(GLuint framebuffer, int width, int height) {
     // the gradient variant's pixels on its adjusted side, which a neutral
     // gradient leaves as the variant without it gives them.
     const bool useGradient = a.enabled && !isNeutralGradient(a.gradient);
-    const AdjustProgram& p = adjust_[splitX_ ? 3 : isIdentity(a) ? 0 : useGradient ? 2 : 1];
+    // A frame that needs no pass (only a copy, into a window that changed
+    // size or was drawn around) has its adjustment already.
+    const AdjustProgram& p = adjust_[splitX_ ? 3 : needsNoPass_ ? 0 : useGradient ? 2 : 1];
     if (useGradient || splitX_) {
         uploadGradient(a.enabled ? a.gradient : std::vector<GradientPoint>{});
     }
@@ -968,13 +1095,9 @@ void GlRenderDriver::runAdjustment(GLuint framebuffer, int width, int height) {
     gl_.Disable(GL_BLEND);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.UseProgram(p.program);
-    const float saturation = a.enabled ? float(a.saturation) : 1.0f;
-    const float brightness = a.enabled ? float(a.brightness) : 1.0f;
-    // The luminance weights of the shader, which sum to one.
-    const float luma[3] = {0.2126f, 0.7152f, 0.0722f};
-    const float grey = brightness * (1.0f - saturation);
-    gl_.Uniform1f(p.scale, brightness * saturation);
-    gl_.Uniform3f(p.lumaWeights, luma[0] * grey, luma[1] * grey, luma[2] * grey);
+    const AdjustmentMap map = adjustmentMap(a);
+    gl_.Uniform1f(p.scale, map.scale);
+    gl_.Uniform3f(p.lumaWeights, map.weights[0], map.weights[1], map.weights[2]);
     gl_.Uniform1f(p.splitX, splitX_ ? *splitX_ * viewScale_.x : 1e9f);
     gl_.ActiveTexture(GL_TEXTURE1);
     gl_.BindTexture(GL_TEXTURE_2D, gradientTexture_);
@@ -1007,7 +1130,7 @@ std::optional<Image> GlRenderDriver::readPixels() {
     window_.makeCurrent();
     resolve();
     // Without a pass the picture is where it was drawn.
-    const bool passed = !(isIdentity(adjustment_) && !splitX_);
+    const bool passed = !needsNoPass_;
     const GLuint source = frameInWindow_ ? 0 : passed ? final_.framebuffer : scene_.framebuffer;
     Image image;
     image.width = targetWidth_;
@@ -1051,7 +1174,7 @@ void GlRenderDriver::present() {
         } else {
             // The window changed size since the frame began: scale the picture.
             resolve();
-            const bool passed = !(isIdentity(adjustment_) && !splitX_);
+            const bool passed = !needsNoPass_;
             gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, passed ? final_.framebuffer : scene_.framebuffer);
             gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             gl_.BlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,

@@ -13,16 +13,21 @@
 // was queued before it (and the clear) is dropped.
 //
 // The frame's quads are collected and drawn at endFrame, once the frame's
-// screen adjustment is known. An adjustment that changes nothing (menus and
-// most of play) costs nothing: the window's frame is drawn straight into the
-// window, and a frame read back is read from the off-screen target it was
-// drawn into. Otherwise the frame goes into the off-screen target and one
-// full-screen pass applies the adjustment (brightness, saturation, then the
+// screen adjustment is known. An adjustment that changes nothing costs
+// nothing: the window's frame is drawn straight into the window, and a
+// frame read back is read from the off-screen target it was drawn into.
+// Brightness and saturation alone (the picture at rest, menus and most of
+// play) are applied by the quads' own shader as they are drawn, with the
+// same result as one pass over the picture, when no quad's colours leave
+// 0..1 under them (see ClampDepth): the frame then needs no pass either.
+// Otherwise the frame goes into the off-screen target and one full-screen
+// pass applies the adjustment (brightness, saturation, then the
 // colour-correction gradient looked up by luminance, added as an offset from
 // neutral grey so that a neutral gradient leaves the picture exactly as it
 // is) into the window on present(), or into a second target that
 // screenshots read.
 
+#include "engine/backend/sdl/clamp_depth.h"
 #include "engine/backend/sdl/gl_functions.h"
 #include "engine/backend/sdl/gl_texture_store.h"
 #include "engine/backend/sdl/glyph_cache.h"
@@ -98,6 +103,12 @@ public:
     void setDrawStraightToWindow(bool on) { straightToWindow_ = on; }
     // Whether the last frame went straight into the window.
     bool lastFrameInWindow() const { return frameInWindow_; }
+    // Whether brightness and saturation may be applied by each quad where
+    // that gives the picture of the pass (on by default; off, every
+    // adjusted frame takes the pass, as benchmarks compare).
+    void setAdjustEachQuad(bool on) { adjustEachQuad_ = on; }
+    // Whether the last frame's quads applied its adjustment themselves.
+    bool lastFrameAdjustedEachQuad() const { return adjustedEachQuad_; }
     // Applies the adjustment only left of this viewport x (none: everywhere),
     // so a demonstration can show the adjusted and the plain picture side by side.
     void setAdjustmentSplit(std::optional<float> viewportX) { splitX_ = viewportX; }
@@ -149,9 +160,14 @@ private:
     // Whether a quad (corners in viewport units) covers every target pixel.
     bool coversTarget(const Vector2 corners[4]) const;
     // `opaqueTexels`: every sample of the quad's texels is fully opaque;
+    // `depth`: how far its texels go below zero under an adjustment
+    // (GREY_TEXELS for white or grey ones, nullptr: not known);
     // `white`: where the texture holds opaque white (atlas pages).
     void addQuad(GLuint texture, GLuint sampler, const Vector2 corners[4], Rect2 uv, const Color& color,
-                 bool opaqueTexels, std::optional<Vector2> white = std::nullopt);
+                 bool opaqueTexels, const ClampDepth* depth, std::optional<Vector2> white = std::nullopt);
+    // Whether this frame's quads (those left after leaveOutHidden) and its
+    // clear can apply the adjustment themselves with the pass's picture.
+    bool canAdjustEachQuad() const;
     struct LoadedAtlas {
         AtlasIndex index;
         std::vector<Texture> pages;
@@ -183,8 +199,15 @@ private:
     std::unique_ptr<GlTextureStore> textures_;
     std::unique_ptr<GlyphCache> glyphs_;
 
-    GLuint quadProgram_ = 0;
-    GLint quadScale_ = -1;
+    // The plain quad shader, and one that adjusts each quad's colour.
+    struct QuadProgram {
+        GLuint program = 0;
+        GLint scale = -1;
+        GLint adjustScale = -1;
+        GLint lumaWeights = -1;
+    };
+    QuadProgram quad_;
+    QuadProgram quadAdjusting_;
     struct AdjustProgram {
         GLuint program = 0;
         GLint scale = -1;
@@ -224,6 +247,11 @@ private:
     bool clearNeeded_ = true;
     bool straightToWindow_ = true;
     bool frameInWindow_ = false;
+    bool adjustEachQuad_ = true;
+    bool adjustedEachQuad_ = false;
+    // The frame as drawn is the picture: its adjustment is the identity or
+    // its quads applied it.
+    bool needsNoPass_ = false;
     // Its pixels are gone once the window has shown it.
     bool shownInWindow_ = false;
 
@@ -237,7 +265,11 @@ private:
         bool opaque = false;
         // Its share of stats_.pixelsTouched.
         double pixels = 0;
+        const ClampDepth* depth = nullptr;
     };
+    // White or grey texels (rectangles, glyphs): a tint alone decides how
+    // far the adjustment takes them.
+    static const ClampDepth GREY_TEXELS;
     std::vector<Vertex> vertices_;
     std::vector<QuadInfo> quads_;
     std::vector<Batch> batches_;

@@ -84,8 +84,12 @@ GLuint GlTextureStore::makeTexture(int width, int height, const uint8_t* premult
 
 GLuint GlTextureStore::create(int width, int height, const uint8_t* premultipliedRgba) {
     GLuint name = makeTexture(width, height, premultipliedRgba);
-    if (premultipliedRgba != nullptr && allOpaque(premultipliedRgba, size_t(width) * size_t(height))) {
-        opaque_.insert(name);
+    if (premultipliedRgba != nullptr) {
+        const size_t pixels = size_t(width) * size_t(height);
+        if (allOpaque(premultipliedRgba, pixels)) {
+            opaque_.insert(name);
+        }
+        depths_[name].add(premultipliedRgba, pixels);
     }
     return name;
 }
@@ -164,6 +168,7 @@ GlTextureStore::Partial& GlTextureStore::begin(const Texture& texture) {
     Partial partial;
     partial.texture = texture;
     partial.image = pixelsOf(*texture.data());
+    partial.measured = !measuresClampDepth_ || measuresClampDepth_(*texture.data());
     {
         StartupTimes::Scope scope("image uploads");
         partial.name = makeTexture(partial.image.width, partial.image.height, nullptr);
@@ -192,6 +197,9 @@ bool GlTextureStore::uploadBands(Partial& partial, Deadline deadline) {
         gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, partial.rowsDone, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                           band);
         partial.opaque = partial.opaque && allOpaque(band, size_t(rows) * size_t(width));
+        if (partial.measured) {
+            partial.depth.add(band, size_t(rows) * size_t(width));
+        }
         partial.rowsDone += rows;
     } while (partial.rowsDone < height && std::chrono::steady_clock::now() < deadline);
     if (partial.rowsDone < height) {
@@ -205,6 +213,9 @@ void GlTextureStore::finish(Partial& partial) {
     const TextureData* key = partial.texture.data().get();
     if (partial.opaque) {
         opaque_.insert(partial.name);
+    }
+    if (partial.measured) {
+        depths_[partial.name] = partial.depth;
     }
     ++uploaded_;
     auto handle = std::make_shared<GlTextureHandle>();
@@ -251,6 +262,7 @@ void GlTextureStore::collect() {
     for (GLuint n : shared_->released) {
         std::erase(shared_->owned, n);
         opaque_.erase(n);
+        depths_.erase(n);
         if (auto bytes = bytesOf_.find(n); bytes != bytesOf_.end()) {
             imageBytes_ -= bytes->second;
             bytesOf_.erase(bytes);

@@ -11,11 +11,13 @@
 // frame, so no frame waits for the whole upload. It is drawn only once all
 // of it is there; drawing it sooner uploads the rest at once.
 
+#include "engine/backend/sdl/clamp_depth.h"
 #include "engine/backend/sdl/gl_functions.h"
 #include "engine/scene/canvas.h"
 #include "engine/scene/texture.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -61,6 +63,19 @@ public:
     // that it can be drawn without blending (a texture filled later, such
     // as the glyph atlas, is not).
     bool isOpaque(GLuint name) const { return opaque_.count(name) != 0; }
+    // How far the screen adjustment can push the colours of a texture this
+    // store made from pixels below zero (nullptr: not known, as for one
+    // filled later).
+    const ClampDepth* clampDepth(GLuint name) const {
+        auto found = depths_.find(name);
+        return found != depths_.end() ? &found->second : nullptr;
+    }
+    // Which images have their clamp depth measured as they go up (every
+    // one unless told): measuring reads every texel, which an atlas page,
+    // whose images its index describes, does not need.
+    void setMeasuresClampDepth(std::function<bool(const TextureData&)> measures) {
+        measuresClampDepth_ = std::move(measures);
+    }
     // Textures released since the last call are deleted (the context is current).
     void collect();
     size_t uploadedCount() const { return uploaded_; }
@@ -81,6 +96,8 @@ private:
         Image image;
         int rowsDone = 0;
         bool opaque = true;
+        bool measured = true;
+        ClampDepth depth;
     };
 
     // The premultiplied pixels of `texture`, from wherever they are.
@@ -97,6 +114,8 @@ private:
     std::shared_ptr<Shared> shared_;
     size_t uploaded_ = 0;
     std::unordered_set<GLuint> opaque_;
+    std::unordered_map<GLuint, ClampDepth> depths_;
+    std::function<bool(const TextureData&)> measuresClampDepth_;
     ImagePreloader* preloader_ = nullptr;
     std::unordered_map<const TextureData*, Partial> partial_;
     // In the order begun, so that the first asked for is the first done.

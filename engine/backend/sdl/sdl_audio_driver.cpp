@@ -38,9 +38,11 @@ bool openMixer(const SdlAudioDriver::Options& o, std::string& error) {
 
 } // namespace
 
-std::unique_ptr<SdlAudioDriver> SdlAudioDriver::open(const Options& options, std::string& error) {
+std::unique_ptr<SdlAudioDriver> SdlAudioDriver::open(const Options& options, std::string& error,
+                                                     std::vector<std::string>* lines) {
     std::unique_ptr<SdlAudioDriver> d(new SdlAudioDriver());
     d->options_ = options;
+    d->held_ = lines;
     bool opened = false;
     if (!options.forceDummyDevice) {
         AlsaQuiet quiet;
@@ -50,8 +52,7 @@ std::unique_ptr<SdlAudioDriver> SdlAudioDriver::open(const Options& options, std
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
         if (!opened) {
-            logError("audio: no sound device (" + error +
-                     "); the game goes on silent, on SDL's dummy driver");
+            d->say("audio: no sound device (" + error + "); the game goes on silent, on SDL's dummy driver");
         }
     }
     if (!opened) {
@@ -86,7 +87,16 @@ std::unique_ptr<SdlAudioDriver> SdlAudioDriver::open(const Options& options, std
         SDL_Delay(2);
     }
     d->reportLatency();
+    d->held_ = nullptr;
     return d;
+}
+
+void SdlAudioDriver::say(const std::string& line) {
+    if (held_ != nullptr) {
+        held_->push_back(line);
+    } else {
+        logError(line);
+    }
 }
 
 SdlAudioDriver::~SdlAudioDriver() {
@@ -460,7 +470,7 @@ void SdlAudioDriver::reportLatency() {
                   "audio: %s%s at %d Hz, %d channels, %d-frame buffer (%.1f ms output latency)",
                   SDL_GetCurrentAudioDriver(), dummy_ ? " (silent)" : "", rate_, channels_, frames,
                   1000.0 * outputLatency());
-    logError(line);
+    say(line);
 }
 
 double SdlAudioDriver::outputLatency() const {

@@ -55,8 +55,11 @@ public:
     };
 
     // Opens the sound device, falling back to SDL's dummy driver (the game
-    // goes on, silent) when there is none. nullptr only if both fail.
-    static std::unique_ptr<SdlAudioDriver> open(const Options& options, std::string& error);
+    // goes on, silent) when there is none. nullptr only if both fail. What
+    // the opening has to say goes to standard error, or into `lines` when
+    // given (an opening off the main thread: the main thread says them).
+    static std::unique_ptr<SdlAudioDriver> open(const Options& options, std::string& error,
+                                                std::vector<std::string>* lines = nullptr);
     ~SdlAudioDriver() override;
 
     VoiceId play(std::shared_ptr<const AudioStream> stream, double fromSeconds, double gain,
@@ -127,6 +130,7 @@ private:
     double heardPosition(double mixed, double latency) const;
     // Says once on standard error what buffer and latency the device gave.
     void reportLatency();
+    void say(const std::string& line);
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
     static int volumeOf(double gain);
@@ -157,6 +161,8 @@ private:
     bool latencyReported_ = false;
     double reportedDelay_ = 0;
     bool deviceRunning_ = true;
+    // Where lines go while open() runs with somewhere to hold them.
+    std::vector<std::string>* held_ = nullptr;
 };
 
 } // namespace engine

@@ -2,12 +2,13 @@
 
 #include "engine/backend/headless/headless_audio.h"
 #include "engine/backend/sdl/image_preloader.h"
-#include "engine/backend/sdl/sdl_audio_driver.h"
+#include "engine/backend/sdl/sdl_audio_opener.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/log.h"
 #include "engine/core/startup_times.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/texture.h"
+#include "engine/servers/deferred_audio_driver.h"
 #include "engine/servers/servers.h"
 
 #include <SDL.h>
@@ -89,14 +90,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
 }
 
 void SdlPlatform::installServers(Servers& servers) {
-    std::string error;
-    StartupTimes::Scope scope("sound device");
-    if (auto audio = SdlAudioDriver::open(SdlAudioDriver::Options{}, error)) {
-        servers.audio.setDriver(std::move(audio));
-    } else {
-        logError("audio: " + error + "; sound is simulated without a device");
-        servers.audio.setDriver(std::make_unique<HeadlessAudioDriver>());
-    }
+    // After the window: the video system is up on this thread, which SDL
+    // wants before the audio subsystem starts on another.
+    auto deferred = std::make_unique<DeferredAudioDriver>(std::make_unique<HeadlessAudioDriver>());
+    deferredAudio_ = deferred.get();
+    servers.audio.setDriver(std::move(deferred));
+    audioOpener_ = std::make_unique<SdlAudioOpener>(SdlAudioDriver::Options{});
     OsHooks hooks;
     hooks.openUrl = [](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) {
@@ -115,6 +114,8 @@ void SdlPlatform::installServers(Servers& servers) {
 }
 
 SdlPlatform::~SdlPlatform() {
+    // Waits for an opening still under way, and closes what it opened.
+    audioOpener_.reset();
     if (installedInto_ != nullptr) {
         installedInto_->os.setHooks({});
         installedInto_->audio.setDriver(nullptr);
@@ -191,7 +192,29 @@ void SdlPlatform::rumble(int milliseconds) {
     }
 }
 
+void SdlPlatform::takeOpenedSound() {
+    if (!audioOpener_ || !audioOpener_->done()) {
+        return;
+    }
+    SdlAudioOpener::Result opened = audioOpener_->take();
+    audioOpener_.reset();
+    StartupTimes::instance().add("sound device (own thread)", opened.seconds);
+    for (const std::string& line : opened.lines) {
+        logError(line);
+    }
+    if (!opened.driver) {
+        logError("audio: " + opened.error + "; sound is simulated without a device");
+        return;
+    }
+    // Only while the sound installed is still ours.
+    if (installedInto_ != nullptr && &installedInto_->audio.driver() == deferredAudio_) {
+        deferredAudio_->handOver(std::move(opened.driver));
+        StartupTimes::instance().mark("sound device playing");
+    }
+}
+
 void SdlPlatform::pollEvents(SceneTree& tree) {
+    takeOpenedSound();
     int w = 0, h = 0;
     windowSize(w, h);
     input_->setGeometry(Vector2(float(w), float(h)), viewportForWindow(w, h));
@@ -279,10 +302,12 @@ void SdlPlatform::pollEvents(SceneTree& tree) {
 
 void SdlPlatform::present() {
     driver_->present();
-    if (!controllersAsked_) {
+    if (!controllersAsked_ && !audioOpener_) {
         // After the first frame is on screen: the window need not wait for
         // the controller database. Controllers plugged in already arrive as
-        // plugged-in events with the next poll.
+        // plugged-in events with the next poll. Not while the sound device
+        // is opened on its thread: SDL's start of a subsystem is not safe
+        // on two threads at once.
         controllersAsked_ = true;
         StartupTimes::Scope scope("game controllers");
         controllersHeld_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

@@ -29,6 +29,8 @@ namespace engine {
 struct Servers;
 class SdlInput;
 class ImagePreloader;
+class SdlAudioOpener;
+class DeferredAudioDriver;
 
 class SdlPlatform : public Platform {
 public:
@@ -67,12 +69,17 @@ public:
     Vector2 viewportSize() const override;
     double realTime() const override;
 
-    // Puts the SDL sound driver (the headless one, on virtual time, without
-    // a device), the hooks for web addresses and vibration, and SDL's
-    // per-user folder of the organisation and application named in the
-    // options (unless a folder was given) into `servers`; undone when the
-    // platform goes.
+    // Puts the sound (see below), the hooks for web addresses and
+    // vibration, and SDL's per-user folder of the organisation and
+    // application named in the options (unless a folder was given) into
+    // `servers`; undone when the platform goes. The sound device is opened
+    // on a thread of its own meanwhile: until it is ready the sound keeps
+    // time on the headless driver, and the first poll after it is ready
+    // moves what plays onto the SDL driver (DeferredAudioDriver). Without a
+    // device at all the headless driver stays.
     void installServers(Servers& servers);
+    // Whether the sound device is still being opened.
+    bool openingSound() const { return audioOpener_ != nullptr; }
 
     // The display's safe area from now on, told to the tree at the next
     // poll: the browser build hands in the page's safe-area insets
@@ -99,6 +106,8 @@ private:
     void release(const Texture& texture);
     // Uploads decoded prefetched images for at most `seconds`.
     void uploadPreloaded(double seconds);
+    // Once the sound device is open, plays on it.
+    void takeOpenedSound();
 
     std::unique_ptr<ImagePreloader> preloader_;
     std::unique_ptr<GlWindow> window_;
@@ -108,6 +117,9 @@ private:
     bool controllersAsked_ = false;
     bool controllersHeld_ = false;
     Servers* installedInto_ = nullptr;
+    std::unique_ptr<SdlAudioOpener> audioOpener_;
+    // The sound installed into the servers (they own it).
+    DeferredAudioDriver* deferredAudio_ = nullptr;
     std::optional<SafeArea> safeArea_;
     bool vsync_ = false;
     double period_ = 1.0 / 60;

@@ -54,6 +54,9 @@ std::string writeAtlasIndex(const AtlasIndex& index) {
         if (!p.core.empty()) {
             j["core"] = rectJson(p.core);
         }
+        if (p.clampDepth) {
+            j["clamp"] = p.clampDepth->samples();
+        }
         images[entry->first] = std::move(j);
     }
     nlohmann::json root = {{"version", INDEX_VERSION}, {"pages", pages}, {"images", images}};
@@ -93,6 +96,14 @@ std::optional<AtlasIndex> readAtlasIndex(std::string_view json, std::string& err
             p.opaque = j.at("opaque").get<bool>();
             if (j.contains("core")) {
                 p.core = rectFrom(j.at("core"));
+            }
+            if (j.contains("clamp")) {
+                const auto samples = j.at("clamp").get<ClampDepth::Samples>();
+                if (!std::all_of(samples.begin(), samples.end(), [](float d) { return d >= 0 && d <= 1; })) {
+                    error = "image " + path + " has a clamp depth out of range";
+                    return std::nullopt;
+                }
+                p.clampDepth = ClampDepth(samples);
             }
             // A placement reaching outside its image or its page would draw
             // a neighbour's pixels: the whole index is not to be trusted.

@@ -12,6 +12,7 @@
 // filtering could reach a translucent neighbour, so the renderer can draw
 // that part without blending.
 
+#include "engine/backend/sdl/clamp_depth.h"
 #include "engine/core/math.h"
 
 #include <array>
@@ -44,6 +45,9 @@ struct AtlasPlacement {
     bool opaque = false;
     // A part (image pixels) whose filtered samples are all fully opaque; empty: none.
     PixelRect core;
+    // How far the screen adjustment takes the image's premultiplied
+    // colours below zero (none: not known, the page's own is used).
+    std::optional<ClampDepth> clampDepth;
 };
 
 struct AtlasIndex {

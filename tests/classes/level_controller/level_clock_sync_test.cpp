@@ -1,7 +1,8 @@
 // The fixed steps locked to the track's playing position: no jump when the
 // lock starts or ends, a device clock that runs fast or slow followed
 // without drift, a stalled device caught up with at once, the device's
-// output latency taken off the start, and the step clock handed back only
+// output latency taken off the start, frames slower than the tree's cap on
+// steps kept up with, and the step clock handed back only
 // by its owner.
 
 #include "classes/level_controller/level_clock_sync.h"
@@ -115,6 +116,43 @@ TEST_F(ClockSyncTest, CatchesUpWithADeviceThatStalled) {
     EXPECT_LT(worstDuringStall, 1024.0 / 44100.0 + 0.002);
     EXPECT_LT(worstAfter, 0.001);
     sync.stop();
+}
+
+TEST_F(ClockSyncTest, KeepsUpWithTheMusicAtAFewFramesASecond) {
+    // A loaded browser drawing 4 to 6 frames a second: each frame needs
+    // more steps than the tree's usual cap lets it run.
+    const std::optional<int> treeCap = tree.maxStepsPerFrame();
+    ASSERT_TRUE(treeCap.has_value());
+    for (double dt : {0.17, 0.25}) {
+        SCOPED_TRACE(dt);
+        ASSERT_GT(dt, *treeCap / 60.0);
+        LevelClockSync sync = makeSync();
+        heard = 0;
+        const double start = levelClock();
+        sync.start(tree);
+        double worst = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            heard += dt;
+            tree.iterate(dt);
+            if (frame > 10) {
+                worst = std::max(worst, std::abs(levelClock() - start - heard));
+            }
+        }
+        EXPECT_LT(worst, 1024.0 / 44100.0 + 0.002);
+        sync.stop();
+        // Handed back, the tree guards against long catch-ups as before.
+        EXPECT_EQ(tree.maxStepsPerFrame(), treeCap);
+    }
+    // Two locks in a row (a restart) give the tree's own cap back, not the
+    // first lock's.
+    LevelClockSync older = makeSync();
+    LevelClockSync newer = makeSync();
+    older.start(tree);
+    newer.start(tree);
+    older.stop();
+    EXPECT_GT(tree.maxStepsPerFrame().value_or(0), *treeCap);
+    newer.stop();
+    EXPECT_EQ(tree.maxStepsPerFrame(), treeCap);
 }
 
 TEST_F(ClockSyncTest, AStartingTrackIsHeardAfterTheOutputLatency) {

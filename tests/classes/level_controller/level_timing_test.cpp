@@ -179,6 +179,46 @@ TEST_F(LevelTimingTest, AutoplayStaysPerfectThroughStallsWhileTheStepsCatchUp) {
     EXPECT_DOUBLE_EQ(level->score, static_cast<double>(level->expiredNotes));
 }
 
+// Frames of a loaded phone or browser: four to seven a second, each longer
+// than the steps a frame runs at most on the wall clock. The steps still
+// keep up with the music, so the level wins while its track plays, and
+// autoplay, pressing for moments one or two steps ahead, grades every note
+// perfect, the last ones too (they fall after the last spawn).
+TEST_F(LevelTimingTest, AutoplayStaysPerfectAndInTimeAtAFewFramesASecond) {
+    const std::vector<std::vector<double>> patterns = {{0.2}, {0.15, 0.25}, {0.14, 0.3, 0.17}, {0.24}, {0.3}};
+    for (const std::vector<double>& frames : patterns) {
+        SCOPED_TRACE(frames.front());
+        tree.reset();
+        auto owned = std::make_unique<CurrentAudio>();
+        CurrentAudio* device = owned.get();
+        engine::servers().audio.setDriver(std::move(owned));
+        tree = std::make_unique<engine::SceneTree>();
+        ASSERT_LT(tree->maxStepsPerFrame().value_or(1000) / 60.0, frames.front());
+        tree->root()->addChild(std::make_unique<pux::PUXVCSaves>());
+        std::vector<Note> notes;
+        for (int i = 0; i < 160; ++i) {
+            notes.push_back({16 + 3 * i, i % 5 == 2 ? 8 : 16, i % 2});
+        }
+        auto* autoplay = tree->root()->addChild(std::make_unique<Autoplay>());
+        // The notes end 62 s into the track, the track at 72 s.
+        makeLevel(makeBeatmap(120, notes, 72), 1.0, 2);
+        autoplay->target = level;
+        bool trackPlayedToTheWin = false;
+        for (int frame = 0; frame < 2000 && level->winScreenDraws == 0; ++frame) {
+            const double dt = frames[static_cast<size_t>(frame) % frames.size()];
+            device->advance(dt);
+            tree->iterate(dt);
+            trackPlayedToTheWin = level->trackPlayer() != nullptr && level->trackPlayer()->isPlaying();
+        }
+        ASSERT_EQ(level->winScreenDraws, 1);
+        EXPECT_TRUE(trackPlayedToTheWin);
+        EXPECT_EQ(level->lives, 5);
+        EXPECT_DOUBLE_EQ(level->score, static_cast<double>(level->expiredNotes));
+        level = nullptr;
+        tree.reset();
+    }
+}
+
 // A device that is heard `lag` seconds after its mixer, and says so.
 class LaggingAudio : public engine::HeadlessAudioDriver {
 public:

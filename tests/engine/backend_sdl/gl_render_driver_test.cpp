@@ -352,12 +352,12 @@ TEST(GlRenderDriver, OverdrawCountsThePixelsAFrameWrites) {
         if (c.clip) {
             canvas.popClip();
         }
-        // An identity adjustment needs no pass; another one writes every
+        // An identity adjustment needs no pass; a colour grade writes every
         // pixel once more when the picture is read.
         for (bool graded : {false, true}) {
             d->beginFrame({64, 64}, Color(0, 0, 0, 1));
             d->submit(canvas);
-            d->endFrame(graded ? adjusted(0.5, 1, ScreenAdjustment::NEUTRAL) : ScreenAdjustmentState{});
+            d->endFrame(graded ? adjusted(0.5, 1, Color(0.7f, 0.5f, 0.3f)) : ScreenAdjustmentState{});
             EXPECT_NEAR(d->stats().overdraw(), 1 + c.quadPixels / 4096, 0.01) << c.what;
             ASSERT_TRUE(d->readPixels());
             EXPECT_NEAR(d->stats().overdraw(), (graded ? 2 : 1) + c.quadPixels / 4096, 0.01)
@@ -688,6 +688,83 @@ TEST(GlRenderDriver, HiddenDrawingIsLeftOutWithThePictureOfDrawingEverything) {
         EXPECT_LE(worst, 1) << c.what;
         EXPECT_NEAR(pixels[0], c.pixels, 2) << c.what;
         EXPECT_NEAR(pixels[1], c.referencePixels, 2) << c.what;
+    }
+}
+
+// Brightness and saturation at rest (or a grey fade) are applied by each
+// quad as it is drawn when no colour leaves 0..1 on the way, and no pass
+// runs. The picture is the pass's within two steps: each blended layer
+// rounds to 8 bits, in adjusted colours here and in plain ones under the
+// pass, and the two roundings can part by a step each way. A frame with a colour
+// the adjustment takes below zero, a colour grade, a flash brighter than
+// one, a tint above one or a translucent layer over everything takes the
+// pass.
+TEST(GlRenderDriver, QuadsApplyTheAdjustmentOnlyWhereThatGivesThePassesPicture) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    std::vector<uint8_t> pale;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t a = i == 0 ? 0 : uint8_t(128 + i * 8);
+        // Premultiplied, as a pale blue-grey with soft edges.
+        pale.insert(pale.end(), {uint8_t(150 * a / 255), uint8_t(170 * a / 255), uint8_t(210 * a / 255), a});
+    }
+    const Texture image = Texture::fromPixels("test/pale", 4, 4, pale);
+    const ScreenAdjustmentState rest = adjusted(1.05, 0.95, ScreenAdjustment::NEUTRAL);
+    struct Case {
+        const char* what;
+        ScreenAdjustmentState adjustment;
+        Rect2 extraRect;
+        Color extraColor;
+        bool eachQuad;
+    };
+    const Rect2 none(0, 0, 0, 0);
+    const Case cases[] = {
+        {"at rest", rest, none, Color(), true},
+        {"a grey fade", adjusted(0.3, 0.95, ScreenAdjustment::NEUTRAL), none, Color(), true},
+        {"a saturated red layer", rest, Rect2(4, 40, 20, 20), Color(1, 0, 0, 0.7f), false},
+        {"a colour grade", adjusted(1.05, 0.95, Color(0.7f, 0.5f, 0.3f)), none, Color(), false},
+        {"a flash brighter than one", adjusted(1.3, 1.05, ScreenAdjustment::NEUTRAL), none, Color(), false},
+        {"a tint above one", rest, Rect2(4, 40, 20, 20), Color(1.3f, 1.3f, 1.3f, 0.5f), false},
+        {"a translucent layer over everything", rest, Rect2(-1, -1, 70, 70), Color(0.1f, 0.1f, 0.1f, 0.5f),
+         false},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(d);
+        canvas.drawRect(Rect2(0, 0, 40, 40), Color(0.6f, 0.55f, 0.5f, 1), Transform2D());
+        canvas.drawRect(Rect2(10, 10, 40, 30), Color(0.3f, 0.35f, 0.45f, 0.6f), Transform2D());
+        canvas.drawTexture(image, Rect2(20, 5, 30, 50), std::nullopt, Color(1, 1, 1, 0.8f), Transform2D());
+        if (c.extraRect.size.x > 0) {
+            canvas.drawRect(c.extraRect, c.extraColor, Transform2D());
+        }
+        Image pictures[3];
+        for (int way = 0; way < 3; ++way) {
+            d->setAdjustEachQuad(way == 0);
+            d->setDrawing(way == 2 ? GlRenderDriver::Drawing::REFERENCE : GlRenderDriver::Drawing::FAST);
+            d->beginFrame({64, 64}, Color(0.3f, 0.35f, 0.4f, 1));
+            d->submit(canvas);
+            d->endFrame(c.adjustment);
+            if (way == 0) {
+                EXPECT_EQ(d->lastFrameAdjustedEachQuad(), c.eachQuad) << c.what;
+            } else {
+                EXPECT_FALSE(d->lastFrameAdjustedEachQuad()) << c.what;
+            }
+            pictures[way] = *d->readPixels();
+            // No pass writes the picture once more.
+            EXPECT_NEAR(d->stats().overdraw(), d->stats().pixelsTouched / 4096.0, 1e-9);
+        }
+        d->setAdjustEachQuad(true);
+        d->setDrawing(GlRenderDriver::Drawing::FAST);
+        for (int other = 1; other < 3; ++other) {
+            int worst = 0;
+            for (size_t i = 0; i < pictures[0].rgba.size(); ++i) {
+                worst = std::max(worst, std::abs(int(pictures[0].rgba[i]) - int(pictures[other].rgba[i])));
+            }
+            EXPECT_LE(worst, c.eachQuad ? 2 : 1)
+                << c.what << (other == 1 ? " against the pass" : " against the reference");
+            if (!c.eachQuad && other == 1) {
+                EXPECT_EQ(pictures[0].rgba, pictures[1].rgba) << c.what;
+            }
+        }
     }
 }
 

@@ -9,13 +9,17 @@
 
 #include "engine/backend/sdl/gl_texture_store.h"
 #include "engine/backend/sdl/image_io.h"
+#include "engine/backend/sdl/sdl_audio_driver.h"
 #include "engine/backend/sdl/sprite_atlas.h"
 #include "engine/main/main_loop.h"
 #include "engine/scene/node2d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/texture.h"
+#include "engine/servers/audio_stream.h"
+#include "engine/servers/deferred_audio_driver.h"
 #include "engine/servers/servers.h"
+#include "engine/servers/storage.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -24,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include <unistd.h>
 
@@ -352,6 +357,50 @@ TEST_F(SdlPlatformWindow, APrefetchedAtlasImageBringsItsPage) {
     cache.setDataDir(oldDataDir);
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+} // namespace
+} // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(SdlPlatformWindow, SoundStartedWhileTheDeviceOpensGoesOnOnIt) {
+    platform->installServers(servers());
+    auto bytes = readWholeFile(std::string(TUMBLEPAW_FIXTURES_DIR) + "/audio/tone_44k_mono.mp3");
+    ASSERT_TRUE(bytes);
+    auto tone = AudioStream::fromBytes(std::move(*bytes), "tone.mp3");
+    // Paused, so it is still there however long the opening takes.
+    AudioDriver& sound = servers().audio.driver();
+    const VoiceId id = sound.play(tone, 0.2, 1, 1, true);
+    ASSERT_NE(id, 0u);
+    SceneTree tree;
+    for (int i = 0; i < 2000 && platform->openingSound(); ++i) {
+        platform->pollEvents(tree);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(platform->openingSound()) << "the sound device never opened";
+    auto* deferred = dynamic_cast<DeferredAudioDriver*>(&sound);
+    ASSERT_NE(deferred, nullptr);
+    ASSERT_TRUE(deferred->handedOver());
+    auto* sdl = dynamic_cast<SdlAudioDriver*>(&deferred->playing());
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_EQ(sdl->activeVoices().size(), 1u);
+    EXPECT_TRUE(sound.isActive(id));
+    EXPECT_NEAR(sound.position(id), 0.2, 1e-6);
+    EXPECT_EQ(sound.outputLatency(), sdl->outputLatency()) << "read from the device";
+}
+
+TEST(SdlPlatformSound, ClosingWhileTheDeviceOpensIsClean) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    resetServers();
+    std::string error;
+    auto platform = SdlPlatform::create(SdlPlatform::Options{}, error);
+    ASSERT_NE(platform, nullptr) << error;
+    platform->installServers(servers());
+    platform.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    resetServers();
 }
 
 } // namespace

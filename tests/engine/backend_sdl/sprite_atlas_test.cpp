@@ -110,6 +110,8 @@ TEST(SpriteAtlas, IndexReadsBackAndAPlacementOutsideItsPageIsRefused) {
     AtlasIndex index;
     index.pages.push_back({"sprites/atlas/common_0.png", 256, 128, 2, 2});
     index.images["sprites/a.png"] = placement();
+    index.images["sprites/a.png"].clampDepth = ClampDepth({0.001f, 0.002f, 0.004f, 0.008f, 0.5f});
+    index.images["sprites/b.png"] = placement();
     std::string error;
     const std::optional<AtlasIndex> back = readAtlasIndex(writeAtlasIndex(index), error);
     ASSERT_TRUE(back) << error;
@@ -120,6 +122,10 @@ TEST(SpriteAtlas, IndexReadsBackAndAPlacementOutsideItsPageIsRefused) {
     EXPECT_EQ(p.content, placement().content);
     EXPECT_EQ(p.core, placement().core);
     EXPECT_EQ(p.pageX, 100);
+    ASSERT_TRUE(p.clampDepth);
+    EXPECT_EQ(p.clampDepth->samples(), index.images["sprites/a.png"].clampDepth->samples());
+    // An index without it leaves the depth unknown.
+    EXPECT_FALSE(back->images.at("sprites/b.png").clampDepth);
 
     struct Broken {
         const char* what;
@@ -130,6 +136,10 @@ TEST(SpriteAtlas, IndexReadsBackAndAPlacementOutsideItsPageIsRefused) {
         {"on a page that is not there", [](AtlasIndex& i) { i.images["sprites/a.png"].page = 1; }},
         {"kept part outside the image", [](AtlasIndex& i) { i.images["sprites/a.png"].content.w = 40; }},
         {"white block off the page", [](AtlasIndex& i) { i.pages[0].whiteX = 254; }},
+        {"a clamp depth below zero",
+         [](AtlasIndex& i) {
+             i.images["sprites/a.png"].clampDepth = ClampDepth({-0.1f, 0, 0, 0, 0});
+         }},
     };
     for (const Broken& b : broken) {
         AtlasIndex changed = index;

@@ -3,6 +3,8 @@
 
 #include "tools/atlas/atlas_packer.h"
 
+#include "engine/backend/sdl/gl_texture_store.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +124,14 @@ TEST(AtlasPacker, PagesHoldEachImageWithItsEdgesRepeatedAndNothingOverlaps) {
             }
             const engine::AtlasPlacement& pl = found->second;
             EXPECT_EQ(pl.content, keptPart(s.image)) << s.path;
+            // Its clamp depth, of the premultiplied texels the game uploads.
+            Image premultiplied = s.image;
+            engine::premultiplyAlpha(premultiplied);
+            engine::ClampDepth depth;
+            depth.add(premultiplied.rgba.data(), premultiplied.rgba.size() / 4);
+            ASSERT_TRUE(pl.clampDepth) << s.path;
+            EXPECT_EQ(pl.clampDepth->samples(), depth.samples()) << s.path;
+            EXPECT_GT(depth.at(2.0f), 0) << s.path; // the fixtures' colours are saturated enough
             const Image& page = build.pages[size_t(pl.page)];
             const int pad = options.padding;
             for (int y = -pad; y < pl.content.h + pad; ++y) {
