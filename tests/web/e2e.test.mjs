@@ -343,8 +343,8 @@ const STEPS = [
         await sleep(2500); // past the level's 2 s intro
         // The tutorial's first card may come up first: its button stands
         // where the pause menu's Menu does, and a second try finds the pause.
-        const back = /^MainMenu: preparing stats for /;
-        for (let tries = 0; !s.lines.slice(from).some((l) => back.test(l.text)); ++tries) {
+        const leftTutorial = /^MainMenu: preparing stats for /;
+        for (let tries = 0; !s.lines.slice(from).some((l) => leftTutorial.test(l.text)); ++tries) {
           assert.ok(tries < 4, "the pause menu's Menu did not lead back to the menu");
           await tap(s.cdp, PAUSE);
           await sleep(1500);
