@@ -36,7 +36,8 @@ private:
     MappedFile() = default;
 
     void* mapped_ = nullptr;
-    std::size_t mappedSize_ = 0;
+    // Read only where files are mapped; a build that reads them never does.
+    [[maybe_unused]] std::size_t mappedSize_ = 0;
     std::string owned_;
     std::string_view view_;
 };

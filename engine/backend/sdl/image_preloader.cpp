@@ -15,11 +15,13 @@
 
 namespace engine {
 
+#ifdef __linux__
 namespace {
 
 constexpr int WORKER_NICENESS = 10;
 
 } // namespace
+#endif
 
 int ImagePreloader::defaultWorkers() {
     const int cores = int(std::thread::hardware_concurrency());
