@@ -276,13 +276,14 @@ void MainMenu::showPlayability() {
             line = songStatusText(music->songs()[static_cast<size_t>(detailsIndex_)], SongStatus::WITH_FAULT);
         }
         text->setText(line.empty() ? engine::servers().translation.tr("LD_NOT_PLAYABLE") : line);
-        // A song's fault can run to a few lines: its notice takes the room
-        // between the difficulties and Back, Play's own place otherwise.
+        // A song's fault can run to a few lines (what the decoding library
+        // said among them): its notice takes all the room between the
+        // difficulties and Back, Play's own place otherwise.
         if (auto* notice = getNodeOrNull<engine::Control>("LevelDetails/NotPlayable")) {
             if (line.empty()) {
                 ScreenLayout::acrossScreen(notice, 1260, 620, 190);
             } else {
-                ScreenLayout::acrossScreen(notice, 1196, 760, 300);
+                ScreenLayout::acrossScreen(notice, 1146, 760, 354);
             }
         }
     }

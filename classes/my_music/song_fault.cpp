@@ -53,6 +53,9 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// How much of a library's words the player is shown.
+constexpr size_t SHOWN_LIBRARY_BYTES = 48;
+
 // The detail line(s): the sentence's own, then the library's words.
 std::string joined(std::string first, std::string_view second) {
     if (second.empty()) {
@@ -109,6 +112,17 @@ SongFault SongFault::fromSentence(std::string_view whole, std::string_view fileN
         sentence = whole.substr(0, at);
         said = whole.substr(at + LIBRARY_SAID.size());
     }
+    // The player sees the start of it, on two lines at most; the log has it all.
+    std::string saidShown(said);
+    if (saidShown.size() > SHOWN_LIBRARY_BYTES) {
+        size_t cut = SHOWN_LIBRARY_BYTES;
+        while (cut > 0 && (static_cast<unsigned char>(saidShown[cut]) & 0xc0) == 0x80) {
+            --cut;
+        }
+        saidShown.resize(cut);
+        saidShown += "…";
+    }
+    said = saidShown;
     for (const Pattern& pattern : PATTERNS) {
         const size_t open = pattern.sentence.find('{');
         if (open == std::string_view::npos) {

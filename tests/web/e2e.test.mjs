@@ -6,8 +6,9 @@
 // on both lane buttons at once, the sound running after the first touch,
 // the page's safe-area insets (a notched phone's, emulated) reaching the
 // game, the browser's own Unicode rules as the game uses them, and a song
-// of the player's chosen in the page's file chooser: kept, charted beside
-// the game while its frames go on, and won after a reload.
+// of the player's chosen through the My music list's Add songs button and
+// the file chooser it opens: kept, charted beside the game while its frames
+// go on, and won after a reload.
 //
 //   scripts/web-test        (builds the site first when it is missing)
 //
@@ -26,6 +27,15 @@ const SHOTS = process.env.TUMBLEPAW_WEB_SHOTS || join(ROOT, "build/web/screensho
 // Where the game draws what the steps touch, in its logical viewport.
 const CONFIRM = { x: VIEW_W / 2, y: 960 - 740 + 1280 + 75 };
 const LANES = [{ x: VIEW_W / 4, y: 1652 + 128 }, { x: (3 * VIEW_W) / 4, y: 1652 + 128 }];
+// The way to the player's own songs before the tutorial is passed: Play
+// starts the tutorial, its pause menu's Menu leads back to the choice of
+// worlds, whose third card is My music; Add songs stands beside Back there.
+const PLAY = { x: VIEW_W / 2, y: 1200 };
+const PAUSE = { x: VIEW_W / 2, y: 40 + 56 };
+const PAUSE_MENU = { x: VIEW_W / 2, y: 1131 };
+const MY_MUSIC = { x: VIEW_W / 2, y: 1301 };
+const ADD_SONGS = { x: VIEW_W / 2 + 12 + 190, y: 1620 + 70 };
+const LIST_BACK = { x: VIEW_W / 2 - 12 - 190, y: 1620 + 70 };
 const ASKED = /^ResourceLoader: asking for data consent and age confirmation$/;
 const FOUND = /^ResourceLoader: data consent found, confirmed age is \d+$/;
 // Autoplay presses at each note's own moment, whatever the frames do: every
@@ -316,7 +326,7 @@ const STEPS = [
     },
   },
   {
-    name: "a song chosen in the file chooser is kept and charted beside the game, whose frames go on",
+    name: "a song chosen through Add songs is kept and charted beside the game, whose frames go on",
     async run(s) {
       const folder = join(tmpdir(), "tumblepaw_web_song_" + process.pid);
       await mkdir(folder, { recursive: true });
@@ -325,12 +335,41 @@ const STEPS = [
         const from = s.lines.length;
         await s.page.goto(s.url + "index.html");
         await waitForLine(s.lines, FOUND, 60000, from);
-        const input = await s.page.waitForSelector("#audio-files", { timeout: 10000 });
+        // To My music as a player goes, a touch at a time (the screens
+        // slide for a moment after each).
+        await sleep(1500);
+        await tap(s.cdp, PLAY);
+        await waitForLine(s.lines, /^MainMenu: starting tutorial$/, 30000, from);
+        await sleep(2500); // past the level's 2 s intro
+        // The tutorial's first card may come up first: its button stands
+        // where the pause menu's Menu does, and a second try finds the pause.
+        const leftTutorial = /^MainMenu: preparing stats for /;
+        for (let tries = 0; !s.lines.slice(from).some((l) => leftTutorial.test(l.text)); ++tries) {
+          assert.ok(tries < 4, "the pause menu's Menu did not lead back to the menu");
+          await tap(s.cdp, PAUSE);
+          await sleep(1500);
+          await tap(s.cdp, PAUSE_MENU);
+          await sleep(2500);
+        }
+        await sleep(1500);
+        await tap(s.cdp, MY_MUSIC);
+        await sleep(2000);
+        const list = await s.page.screenshot();
+        await writeFile(join(SHOTS, "my_music_empty.png"), list);
+        // Add songs is drawn where it is touched: a button face like Back's
+        // (the left of each, clear of its letters), not the hills behind.
+        const face = (button) => ({ x: button.x - 150, y: button.y });
+        const [add, back, between] =
+          await coloursAt(s.page, [face(ADD_SONGS), face(LIST_BACK), { x: VIEW_W / 2, y: 1500 }]);
+        assert.ok(distance(add, back) < 40, `Add songs at ${add} does not look like Back at ${back}`);
+        assert.ok(distance(add, between) > 60, `no button where Add songs should be (${add})`);
         await s.page.evaluate(countFramesAndMusicLines);
         // The menu's own frames, for comparison.
         await sleep(3000);
         const idle = await s.page.evaluate(() => window.framesSeen.length);
-        await input.uploadFile(join(folder, SONG));
+        const [chooser] = await Promise.all([s.page.waitForFileChooser({ timeout: 15000 }), tap(s.cdp, ADD_SONGS)]);
+        assert.ok(chooser.isMultiple(), "the chooser takes one file only");
+        await chooser.accept([join(folder, SONG)]);
         await waitForLine(s.lines, new RegExp(`^MyMusic: added ${SONG.replace(".", "\\.")}$`), 30000, from);
         await waitForLine(s.lines, new RegExp(`^MyMusic: charted ${SONG.replace(".", "\\.")}$`), 300000, from);
         const seen = await s.page.evaluate(() => ({ lines: window.musicLines, times: window.framesSeen }));

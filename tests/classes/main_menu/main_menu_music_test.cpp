@@ -4,6 +4,8 @@
 // the window joining the list or refused with a message.
 
 #include "classes/main_menu/main_menu_fixture.h"
+#include "classes/my_music/chart_cache.h"
+#include "classes/my_music/song_fault.h"
 #include "classes/support/song_files.h"
 
 #include <chrono>
@@ -180,6 +182,56 @@ TEST_F(MenuMusic, ADroppedSongJoinsTheListAndOtherFilesAreRefused) {
     EXPECT_TRUE(fs::exists(userDir / "music" / "dropped.wav"));
     EXPECT_EQ(notice()->getText(), "Added dropped.wav.");
     EXPECT_TRUE(at("LevelList/MusicNotice")->visible);
+}
+
+// The decoder's longest faults, with what its library said after them (of
+// which the player sees the start), fit their notice on the narrowest phone
+// in every language, between the difficulties and Back.
+TEST_F(MenuMusic, ASongsFaultWithTheLibrarysWordsFitsItsNotice) {
+    const std::string file = "a song with a long name of its own, cut.mp3";
+    std::string said;
+    for (int i = 0; i < 20; ++i) {
+        said += "decoder" + std::to_string(i) + " ";
+    }
+    const std::string sentences[] = {
+        "The song " + file + " changes its sound format midway and cannot be read.",
+        "The song " + file + " is not in a sound format the game reads (MP3, Ogg, FLAC or WAV).",
+        "The song " + file + " is shorter than a second, or damaged.",
+    };
+    fs::create_directories(userDir / "music");
+    std::ofstream(userDir / "music" / file, std::ios::binary) << "bytes";
+    for (const std::string& sentence : sentences) {
+        SCOPED_TRACE(sentence);
+        const std::string fault = SongFault::withLibraryWords(sentence, said, userDir / "music" / file);
+        musicCharter = [fault](const std::string&, const std::function<void(float)>&,
+                               const std::atomic<bool>*) {
+            SongChartOutcome outcome;
+            outcome.fault = fault;
+            return outcome;
+        };
+        fs::remove_all(ChartCache::pathFor(userDir / "music" / file).parent_path());
+        boot();
+        tree->setViewportSize({864, 1920});
+        openMyMusic();
+        untilCharted();
+        tapAndSettle(levelButtons()[0]);
+        for (const char* locale : {"en_US", "ja_JP", "ru_RU", "zh_CN", "vi_VN"}) {
+            SCOPED_TRACE(locale);
+            engine::servers().translation.setLocale(locale);
+            tapAndSettle(at("LevelDetails/BtnBack"));
+            tapAndSettle(levelButtons()[0]);
+            const auto* text = at<engine::Label>("LevelDetails/NotPlayable/Label");
+            ASSERT_TRUE(at("LevelDetails/NotPlayable")->visible);
+            EXPECT_NE(text->getText().find("decoder0"), std::string::npos) << "the library's words are shown";
+            const engine::Rect2 panel = at("LevelDetails/NotPlayable")->getGlobalRect();
+            // Within the panel's inner margins.
+            EXPECT_LE(static_cast<float>(text->lines().size()) * text->lineHeight(), panel.size.y - 16)
+                << text->lines().size() << " lines";
+            EXPECT_LE(panel.position.y + panel.size.y,
+                      at("LevelDetails/BtnBack")->getGlobalRect().position.y);
+        }
+        engine::servers().translation.setLocale("en_US");
+    }
 }
 
 TEST_F(MenuMusic, WhereTheDeviceHasAFileChooserAddSongsOpensItBesideBack) {
