@@ -285,6 +285,9 @@ void addPauseMenu(LevelController* level, engine::Node* gui) {
         slider->setMin(setting.min);
         slider->setMax(setting.max);
         slider->setStep(0.01);
+        // Where no save sets it (the tutorial), the slider shows the setting's
+        // default rather than its minimum, matching the volume heard.
+        slider->setValueNoSignal(setting.defaultValue.get<double>());
         slider->valueChanged.connect(
             level, [level, &setting](double v) { level->_PauseMenu_SettingSlider(setting, v); });
     }

@@ -3,10 +3,12 @@
 // cannot be lost and is won with three stars, the pause menu's restart and
 // return to the menu, and the main menu's Play while it is not passed.
 
+#include "classes/global/setting_table.h"
 #include "classes/level_controller/accuracy_text.h"
 #include "classes/platform/platform_base.h"
 #include "classes/tutorial_controller/tutorial_fixture.h"
 #include "engine/gui/base_button.h"
+#include "engine/gui/h_slider.h"
 #include "engine/gui/label.h"
 #include "engine/scene/audio_stream_player.h"
 
@@ -28,6 +30,14 @@ TEST_F(TutorialTest, SetUpPlaysTheTutorialBeatmapSlowlyUnderItsOwnHeaderWithoutE
     EXPECT_EQ(tutorial->getNode<engine::Label>(LevelController::ScreenPaths::HEADER)->getText(), "Tutorial");
     EXPECT_TRUE(tutorial->eventStarts.empty());
     EXPECT_FALSE(tutorial->scrollspeedChanged);
+    // The save does not set the pause menu's sliders here: they show the
+    // settings' defaults (the tutorial's own speed among them), not zero.
+    for (const char* key : {SettingTable::BGM_VOLUME, SettingTable::SFX_VOLUME, SettingTable::SCROLL_SPEED}) {
+        const StoredSetting& setting = SettingTable::get(key);
+        const auto* slider = tutorial->getNode<engine::HSlider>(
+            std::string(LevelController::ScreenPaths::PAUSE_BODY) + "/" + setting.slider);
+        EXPECT_DOUBLE_EQ(slider->getValue(), setting.defaultValue.get<double>()) << key;
+    }
     EXPECT_NE(tutorial->background(), nullptr);
     EXPECT_NE(tutorial->antagonist(), nullptr);
     for (int n = 1; n <= 9; ++n) {
