@@ -81,6 +81,20 @@ GlyphCache::Face* GlyphCache::face(const std::shared_ptr<const FontData>& data, 
     return raw;
 }
 
+void GlyphCache::reservePage() {
+    if (pages_.empty()) {
+        addPage();
+    }
+}
+
+void GlyphCache::addPage() {
+    // Left unfilled: every glyph is uploaded with its clear border, and
+    // nothing samples outside a glyph's border, so clearing the whole page
+    // (4 MB, the better part of the menu's first frame on a software
+    // renderer) buys nothing.
+    pages_.push_back({textures_.create(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, nullptr)});
+}
+
 bool GlyphCache::pack(int w, int h, GLuint& page, int& x, int& y) {
     if (w > ATLAS_PAGE_SIZE || h > ATLAS_PAGE_SIZE) {
         return false;
@@ -104,20 +118,14 @@ bool GlyphCache::pack(int w, int h, GLuint& page, int& x, int& y) {
     if (!pages_.empty() && fits(pages_.back())) {
         return true;
     }
-    // Left unfilled: every glyph is uploaded with its clear border, and
-    // nothing samples outside a glyph's border, so clearing the whole page
-    // (4 MB, the better part of the menu's first frame on a software
-    // renderer) buys nothing.
-    pages_.push_back({textures_.create(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, nullptr)});
+    addPage();
     return fits(pages_.back());
 }
 
 GlyphCache::Glyph GlyphCache::render(Face& main, int size, int outline, char32_t cp, bool outlinePass) {
     StartupTimes::Scope scope("glyphs");
     Glyph g;
-    Face* source = lookup_.faceFor(
-        cp, &main, [&](const std::shared_ptr<const FontData>& data) { return face(data, size, outline); },
-        [](const Face& f, char32_t c) { return f.fill != nullptr && TTF_GlyphIsProvided32(f.fill, c) != 0; });
+    Face* source = sourceFor(main, size, outline, cp);
     if (source->fill == nullptr) {
         return g;
     }
@@ -207,6 +215,30 @@ int GlyphCache::kerning(Face& f, char32_t prev, char32_t cp) {
     return k;
 }
 
+GlyphCache::Face* GlyphCache::sourceFor(Face& main, int size, int outline, char32_t cp) {
+    return lookup_.faceFor(
+        cp, &main, [&](const std::shared_ptr<const FontData>& data) { return face(data, size, outline); },
+        [](const Face& f, char32_t c) { return f.fill != nullptr && TTF_GlyphIsProvided32(f.fill, c) != 0; });
+}
+
+int GlyphCache::advance(Face& f, int size, int outline, char32_t cp) {
+    if (auto it = f.glyphs.find(cp); it != f.glyphs.end()) {
+        return it->second.advance;
+    }
+    if (auto it = f.advances.find(cp); it != f.advances.end()) {
+        return it->second;
+    }
+    // As render() reads it: from the providing face's metrics, 0 when none.
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    Face* source = sourceFor(f, size, outline, cp);
+    if (source->fill == nullptr ||
+        TTF_GlyphMetrics32(source->fill, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+        advance = 0;
+    }
+    f.advances.emplace(cp, advance);
+    return advance;
+}
+
 const GlyphCache::Glyph& GlyphCache::glyph(Face& f, int size, int outline, char32_t cp, bool outlinePass) {
     auto& map = outlinePass ? f.outlineGlyphs : f.glyphs;
     if (auto it = map.find(cp); it != map.end()) {
@@ -265,7 +297,7 @@ Vector2 GlyphCache::measure(const Font& font, std::string_view utf8) {
         return *known;
     }
     Vector2 size = FontFaceLookup::measure(
-        font, utf8, f->height, [&](char32_t cp) { return glyph(*f, font.size, outline, cp, false).advance; },
+        font, utf8, f->height, [&](char32_t cp) { return advance(*f, font.size, outline, cp); },
         [&](char32_t prev, char32_t cp) { return kerning(*f, prev, cp); });
     f->measured.keep(size);
     return size;

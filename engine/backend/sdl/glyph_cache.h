@@ -58,6 +58,11 @@ public:
     // (0 when the font cannot be opened).
     int ascent(const Font& font);
 
+    // Makes the atlas's first page, unless there is one: the first text
+    // drawn need not wait for it (on a software renderer, allocating its
+    // 4 MB takes longer than rendering a screenful of glyphs).
+    void reservePage();
+
     size_t glyphCount() const { return glyphsRendered_; }
     size_t pageCount() const { return pages_.size(); }
     size_t faceCount() const { return faces_.size(); }
@@ -80,6 +85,10 @@ private:
         int height = 0;
         std::unordered_map<char32_t, Glyph> glyphs;
         std::unordered_map<char32_t, Glyph> outlineGlyphs;
+        // Advances of glyphs measured but not drawn yet: a text is often
+        // measured long before it is drawn (a page built hidden), or with a
+        // font it never draws in, so measuring reads metrics alone.
+        std::unordered_map<char32_t, int> advances;
         // FreeType loads (and hints) both glyphs to answer a kerning query,
         // so every pair is asked once.
         std::unordered_map<uint64_t, int> kerning;
@@ -95,10 +104,15 @@ private:
 
     Face* face(const std::shared_ptr<const FontData>& data, int size, int outline);
     const Glyph& glyph(Face& face, int size, int outline, char32_t cp, bool outlinePass);
+    // The pen's advance for `cp`, as its glyph would have it, without rendering it.
+    int advance(Face& face, int size, int outline, char32_t cp);
+    // The face that provides `cp`: `main`, or a fallback face.
+    Face* sourceFor(Face& main, int size, int outline, char32_t cp);
     // Renders `cp` from whichever face provides it; the result is placed
     // relative to `face`'s baseline.
     Glyph render(Face& face, int size, int outline, char32_t cp, bool outlinePass);
     bool pack(int w, int h, GLuint& page, int& x, int& y);
+    void addPage();
     int kerning(Face& face, char32_t prev, char32_t cp);
 
     const GlFunctions& gl_;

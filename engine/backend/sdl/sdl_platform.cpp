@@ -315,6 +315,9 @@ void SdlPlatform::present() {
     // Most of a frame is idle; a few milliseconds of it bring the images
     // of a coming screen to the GPU, in the order they were asked for.
     uploadPreloaded(0.004);
+    // After the first frame, if no text has made it yet: the glyph page
+    // the first text needs (nothing to do on any later frame).
+    driver_->glyphs().reservePage();
 }
 
 void SdlPlatform::prefetch(const Texture& texture) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace engine::test {
@@ -86,6 +87,39 @@ TEST(GlyphCache, ChineseAndJapaneseFacesOfOneSharedCollectionDrawTheirOwnGlyphs)
     }
     EXPECT_GT(inkA, 400);
     EXPECT_GT(differing, 100);
+}
+
+TEST(GlyphCache, MeasuringRendersNoGlyphAndDrawingRendersEachOnce) {
+    GlRenderDriver* d = offscreenDriver();
+    ASSERT_NE(d, nullptr);
+    servers().storage.setDataDir(TUMBLEPAW_DATA_DIR);
+    Font font;
+    font.data = FontData::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!font.data->isValid()) {
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    font.size = 41;
+    GlyphCache cache(offscreenWindow()->gl(), d->textures());
+    const std::string text = "Wave wave";
+    const Vector2 measured = cache.measure(font, text);
+    EXPECT_GT(measured.x, 0);
+    EXPECT_EQ(cache.glyphCount(), 0u);
+    EXPECT_EQ(cache.pageCount(), 0u);
+
+    cache.reservePage();
+    cache.reservePage();
+    EXPECT_EQ(cache.pageCount(), 1u);
+
+    float right = 0;
+    cache.layout(font, text, {0, 0},
+                 [&](const GlyphCache::Quad& q) { right = std::max(right, q.dest.end().x); });
+    // W, a, v, e and w; a space has no ink.
+    EXPECT_EQ(cache.glyphCount(), 5u);
+    EXPECT_EQ(cache.pageCount(), 1u);
+    EXPECT_EQ(cache.measure(font, text), measured);
+    EXPECT_LE(right, measured.x + 2);
+    cache.layout(font, text, {0, 0}, [](const GlyphCache::Quad&) {});
+    EXPECT_EQ(cache.glyphCount(), 5u);
 }
 
 } // namespace

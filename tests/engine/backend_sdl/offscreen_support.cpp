@@ -11,8 +11,17 @@
 
 namespace engine::test {
 
+namespace {
+
+std::unique_ptr<GlWindow> window;
+
+} // namespace
+
+GlWindow* offscreenWindow() {
+    return offscreenDriver() != nullptr ? window.get() : nullptr;
+}
+
 GlRenderDriver* offscreenDriver() {
-    static std::unique_ptr<GlWindow> window;
     static std::unique_ptr<GlRenderDriver> driver;
     static bool tried = false;
     if (!tried) {

@@ -19,6 +19,8 @@ struct Rgba {
 // The shared offscreen renderer; skips the calling test when no GL context
 // can be had at all (never the case with Mesa installed).
 GlRenderDriver* offscreenDriver();
+// The window behind it (its GL functions), or nullptr with no renderer.
+GlWindow* offscreenWindow();
 Rgba pixelAt(const Image& image, int x, int y);
 // Writes a w x h PNG into this test process's temporary folder; `colour(x, y)` gives each pixel.
 std::string writePng(const std::string& name, int w, int h, Rgba (*colour)(int x, int y));
