@@ -35,11 +35,8 @@ runs="${RUNS:-5}"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-# A returning player: the consent answered once, so no card covers the menu.
-printf '5.6 tap 918 1406\n6.0 tap 540 1575\n' >"$scratch/consent.txt"
-"$binary" --headless --user-dir "$scratch/user" --input "$scratch/consent.txt" --seconds 7.7 >/dev/null
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source "$root/bench/lib/returning_player.sh"
+returning_player "$binary" "$scratch/user"
 
 startup() {
     local start end

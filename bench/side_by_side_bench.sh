@@ -43,9 +43,8 @@ fi
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-# A returning player: the consent answered once, so no card covers the game.
-printf '5.6 tap 918 1406\n6.0 tap 540 1575\n' >"$scratch/consent.txt"
-"$binary" --headless --user-dir "$scratch/user" --input "$scratch/consent.txt" --seconds 7.7 >/dev/null 2>&1
+source "$root/bench/lib/returning_player.sh"
+returning_player "$binary" "$scratch/user"
 
 # One run on a fresh Xvfb screen: prints "WxH WxH ours_ms peer_ms" (windows,
 # then median frame times), or fails with a sentence.

@@ -25,10 +25,9 @@ command -v taskset >/dev/null || { echo "window_autoplay_load: needs taskset (pa
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-# Returning players: the consent answered once, so no card covers the level.
-printf '5.6 tap 918 1406\n6.0 tap 540 1575\n' >"$scratch/consent.txt"
+source "$root/bench/lib/returning_player.sh"
 for who in measured load; do
-    "$binary" --headless --user-dir "$scratch/$who" --input "$scratch/consent.txt" --seconds 7.7 >/dev/null 2>&1
+    returning_player "$binary" "$scratch/$who"
 done
 
 play() { # who

@@ -31,10 +31,9 @@ if [ ${#setups[@]} -eq 0 ]; then
     setups=("atlas=$binary@$data" "no_atlas=$binary@$scratch/data_plain")
 fi
 
-# A returning player: the consent answered once, so no card covers the menu.
+source "$root/bench/lib/returning_player.sh"
 first="${setups[0]#*=}"
-printf '5.6 tap 918 1406\n6.0 tap 540 1575\n' >"$scratch/consent.txt"
-"${first%%@*}" --headless --user-dir "$scratch/user" --input "$scratch/consent.txt" --seconds 7.7 >/dev/null 2>&1
+returning_player "${first%%@*}" "$scratch/user"
 
 for i in $(seq "$runs"); do
     for n in "${!setups[@]}"; do
