@@ -326,6 +326,10 @@ ChartResult chartSong(const DecodedSong& song, const std::function<void(float)>&
     };
     const Listening heard = listenToSong(
         song.mono, song.sampleRate, [&](float share) { report(0.9f * share); }, cancel);
+    if (!heard.fault.empty()) {
+        result.fault = heard.fault;
+        return result;
+    }
     if (heard.cancelled || (cancel != nullptr && cancel->load())) {
         result.fault = "Charting was cancelled.";
         return result;

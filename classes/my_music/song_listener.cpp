@@ -1,6 +1,6 @@
 #include "classes/my_music/song_listener.h"
 
-#include <aubio/aubio.h>
+#include "classes/my_music/aubio_library.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <string>
 
 namespace tumblepaw {
 
@@ -32,15 +33,16 @@ std::mutex& planningLock() {
 }
 
 struct AubioDeleter {
+    const AubioLibrary* aubio = nullptr;
     void operator()(aubio_onset_t* o) const {
         std::lock_guard guard(planningLock());
-        del_aubio_onset(o);
+        aubio->delOnset(o);
     }
     void operator()(aubio_tempo_t* t) const {
         std::lock_guard guard(planningLock());
-        del_aubio_tempo(t);
+        aubio->delTempo(t);
     }
-    void operator()(fvec_t* v) const { del_fvec(v); }
+    void operator()(fvec_t* v) const { aubio->delFvec(v); }
 };
 
 std::vector<float> downsample(const std::vector<float>& mono, int factor) {
@@ -191,21 +193,28 @@ Listening listenToSong(const std::vector<float>& mono, int sampleRate,
     const int rate = sampleRate / factor;
     heard.seconds = static_cast<double>(mono.size()) / sampleRate;
 
-    std::unique_ptr<aubio_onset_t, AubioDeleter> onset;
-    std::unique_ptr<aubio_tempo_t, AubioDeleter> tempo;
+    std::string missing;
+    const AubioLibrary* aubio = AubioLibrary::shared(missing);
+    if (aubio == nullptr) {
+        heard.fault = std::string(LISTENER_MISSING) + " (" + missing + ")";
+        return heard;
+    }
+    const AubioDeleter deleter{aubio};
+    std::unique_ptr<aubio_onset_t, AubioDeleter> onset(nullptr, deleter);
+    std::unique_ptr<aubio_tempo_t, AubioDeleter> tempo(nullptr, deleter);
     {
         std::lock_guard guard(planningLock());
-        onset.reset(new_aubio_onset("hfc", ONSET_WINDOW, ONSET_HOP, static_cast<uint_t>(rate)));
-        tempo.reset(new_aubio_tempo("default", TEMPO_WINDOW, TEMPO_HOP, static_cast<uint_t>(rate)));
+        onset.reset(aubio->newOnset("hfc", ONSET_WINDOW, ONSET_HOP, static_cast<uint_t>(rate)));
+        tempo.reset(aubio->newTempo("default", TEMPO_WINDOW, TEMPO_HOP, static_cast<uint_t>(rate)));
     }
-    std::unique_ptr<fvec_t, AubioDeleter> hop(new_fvec(ONSET_HOP));
-    std::unique_ptr<fvec_t, AubioDeleter> tempoHop(new_fvec(TEMPO_HOP));
-    std::unique_ptr<fvec_t, AubioDeleter> onsetOut(new_fvec(1));
-    std::unique_ptr<fvec_t, AubioDeleter> tempoOut(new_fvec(1));
+    std::unique_ptr<fvec_t, AubioDeleter> hop(aubio->newFvec(ONSET_HOP), deleter);
+    std::unique_ptr<fvec_t, AubioDeleter> tempoHop(aubio->newFvec(TEMPO_HOP), deleter);
+    std::unique_ptr<fvec_t, AubioDeleter> onsetOut(aubio->newFvec(1), deleter);
+    std::unique_ptr<fvec_t, AubioDeleter> tempoOut(aubio->newFvec(1), deleter);
     if (!onset || !tempo || !hop || !tempoHop || !onsetOut || !tempoOut) {
         return heard;
     }
-    aubio_onset_set_minioi_ms(onset.get(), 50.0f);
+    aubio->onsetSetMinioiMs(onset.get(), 50.0f);
 
     struct Rough {
         double seconds;
@@ -225,15 +234,15 @@ Listening listenToSong(const std::vector<float>& mono, int sampleRate,
             }
         }
         std::copy_n(samples.begin() + static_cast<long>(h * ONSET_HOP), ONSET_HOP, hop->data);
-        aubio_onset_do(onset.get(), hop.get(), onsetOut.get());
+        aubio->onsetDo(onset.get(), hop.get(), onsetOut.get());
         if (onsetOut->data[0] != 0.0f) {
-            rough.push_back({aubio_onset_get_last_s(onset.get()), aubio_onset_get_descriptor(onset.get())});
+            rough.push_back({aubio->onsetGetLastS(onset.get()), aubio->onsetGetDescriptor(onset.get())});
         }
         {
             std::copy_n(hop->data, TEMPO_HOP, tempoHop->data);
-            aubio_tempo_do(tempo.get(), tempoHop.get(), tempoOut.get());
+            aubio->tempoDo(tempo.get(), tempoHop.get(), tempoOut.get());
             if (tempoOut->data[0] != 0.0f) {
-                beats.push_back(aubio_tempo_get_last_s(tempo.get()));
+                beats.push_back(aubio->tempoGetLastS(tempo.get()));
             }
         }
     }

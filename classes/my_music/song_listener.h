@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tumblepaw {
@@ -38,7 +39,14 @@ struct Listening {
     std::vector<double> trackerBeats;
     double seconds = 0.0;
     bool cancelled = false;
+    // Why nothing could be heard at all (the listening library is missing),
+    // or empty.
+    std::string fault;
 };
+
+// The fault's sentence when the listening library cannot be opened; the
+// loader's words follow it in brackets.
+inline constexpr const char* LISTENER_MISSING = "The library that listens to songs cannot be opened.";
 
 // `progress` is called with 0..1 of this step now and then; `cancel` is
 // checked every few hundred milliseconds of sound.

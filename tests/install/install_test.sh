@@ -98,9 +98,13 @@ if grep -E '^\./(usr/local|home|tmp|work)/' "$work/contents" | head -3 | grep .;
 fi
 depends="$(dpkg-deb -f "$deb" Depends)"
 for library in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libssl3 libicu \
-  libfreetype6 fonts-dejavu-core fonts-droid-fallback; do
+  libfreetype6 fonts-dejavu-core fonts-droid-fallback libaubio5; do
   grep -q "\b$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
+# aubio (and the FFmpeg it brings) is opened when a song is charted, not loaded at every start.
+if objdump -p "$prefix/games/tumblepaw" | grep -E 'NEEDED +libaubio'; then
+  fail "the program links aubio, which every start would then load"
+fi
 [[ "$(dpkg-deb -f "$deb" Package)" == tumblepaw ]] || fail "the package is not named tumblepaw"
 # lintian refuses to run as root without this note; its errors fail the test, its warnings do not.
 out="$(lintian --allow-root --fail-on error "$deb" 2>&1)" || fail "lintian: $out"
