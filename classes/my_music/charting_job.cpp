@@ -124,8 +124,10 @@ void ChartingJob::run() {
         outcome.fault = std::string("charting failed: ") + error.what();
     }
     // A stopped job keeps nothing: the song is charted whole next time. Nor
-    // does a build without a charter, whose fault is not the file's.
-    settle(std::move(outcome), charter_ && !cancel_.load() ? Keep::IN_CACHE : Keep::NOT_KEPT);
+    // does a build without a charter, or one missing a library, whose fault
+    // is not the file's.
+    const bool keep = charter_ && !cancel_.load() && outcome.filesFault;
+    settle(std::move(outcome), keep ? Keep::IN_CACHE : Keep::NOT_KEPT);
 }
 
 void ChartingJob::settle(SongChartOutcome outcome, Keep keep) {

@@ -26,6 +26,10 @@ struct SongChartOutcome {
     std::optional<SongChart> chart;
     // One sentence for the player when there is no chart.
     std::string fault;
+    // False when the fault is the game's, not the file's (a library it needs
+    // is missing): the outcome is not kept, so the song is charted anew at the
+    // next start. Not part of the JSON.
+    bool filesFault = true;
 };
 
 // The outcome as JSON, as the chart cache keeps it and as a charter in

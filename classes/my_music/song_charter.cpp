@@ -328,6 +328,7 @@ ChartResult chartSong(const DecodedSong& song, const std::function<void(float)>&
         song.mono, song.sampleRate, [&](float share) { report(0.9f * share); }, cancel);
     if (!heard.fault.empty()) {
         result.fault = heard.fault;
+        result.songsFault = false;
         return result;
     }
     if (heard.cancelled || (cancel != nullptr && cancel->load())) {

@@ -36,6 +36,9 @@ struct ChartResult {
     std::optional<ChartedSong> chart;
     // One sentence when there is no chart (cancelled, or no beat heard).
     std::string fault;
+    // False when the fault is the game's rather than the song's (the library
+    // that listens is missing): charting it again later may well work.
+    bool songsFault = true;
 };
 
 // `progress` is called with 0..1 now and then from the charting thread;

@@ -25,6 +25,7 @@ ChartFunction songCharter() {
             *decoded.song, [&progress](float done) { progress(0.1f + 0.9f * done); }, cancel);
         if (!charted.chart) {
             outcome.fault = charted.fault;
+            outcome.filesFault = charted.songsFault;
             return outcome;
         }
         outcome.chart.emplace();

@@ -193,5 +193,30 @@ TEST_F(ChartingJobTest, ASongThatCannotBeReadIsNotHandedOverAndTheCharterSaysWhy
     EXPECT_NE(job.takeOutcome().fault.find("not a file"), std::string::npos);
 }
 
+TEST_F(ChartingJobTest, AFaultOfTheSongIsKeptAndOneOfTheGameIsNot) {
+    // A song with no beat stays unplayable; a missing library may be
+    // installed before the next start, which then charts the song again.
+    struct Case {
+        bool filesFault;
+        bool kept;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        const SongFingerprint print = *SongFingerprint::of(song);
+        ChartCache::remove(song);
+        ChartingJob job(
+            [&c](const std::string&, const std::function<void(float)>&, const std::atomic<bool>*) {
+                SongChartOutcome outcome;
+                outcome.fault = "No steady beat could be heard in the song.";
+                outcome.filesFault = c.filesFault;
+                return outcome;
+            },
+            song, print);
+        job.wait();
+        ASSERT_TRUE(job.finished());
+        EXPECT_EQ(job.takeOutcome().fault, "No steady beat could be heard in the song.");
+        EXPECT_EQ(ChartCache::read(song, print).has_value(), c.kept) << c.filesFault;
+    }
+}
+
 } // namespace
 } // namespace tumblepaw
