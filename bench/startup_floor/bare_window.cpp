@@ -14,11 +14,11 @@
 // bench/window_startup_floor.sh runs it side by side with the game.
 
 #include "engine/backend/sdl/gl_functions.h"
+#include "engine/backend/sdl/gl_program.h"
 #include "engine/backend/sdl/gl_window.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/core/startup_times.h"
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -52,51 +52,6 @@ void main() {
     outColor = texture(uTexture, vUv);
 }
 )";
-
-// Returns the shader, or 0 with the driver's log in `error`.
-GLuint compile(const engine::GlFunctions& gl, GLenum type, const std::string& source, std::string& error) {
-    GLuint shader = gl.CreateShader(type);
-    const char* text = source.c_str();
-    gl.ShaderSource(shader, 1, &text, nullptr);
-    gl.CompileShader(shader);
-    GLint ok = 0;
-    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        std::array<char, 1024> log{};
-        gl.GetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
-        error = std::string("shader: ") + log.data();
-        gl.DeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint link(const engine::GlFunctions& gl, const std::string& header, std::string& error) {
-    GLuint vertex = compile(gl, GL_VERTEX_SHADER, header + VERTEX, error);
-    GLuint fragment = vertex != 0 ? compile(gl, GL_FRAGMENT_SHADER, header + FRAGMENT, error) : 0;
-    if (fragment == 0) {
-        if (vertex != 0) {
-            gl.DeleteShader(vertex);
-        }
-        return 0;
-    }
-    GLuint program = gl.CreateProgram();
-    gl.AttachShader(program, vertex);
-    gl.AttachShader(program, fragment);
-    gl.LinkProgram(program);
-    gl.DeleteShader(vertex);
-    gl.DeleteShader(fragment);
-    GLint ok = 0;
-    gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        std::array<char, 1024> log{};
-        gl.GetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
-        error = std::string("shader link: ") + log.data();
-        gl.DeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 // A 64x64 checkerboard of 8-texel squares, opaque.
 std::vector<uint8_t> checkerboard(int side) {
@@ -144,10 +99,7 @@ int main() {
     GLuint program = 0;
     {
         engine::StartupTimes::Scope scope("program");
-        const std::string header = window->api() == engine::GlWindow::Api::GL_CORE_33
-                                       ? "#version 330 core\n"
-                                       : "#version 300 es\nprecision highp float;\n";
-        program = link(gl, header, error);
+        program = engine::linkProgram(gl, engine::shaderHeader(window->api()), VERTEX, FRAGMENT, error);
     }
     if (program == 0) {
         return fail(error);

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/gl_render_driver.h"
 
+#include "engine/backend/sdl/gl_program.h"
+
 #include "engine/backend/sdl/gl_window.h"
 #include "engine/backend/sdl/leak_check_pause.h"
 #include "engine/core/log.h"
@@ -133,51 +135,6 @@ bool isNeutralGradient(const std::vector<GradientPoint>& gradient) {
     });
 }
 
-GLuint compile(const GlFunctions& gl, GLenum type, const std::string& source, std::string& error) {
-    GLuint s = gl.CreateShader(type);
-    const char* text = source.c_str();
-    gl.ShaderSource(s, 1, &text, nullptr);
-    gl.CompileShader(s);
-    GLint ok = 0;
-    gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[1024] = {};
-        gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-        gl.DeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint link(const GlFunctions& gl, const std::string& header, const char* vertex, const char* fragment,
-            std::string& error) {
-    GLuint vs = compile(gl, GL_VERTEX_SHADER, header + vertex, error);
-    GLuint fs = vs != 0 ? compile(gl, GL_FRAGMENT_SHADER, header + fragment, error) : 0;
-    if (fs == 0) {
-        if (vs != 0) {
-            gl.DeleteShader(vs);
-        }
-        return 0;
-    }
-    GLuint p = gl.CreateProgram();
-    gl.AttachShader(p, vs);
-    gl.AttachShader(p, fs);
-    gl.LinkProgram(p);
-    gl.DeleteShader(vs);
-    gl.DeleteShader(fs);
-    GLint ok = 0;
-    gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        char log[1024] = {};
-        gl.GetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shader link: ") + log;
-        gl.DeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 // The gradient's colour at `t`: linear between the points, held beyond the
 // first and last. No points is neutral grey.
 Color sampleGradient(std::vector<GradientPoint> points, double t) {
@@ -233,12 +190,10 @@ std::unique_ptr<GlRenderDriver> GlRenderDriver::create(GlWindow& window, TargetS
 }
 
 bool GlRenderDriver::init(std::string& error) {
-    std::string header = window_.api() == GlWindow::Api::GL_CORE_33
-                             ? "#version 330 core\n"
-                             : "#version 300 es\nprecision highp float;\n";
+    const std::string header = shaderHeader(window_.api());
     for (QuadProgram* q : {&quad_, &quadAdjusting_}) {
-        q->program =
-            link(gl_, header + (q == &quad_ ? "" : "#define ADJUST\n"), QUAD_VERTEX, QUAD_FRAGMENT, error);
+        q->program = linkProgram(gl_, header + (q == &quad_ ? "" : "#define ADJUST\n"), QUAD_VERTEX,
+                                 QUAD_FRAGMENT, error);
         if (q->program == 0) {
             return false;
         }
@@ -254,7 +209,7 @@ bool GlRenderDriver::init(std::string& error) {
                                              "#define GRADIENT\n#define SPLIT\n"};
     for (size_t i = 0; i < std::size(adjust_); ++i) {
         AdjustProgram& a = adjust_[i];
-        a.program = link(gl_, header + variants[i], FULLSCREEN_VERTEX, ADJUST_FRAGMENT, error);
+        a.program = linkProgram(gl_, header + variants[i], FULLSCREEN_VERTEX, ADJUST_FRAGMENT, error);
         if (a.program == 0) {
             return false;
         }
